@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include "beam/myBeam.h"
+#include "sample/materiali.h"
+#include "sample/mySample.h"
+#include "sim/MtRandom.h"
+#include "sim/myMcFunctions.h"
+
+// Shared services of the program.
+class _varGlobali {
+public:
+  _MtRandom mtRandom;
+  bool inChiusura = false;  // stop flag: closing has been confirmed
+};
+
+extern _Atomi Atomo;
+extern _Composti Composto;
+extern _Campione sample1;
+extern Calcola calc;
+extern Fascio beam;
+extern _varGlobali g_varnisk;
+
+extern double counterEnergia;
+extern uint32_t counterElettroni;
+extern bool pausa;
+extern bool oneTime;
+extern float bgColorRed, bgColorGreen, bgColorBlue;
+
+// Start-up of the simulation state: tables, sample, beam.
+void mySysInit();

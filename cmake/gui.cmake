@@ -1,0 +1,23 @@
+# The window program: wxWidgets core + OpenGL canvas, Mesa GL/GLU.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_library(VARNISK_GLU_LIB GLU REQUIRED)
+
+add_library(varnisk_gui STATIC
+  # main window, canvas, frame drawing
+  app/mainVarnisk.cpp
+  view/VarniskIo.cpp
+  view/VarniskDraw.cpp
+  beam/myBeamDraw.cpp
+  sample/mySampleDraw.cpp
+  ui/VarniskFrame.cpp
+  # menu commands, selection windows, help windows
+  ui/VarniskFrameComandi.cpp
+)
+target_include_directories(varnisk_gui PUBLIC ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(varnisk_gui PUBLIC ${wxWidgets_DEFINITIONS})
+target_compile_options(varnisk_gui PUBLIC ${wxWidgets_CXX_FLAGS})
+target_link_libraries(varnisk_gui PUBLIC varnisk_core ${wxWidgets_LIBRARIES} OpenGL::GL ${VARNISK_GLU_LIB})
+
+add_executable(varnisk app/main.cpp)
+target_link_libraries(varnisk PRIVATE varnisk_gui)

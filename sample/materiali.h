@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+
+constexpr int slotAtomi = 100;      // slot = atomic number, 1..99
+constexpr int ultimoElemento = 99;
+constexpr int slotComposti = 101;
+constexpr int maxElementiComposto = 8;
+constexpr int caratteriNome = 26;
+
+inline bool NumeroAtomicoValido(int z) { return z >= 1 && z <= ultimoElemento; }
+
+// Table of elements.
+class _Atomi {
+public:
+  int32_t numeroAtomico[slotAtomi];
+  double pesoAtomico[slotAtomi];
+  char simbolo1[slotAtomi];
+  char simbolo2[slotAtomi];
+  double densita[slotAtomi];
+
+  _Atomi();
+  void LeggiDati();
+  void LeggiDati(const char* percorso);
+  // Atomic weight of element z; 0 for a number outside 1..99.
+  double PesoAtomicoDi(int z) const { return NumeroAtomicoValido(z) ? pesoAtomico[z] : 0.0; }
+};
+
+// Table of compounds.
+class _Composti {
+public:
+  int32_t codice[slotComposti];
+  char nome[caratteriNome][slotComposti];
+  int32_t numeroElementi[slotComposti];
+  int32_t totaleAtomi[slotComposti];
+  int32_t zElemento[maxElementiComposto][slotComposti];
+  double atomiElemento[maxElementiComposto][slotComposti];
+  double densita[slotComposti];
+
+  _Composti();
+  void Azzera();
+  void AzzeraSlot(int slot);
+  void LeggiDati();
+  void LeggiDati(const char* percorso);
+  // Whether slot c holds a record that can be applied to the sample safely:
+  // at most 8 elements, atomic numbers in 1..99, positive formula mass.
+  bool Utilizzabile(int c) const;
+  double MassaFormula(int c) const;
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include "sim/mtrand.h"
+
+// The program's random source: uniform doubles on a closed interval.
+class _MtRandom {
+public:
+  MTRand_int32 generatore;
+  uint32_t maxIntero;
+  uint32_t ultimoIntero;
+
+  _MtRandom();
+  void InitRandom();  // seeds from the clock
+  double GeneraDoubleCasuale(double min, double max) {
+    ultimoIntero = generatore();
+    return min + (ultimoIntero / 4294967295.0) * (max - min);
+  }
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include <wx/frame.h>
+
+class VarniskIo;
+
+// The main window: menus, status line, the 3D canvas, the close protocol.
+class VarniskFrame : public wxFrame {
+public:
+  explicit VarniskFrame(const char* titolo);
+
+  VarniskIo* GetCanvas() const { return canvas; }
+
+  bool On_Close();
+  void On_Close(wxCloseEvent& event);
+  void On_Close(wxCommandEvent& event);
+
+  // Menu commands.
+  void SetupSample(wxCommandEvent& event);
+  void SetupSampleComposti(wxCommandEvent& event);
+  void SetupFascio(wxCommandEvent& event);
+  void SetupDimSampleX(wxCommandEvent& event);
+  void SetupDimSampleY(wxCommandEvent& event);
+  void SetupDimSampleZ(wxCommandEvent& event);
+  void SetupColoreSfondo(wxCommandEvent& event);
+  void SetupColoreSample1(wxCommandEvent& event);
+  void SysInfo(wxCommandEvent& event);
+  void HelpComandi(wxCommandEvent& event);
+  void HelpFascio(wxCommandEvent& event);
+  void SshAbout(wxCommandEvent& event);
+
+  void getOGLColor(int colore);
+  void getOGLColorSample1(int colore);
+
+private:
+  VarniskIo* canvas = nullptr;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// Menu command identifiers.
+enum : int {
+  idSetupSample = 6317,
+  idSetupColoreSfondo = 6318,
+  idSetupColoreSample1 = 6319,
+  idHelpComandi = 6323,
+  idSshAbout = 6324,
+  idSysInfo = 6329,
+  idSetupFascio = 6330,
+  idSetupDimSampleX = 6331,
+  idSetupDimSampleY = 6332,
+  idSetupDimSampleZ = 6333,
+  idSetupSampleComposti = 6334,
+  idHelpFascio = 6335,
+};

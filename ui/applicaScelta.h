@@ -1,0 +1,23 @@
+#pragma once
+
+// List modes of the selection windows.
+enum ModoLista : int {
+  modoElemento = 1,
+  modoComposto = 2,
+  modoEnergia = 3,
+  modoDimensioneX = 4,
+  modoDimensioneY = 5,
+  modoDimensioneZ = 6,
+};
+
+// Each applies one choice to the shared sample or beam, with the
+// recomputation and resets that choice needs. False when nothing was applied.
+bool ApplicaElemento(int slot);          // slot of the element table, 1..99
+bool ApplicaComposto(int slot);          // slot of the compound table, 0..100
+void ApplicaEnergia(double keV);
+void ApplicaDimensione(int modo, double nanometri);  // modo 4, 5 or 6
+
+// Applies the row at position riga of a list in the given mode, as the list
+// lays its rows out (elements from slot 1, compounds from slot 0, energies
+// from scale index 1, sizes from scale index 10).
+bool ApplicaScelta(int modo, int riga);
