@@ -1,0 +1,31 @@
+// varnisk-sim: the simulation engine without a window, for reproducible numbers.
+#include <wx/init.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "tools/simOptions.h"
+#include "tools/simRun.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  SimOptions options;
+  std::string error;
+  switch (ParseSimOptions(args, options, error)) {
+    case ParseStatus::help:
+      std::fputs(SimUsage(), stdout);
+      return 0;
+    case ParseStatus::error:
+      std::fprintf(stderr, "varnisk-sim: %s (see --help)\n", error.c_str());
+      return 2;
+    case ParseStatus::ok:
+      break;
+  }
+
+  // The table readers use wxBase (text files, encodings, the log).
+  wxInitializer wx;
+  if (!wx.IsOk()) {
+    std::fputs("varnisk-sim: wxWidgets could not be initialised\n", stderr);
+    return 1;
+  }
+  return RunSimulation(options);
+}
