@@ -1,0 +1,52 @@
+#include "beam/myBeam.h"
+#include <algorithm>
+#include "app/globali.h"
+#include "beam/energyColour.h"
+
+void Fascio::definisciFascio() {
+  totaleElettroni = 0;
+  xSorgente = 0.0, ySorgente = 200.0, zSorgente = 0.0;
+  xIngresso = 0.0, zIngresso = 0.0;
+
+  const _Campione& s = sample1;
+  double sopra = s.centroY + s.dimY / 2;
+  double sotto = s.centroY - s.dimY / 2;
+  double colpito = s.densitaMedia != 0.0 ? 1.0 : 0.0;
+  if (xSorgente < s.centroX - s.dimX / 2 || xSorgente > s.centroX + s.dimX / 2) colpito = 0.0;
+  if (zSorgente < s.centroZ - s.dimZ / 2 || zSorgente > s.centroZ + s.dimZ / 2) colpito = 0.0;
+  sopra *= colpito;
+  sotto *= colpito;
+  yIngresso = sopra == sotto ? -99999999.0 : sopra;
+  yIngresso -= s.dimY / 900000;  // just inside the top face
+
+  elettroneCorrente = 0;
+  for (int slot = 0; slot < slotFascio; ++slot) {
+    std::fill_n(traiettoriaX[slot], puntiTraiettoria, puntoVuoto);
+    std::fill_n(traiettoriaY[slot], puntiTraiettoria, puntoVuoto);
+    std::fill_n(traiettoriaZ[slot], puntiTraiettoria, puntoVuoto);
+    std::fill_n(coloreR[slot], puntiTraiettoria, 1.0f);
+    std::fill_n(coloreG[slot], puntiTraiettoria, 1.0f);
+    std::fill_n(coloreB[slot], puntiTraiettoria, 1.0f);
+    std::fill_n(regione[slot], puntiTraiettoria, regioneUscito);
+  }
+}
+
+void Fascio::azzeraFascio(int slot) {
+  if (slot < 0 || slot >= slotFascio) return;
+  std::fill_n(traiettoriaX[slot], puntiTraiettoria, puntoVuoto);
+  std::fill_n(traiettoriaY[slot], puntiTraiettoria, puntoVuoto);
+  std::fill_n(traiettoriaZ[slot], puntiTraiettoria, puntoVuoto);
+  std::fill_n(coloreR[slot], puntiTraiettoria, 0.0f);
+  std::fill_n(coloreG[slot], puntiTraiettoria, 0.0f);
+  std::fill_n(coloreB[slot], puntiTraiettoria, 0.0f);
+}
+
+void Fascio::ImpostaColore(double rapporto, int passo) {
+  const int punto = passo - 1;
+  const int slot = elettroneCorrente;
+  if (punto < 0 || punto >= puntiTraiettoria || slot < 0 || slot >= slotFascio) return;
+  const ColoreRGB c = ColoreDaRapporto(rapporto);
+  coloreR[slot][punto] = c.r;
+  coloreG[slot][punto] = c.g;
+  coloreB[slot][punto] = c.b;
+}

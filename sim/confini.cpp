@@ -1,0 +1,116 @@
+// Region test, frame transforms and the cutting of a step at the sample's faces.
+#include <cmath>
+#include "app/globali.h"
+
+int WoBinIch(double x, double y, double z) {
+  const _Campione& s = sample1;
+  const bool dentro = s.xMin <= x && x <= s.xMax && s.yMin <= y && y <= s.yMax &&
+                      s.zMin <= z && z <= s.zMax && s.densitaMedia > 0;
+  return dentro ? regioneDentro : regioneFuori;
+}
+
+int Calcola::DoveSono(bool attuale) {
+  prima = attuale ? WoBinIch(xAttuale, yAttuale, zAttuale) : WoBinIch(xFine, yFine, zFine);
+  return prima;
+}
+
+namespace {
+// openGL (x, y, z) in micrometres -> Joy (J1, J2, J3) in centimetres, in place.
+void VersoJoy(double& x, double& y, double& z, double k) {
+  const double j1 = -z / k, j2 = x / k, j3 = -y / k;
+  x = j1;
+  y = j2;
+  z = j3;
+}
+
+void DaJoy(double& x, double& y, double& z, double k) {
+  const double gx = k * y, gy = -k * z, gz = -k * x;
+  x = gx;
+  y = gy;
+  z = gz;
+}
+}  // namespace
+
+void Calcola::TrasformaDaopenGLAJoy() {
+  VersoJoy(xPrecedente, yPrecedente, zPrecedente, scala);
+  VersoJoy(xAttuale, yAttuale, zAttuale, scala);
+  VersoJoy(xInizio, yInizio, zInizio, scala);
+  VersoJoy(xFine, yFine, zFine, scala);
+}
+
+void Calcola::TrasformaDaJoyAopenGL() {
+  DaJoy(xPrecedente, yPrecedente, zPrecedente, scala);
+  DaJoy(xAttuale, yAttuale, zAttuale, scala);
+  DaJoy(xInizio, yInizio, zInizio, scala);
+  DaJoy(xFine, yFine, zFine, scala);
+}
+
+// Rette frame: (R1, R2, R3) = (z, x, y); a permutation, so always exact.
+void Calcola::TrasformaDaopenGLAsistemaRette() {
+  double x = xInizio, y = yInizio, z = zInizio;
+  xInizio = z, yInizio = x, zInizio = y;
+  x = xFine, y = yFine, z = zFine;
+  xFine = z, yFine = x, zFine = y;
+}
+
+void Calcola::TrasformaDaSitemaRetteAopenGL() {
+  double r1 = xInizio, r2 = yInizio, r3 = zInizio;
+  xInizio = r2, yInizio = r3, zInizio = r1;
+  r1 = xFine, r2 = yFine, r3 = zFine;
+  xFine = r2, yFine = r3, zFine = r1;
+}
+
+bool Calcola::ContenutoInSegmento(double s1, double s2, double s3, double e1, double e2, double e3,
+                                  double p1, double p2, double p3) {
+  auto asse = [](double s, double e, double p) { return e > s ? (s < p && p <= e) : (e <= p && p < s); };
+  return asse(s1, e1, p1) && asse(s2, e2, p2) && asse(s3, e3, p3);
+}
+
+int Calcola::CercaCambioFase(int) {
+  TrasformaDaopenGLAsistemaRette();
+  if (sample1.densitaMedia > 0) {
+    r1Max = sample1.zMax;
+    r1Min = sample1.zMin;
+    r2Max = sample1.xMax;
+    r2Min = sample1.xMin;
+    r3Max = sample1.yMax;
+    r3Min = sample1.yMin;
+
+    const double s[3] = {xInizio, yInizio, zInizio};
+    const double e[3] = {xFine, yFine, zFine};
+    const double minimo[3] = {r1Min, r2Min, r3Min};
+    const double massimo[3] = {r1Max, r2Max, r3Max};
+    // Faces in search order: top, z max, bottom, z min, x max, x min.
+    const struct {
+      int asse;
+      double piano;
+    } facce[6] = {{2, r3Max}, {0, r1Max}, {2, r3Min}, {0, r1Min}, {1, r2Max}, {1, r2Min}};
+
+    double migliore = 9.960196304131625e33;
+    double taglio[3] = {0, 0, 0};
+    bool trovato = false;
+    for (const auto& faccia : facce) {
+      const int n = faccia.asse;
+      const double t = (faccia.piano - s[n]) / (e[n] - s[n]);
+      double p[3];
+      for (int i = 0; i < 3; ++i) p[i] = s[i] + t * (e[i] - s[i]);
+      p[n] = faccia.piano;
+      bool nellaScatola = true;
+      for (int i = 0; i < 3; ++i) nellaScatola = nellaScatola && minimo[i] <= p[i] && p[i] <= massimo[i];
+      if (!nellaScatola || !ContenutoInSegmento(s[0], s[1], s[2], e[0], e[1], e[2], p[0], p[1], p[2])) continue;
+      const double d2 = (s[0] - p[0]) * (s[0] - p[0]) + (s[1] - p[1]) * (s[1] - p[1]) +
+                        (s[2] - p[2]) * (s[2] - p[2]);
+      if (d2 <= migliore) {  // on a tie the later face wins
+        migliore = d2;
+        taglio[0] = p[0], taglio[1] = p[1], taglio[2] = p[2];
+        trovato = true;
+      }
+    }
+    if (trovato) {
+      xFine = taglio[0], yFine = taglio[1], zFine = taglio[2];
+      freePath = std::sqrt(migliore) / scala;
+    }
+  }
+  TrasformaDaSitemaRetteAopenGL();
+  return 0;
+}
