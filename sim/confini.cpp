@@ -29,6 +29,24 @@ void DaJoy(double& x, double& y, double& z, double k) {
   y = gy;
   z = gz;
 }
+bool DentroChiuso(const double p[3], const double minimo[3], const double massimo[3]) {
+  return minimo[0] <= p[0] && p[0] <= massimo[0] && minimo[1] <= p[1] && p[1] <= massimo[1] &&
+         minimo[2] <= p[2] && p[2] <= massimo[2];
+}
+
+bool DentroAperto(const double p[3], const double minimo[3], const double massimo[3]) {
+  return minimo[0] < p[0] && p[0] < massimo[0] && minimo[1] < p[1] && p[1] < massimo[1] &&
+         minimo[2] < p[2] && p[2] < massimo[2];
+}
+// Whether the segment's bounding box meets the closed box on every axis.
+bool SovrapponeScatola(const double s[3], const double e[3], const double minimo[3], const double massimo[3]) {
+  for (int i = 0; i < 3; ++i) {
+    const double basso = s[i] < e[i] ? s[i] : e[i];
+    const double alto = s[i] < e[i] ? e[i] : s[i];
+    if (alto < minimo[i] || basso > massimo[i]) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void Calcola::TrasformaDaopenGLAJoy() {
@@ -80,6 +98,18 @@ int Calcola::CercaCambioFase(int) {
     const double e[3] = {xFine, yFine, zFine};
     const double minimo[3] = {r1Min, r2Min, r3Min};
     const double massimo[3] = {r1Max, r2Max, r3Max};
+    if (DentroChiuso(s, minimo, massimo) && DentroAperto(e, minimo, massimo)) {
+      // From the closed box to its interior no face can lie on the segment:
+      // on every face's axis the bound is outside (start, end]. Most steps
+      // inside the sample end here.
+      TrasformaDaSitemaRetteAopenGL();
+      return 0;
+    }
+    if (!SovrapponeScatola(s, e, minimo, massimo)) {
+      // A cut point must lie both on the segment and in the box.
+      TrasformaDaSitemaRetteAopenGL();
+      return 0;
+    }
     // Faces in search order: top, z max, bottom, z min, x max, x min.
     const struct {
       int asse;
@@ -95,9 +125,7 @@ int Calcola::CercaCambioFase(int) {
       double p[3];
       for (int i = 0; i < 3; ++i) p[i] = s[i] + t * (e[i] - s[i]);
       p[n] = faccia.piano;
-      bool nellaScatola = true;
-      for (int i = 0; i < 3; ++i) nellaScatola = nellaScatola && minimo[i] <= p[i] && p[i] <= massimo[i];
-      if (!nellaScatola || !ContenutoInSegmento(s[0], s[1], s[2], e[0], e[1], e[2], p[0], p[1], p[2])) continue;
+      if (!DentroChiuso(p, minimo, massimo) || !ContenutoInSegmento(s[0], s[1], s[2], e[0], e[1], e[2], p[0], p[1], p[2])) continue;
       const double d2 = (s[0] - p[0]) * (s[0] - p[0]) + (s[1] - p[1]) * (s[1] - p[1]) +
                         (s[2] - p[2]) * (s[2] - p[2]);
       if (d2 <= migliore) {  // on a tie the later face wins
