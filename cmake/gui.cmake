@@ -8,11 +8,15 @@ add_library(varnisk_gui STATIC
   app/mainVarnisk.cpp
   view/VarniskIo.cpp
   view/VarniskDraw.cpp
+  view/traiettorieGL.cpp
   beam/myBeamDraw.cpp
   sample/mySampleDraw.cpp
   ui/VarniskFrame.cpp
   # menu commands, selection windows, help windows
   ui/VarniskFrameComandi.cpp
+  ui/VarniskCombo.cpp
+  ui/woutText.cpp
+  ui/woutImg.cpp
 )
 target_include_directories(varnisk_gui PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(varnisk_gui PUBLIC ${wxWidgets_DEFINITIONS})
@@ -21,3 +25,10 @@ target_link_libraries(varnisk_gui PUBLIC varnisk_core ${wxWidgets_LIBRARIES} Ope
 
 add_executable(varnisk app/main.cpp)
 target_link_libraries(varnisk PRIVATE varnisk_gui)
+
+# menu commands, selection windows, help windows: the legend picture's generator
+add_executable(varnisk-make-legend tools/makeLegend.cpp)
+target_include_directories(varnisk-make-legend PRIVATE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(varnisk-make-legend PRIVATE ${wxWidgets_DEFINITIONS})
+target_compile_options(varnisk-make-legend PRIVATE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(varnisk-make-legend PRIVATE varnisk_core ${wxWidgets_LIBRARIES})

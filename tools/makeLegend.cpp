@@ -1,0 +1,117 @@
+// Draws the beam-energy legend picture from the colour scale the simulation
+// uses, so that the picture cannot drift from the trajectories' colours.
+// Usage: varnisk-make-legend [output.png]   (needs a display, e.g. Xvfb)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include "beam/energyColour.h"
+
+namespace {
+
+// The legend window shows the picture at (50, 40) in a 400 x 600 panel.
+constexpr int larghezza = 340, altezza = 550;
+constexpr int barraX = 30, barraY = 58, barraL = 56, barraH = 400;  // 40 px per tenth
+constexpr int margine = 8;
+
+unsigned char Canale(float c) {
+  return static_cast<unsigned char>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
+
+// Each pixel row takes the colour of the fraction at its centre, 1 at the top.
+void DisegnaBarra(wxImage& immagine) {
+  for (int y = 0; y < barraH; ++y) {
+    const double rapporto = 1.0 - (y + 0.5) / barraH;
+    const ColoreRGB c = ColoreDaRapporto(rapporto);
+    for (int x = 0; x < barraL; ++x) immagine.SetRGB(barraX + x, barraY + y, Canale(c.r), Canale(c.g), Canale(c.b));
+  }
+}
+
+bool Entra(wxDC& dc, const wxString& testo, int x) {
+  const wxSize estensione = dc.GetTextExtent(testo);
+  if (x + estensione.x > larghezza - margine) {
+    std::fprintf(stderr, "testo troppo largo: %s\n", testo.utf8_str().data());
+    return false;
+  }
+  return true;
+}
+
+bool DisegnaTesti(wxDC& dc) {
+  bool ok = true;
+  const wxFont normale(wxFontInfo(9).Family(wxFONTFAMILY_SWISS));
+  const wxFont titolo(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).Bold());
+  dc.SetTextForeground(*wxBLACK);
+
+  dc.SetFont(titolo);
+  const wxString intestazione = "Energia degli elettroni";
+  ok &= Entra(dc, intestazione, margine);
+  dc.DrawText(intestazione, margine, 8);
+  dc.SetFont(normale);
+  const wxString sottotitolo = wxString::FromUTF8("in frazioni dell'energia del fascio E0");
+  ok &= Entra(dc, sottotitolo, margine);
+  dc.DrawText(sottotitolo, margine, 30);
+
+  dc.SetPen(*wxBLACK_PEN);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(barraX - 1, barraY - 1, barraL + 2, barraH + 2);
+
+  // Band edges: 1.0 at the top of the bar, then every tenth down to 0.1.
+  for (int decimi = 10; decimi >= 1; --decimi) {
+    const int y = barraY + (10 - decimi) * barraH / 10;
+    dc.DrawLine(barraX + barraL, y, barraX + barraL + 8, y);
+    const wxString etichetta = wxString::Format("%d.%d E0", decimi / 10, decimi % 10);
+    const int h = dc.GetTextExtent(etichetta).y;
+    ok &= Entra(dc, etichetta, barraX + barraL + 12);
+    dc.DrawText(etichetta, barraX + barraL + 12, y - h / 2);
+  }
+
+  const wxString nota[] = {
+      wxString::FromUTF8("Ogni tratto di traiettoria ha il colore"),
+      wxString::FromUTF8("dell'energia che l'elettrone conserva"),
+      wxString::FromUTF8("dopo il passo: bianco a piena energia,"),
+      wxString::FromUTF8("rosso scuro sotto un decimo di E0."),
+  };
+  int y = barraY + barraH + 14;
+  for (const wxString& riga : nota) {
+    ok &= Entra(dc, riga, margine);
+    dc.DrawText(riga, margine, y);
+    y += dc.GetTextExtent(riga).y + 2;
+  }
+  if (y > altezza - 2) {
+    std::fprintf(stderr, "nota troppo lunga: %d px\n", y);
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const wxString uscita = argc > 1 ? wxString(argv[1]) : wxString("img/ScalaEnergieFascioEcommentiS.png");
+  int argcWx = 1;
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argcWx, argv)) {
+    std::fprintf(stderr, "serve un display (per esempio Xvfb)\n");
+    return 2;
+  }
+  wxImage::AddHandler(new wxPNGHandler);
+
+  wxImage immagine(larghezza, altezza);
+  immagine.SetRGB(wxRect(0, 0, larghezza, altezza), 255, 255, 255);
+  DisegnaBarra(immagine);
+
+  wxBitmap bitmap(immagine, 24);
+  bool ok;
+  {
+    wxMemoryDC dc(bitmap);
+    ok = DisegnaTesti(dc);
+  }
+  ok = ok && bitmap.ConvertToImage().SaveFile(uscita, wxBITMAP_TYPE_PNG);
+  wxEntryCleanup();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,239 @@
+#include "ui/VarniskCombo.h"
+
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/globali.h"
+#include "ui/Lak.h"
+#include "ui/applicaScelta.h"
+
+namespace {
+
+// The tables hold 8-bit characters; read them as Latin-1 so that no locale
+// can change what a row shows.
+wxUniChar Carattere(char c) { return wxUniChar(static_cast<unsigned char>(c)); }
+
+constexpr int ultimoSlotCompostoInLista = 99;
+
+// The number at the head of a row, as printed by " %02i" or " %05i".
+bool NumeroInTesta(const wxString& riga, long* numero) {
+  size_t fine = riga.find_first_not_of(' ');
+  if (fine == wxString::npos) return false;
+  const size_t inizio = fine;
+  if (riga[fine] == '-') ++fine;
+  while (fine < riga.length() && wxIsdigit(riga[fine])) ++fine;
+  return riga.substr(inizio, fine - inizio).ToLong(numero);
+}
+
+int SlotElemento(long numeroAtomico) {
+  if (!NumeroAtomicoValido(numeroAtomico)) return -1;
+  for (int k = 1; k <= ultimoElemento; ++k)
+    if (Atomo.numeroAtomico[k] == numeroAtomico) return k;
+  return -1;
+}
+
+int SlotComposto(long codice) {
+  for (int c = 0; c <= ultimoSlotCompostoInLista; ++c)
+    if (Composto.codice[c] == codice && Composto.densita[c] > 0 && Composto.Utilizzabile(c)) return c;
+  return -1;
+}
+
+int LarghezzaMinimaPopup(unsigned modo) {
+  switch (modo) {
+    case modoEnergia: return 30;
+    case modoDimensioneX:
+    case modoDimensioneY:
+    case modoDimensioneZ: return 600;
+    default: return 500;
+  }
+}
+
+}  // namespace
+
+wxString RigaElemento(int slot) {
+  wxString riga = wxString::Format(" %02i", static_cast<int>(Atomo.numeroAtomico[slot]));
+  riga << "  -  " << Carattere(Atomo.simbolo1[slot]) << ' ';
+  if (Atomo.simbolo2[slot] != '\0') riga << Carattere(Atomo.simbolo2[slot]);
+  return riga;
+}
+
+wxString RigaComposto(int slot) {
+  wxString riga = wxString::Format(" %02i", static_cast<int>(Composto.codice[slot]));
+  riga << ")  ";
+  for (int p = 0; p < caratteriNome; ++p)
+    if (Composto.nome[p][slot] != '#') riga << Carattere(Composto.nome[p][slot]);
+  return riga;
+}
+
+wxString RigaScala(int modo, int indice) {
+  const _Lak scala;
+  return wxString::Format(modo == modoEnergia ? " %02i" : " %05i", scala.Indice2Lak(indice));
+}
+
+// ---------------------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(ListViewComboPopup, wxListView)
+  EVT_MOTION(ListViewComboPopup::OnMouseMove)
+  EVT_LEFT_DOWN(ListViewComboPopup::OnMouseClick)
+wxEND_EVENT_TABLE()
+
+ListViewComboPopup::ListViewComboPopup(int modo) : wxListView(), wxComboPopup(), modo(modo) {}
+
+ListViewComboPopup::~ListViewComboPopup() = default;
+
+void ListViewComboPopup::Init() {
+  rigaScelta = -1;
+  rigaEvidenziata = -1;
+}
+
+bool ListViewComboPopup::Create(wxWindow* parent) {
+  return wxListView::Create(parent, 1, wxPoint(0, 0), wxDefaultSize,
+                            wxLC_LIST | wxLC_SINGLE_SEL | wxLC_SORT_ASCENDING | wxSIMPLE_BORDER,
+                            wxDefaultValidator, "listCtrl");
+}
+
+void ListViewComboPopup::SetStringValue(const wxString& s) {
+  const long riga = wxListView::FindItem(-1, s);
+  if (riga != wxNOT_FOUND) Select(riga);
+}
+
+wxString ListViewComboPopup::GetStringValue() const {
+  return rigaScelta >= 0 ? GetItemText(rigaScelta) : wxString();
+}
+
+void ListViewComboPopup::AddSelection(const wxString& testo) { InsertItem(GetItemCount(), testo); }
+
+void ListViewComboPopup::OnMouseMove(wxMouseEvent& event) {
+  int flags = 0;
+  const long riga = HitTest(event.GetPosition(), flags);
+  if (riga != wxNOT_FOUND) {
+    Select(riga);
+    rigaEvidenziata = static_cast<int>(riga);
+  }
+  event.Skip();
+}
+
+void ListViewComboPopup::OnMouseClick(wxMouseEvent&) {
+  rigaScelta = rigaEvidenziata;
+  ApplicaRiga(rigaScelta);
+  Dismiss();
+}
+
+// Element and compound rows go back to their record by the number they show,
+// so a data file listed out of order still applies what the user saw. The
+// scale rows always sort in index order.
+void ListViewComboPopup::ApplicaRiga(int riga) {
+  if (modo != modoElemento && modo != modoComposto) {
+    ApplicaScelta(modo, riga);
+    return;
+  }
+  if (riga < 0 || riga >= GetItemCount()) return;  // nothing highlighted yet
+  long numero = 0;
+  if (!NumeroInTesta(GetItemText(riga), &numero)) return;
+  if (modo == modoElemento) {
+    const int slot = SlotElemento(numero);
+    if (slot > 0) ApplicaElemento(slot);
+  } else {
+    const int slot = SlotComposto(numero);
+    if (slot >= 0) ApplicaComposto(slot);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(ComboFrame, wxFrame)
+  EVT_MENU(wxID_EXIT, ComboFrame::OnQuit)
+  EVT_MENU(wxID_ABOUT, ComboFrame::OnAbout)
+  EVT_TIMER(idTimerCombo, ComboFrame::Loop)
+wxEND_EVENT_TABLE()
+
+ComboFrame::ComboFrame(const wxString& titolo, const wxString& etichetta, unsigned modo)
+    : wxFrame(nullptr, wxID_ANY, titolo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      modo(modo) {
+  auto* menuFile = new wxMenu;
+  menuFile->AppendSeparator();
+  menuFile->Append(wxID_EXIT, "E&xit\tAlt-X", "Quit this program");
+  auto* menuHelp = new wxMenu;
+  menuHelp->Append(wxID_ABOUT, "&About\tF1", "Show about dialog");
+  auto* barra = new wxMenuBar;
+  barra->Append(menuFile, "&File");
+  barra->Append(menuHelp, "&Help");
+  SetMenuBar(barra);
+
+  auto* pannello = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  sizer->AddSpacer(130);
+  auto* testo = new wxStaticText(pannello, wxID_ANY, etichetta + "    ", wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  sizer->Add(testo, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+
+  auto* combo = new wxComboCtrl(pannello, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCB_READONLY,
+                                wxDefaultValidator, "comboBox");
+  combo->SetPopupMinWidth(LarghezzaMinimaPopup(modo));
+  auto* popup = new ListViewComboPopup(static_cast<int>(modo));
+  combo->SetPopupControl(popup);
+
+  switch (modo) {
+    case modoElemento:
+      for (int k = 1; k <= ultimoElemento; ++k) popup->AddSelection(RigaElemento(k));
+      break;
+    case modoComposto:
+      for (int c = 0; c <= ultimoSlotCompostoInLista; ++c)
+        if (Composto.densita[c] > 0) popup->AddSelection(RigaComposto(c));
+      break;
+    case modoEnergia:
+      for (int i = primoIndiceEnergia; i <= ultimoIndiceEnergia; ++i) popup->AddSelection(RigaScala(modoEnergia, i));
+      break;
+    case modoDimensioneX:
+    case modoDimensioneY:
+    case modoDimensioneZ:
+      for (int i = primoIndiceDimensione; i <= ultimoIndiceDimensione; ++i)
+        popup->AddSelection(RigaScala(static_cast<int>(modo), i));
+      break;
+    default: break;
+  }
+
+  sizer->AddSpacer(20);
+  combo->SetValue(" -- ");
+  sizer->Add(combo, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  auto* spessore = new wxStaticText(pannello, wxID_ANY, "\n\n\n\n\n\n\n\n", wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  sizer->Add(spessore, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+
+  pannello->SetSizer(sizer);
+  sizer->SetSizeHints(pannello);
+  Fit();
+  Centre(wxBOTH);
+
+  timer = new wxTimer(this, idTimerCombo);
+  timer->Start(100);
+
+  SetClientSize(500, 300);
+  Show();
+}
+
+ComboFrame::~ComboFrame() {
+  timer->Stop();
+  delete timer;
+}
+
+void ComboFrame::OnQuit(wxCommandEvent&) {
+  timer->Stop();
+  Close(true);
+}
+
+void ComboFrame::OnAbout(wxCommandEvent&) {
+  wxMessageBox("Testo di aiuto \n\n", "Aiuto relativo alla selezione della composizione del campione",
+               wxOK | wxICON_INFORMATION, this);
+}
+
+void ComboFrame::Loop(wxTimerEvent&) {
+  if (g_varnisk.inChiusura) On_Close();
+}
+
+void ComboFrame::On_Close() {
+  timer->Stop();
+  Close(true);
+  Destroy();
+}
