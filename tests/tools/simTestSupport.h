@@ -1,0 +1,189 @@
+#pragma once
+// Runs varnisk-sim as a child process and reads its JSON summary.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace simtest {
+
+struct RunResult {
+  int status = -1;  // exit status, -1 when the child did not exit normally
+  std::string out, err;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// A directory of its own for one test; removed with its files.
+class TempDir {
+public:
+  TempDir() {
+    std::string tmpl = "/tmp/varnisk-sim-test-XXXXXX";
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+  }
+  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+inline RunResult RunSim(const std::vector<std::string>& args) {
+  TempDir dir;
+  const std::string outPath = dir.File("out"), errPath = dir.File("err");
+  std::vector<std::string> all{VARNISK_SIM_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  RunResult r;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  r.out = ReadAll(outPath);
+  r.err = ReadAll(errPath);
+  return r;
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Just enough JSON for the summary: objects, arrays, numbers, null, strings.
+struct Json {
+  enum Kind { null, number, string, array, object } kind = null;
+  double num = 0.0;
+  std::string text;  // the string, or a number's literal as printed
+  std::vector<Json> items;
+  std::vector<std::pair<std::string, Json>> members;  // in order of appearance
+
+  const Json& operator[](const std::string& key) const {
+    for (const auto& [k, v] : members)
+      if (k == key) return v;
+    throw std::out_of_range("no key " + key);
+  }
+  bool Has(const std::string& key) const {
+    for (const auto& m : members)
+      if (m.first == key) return true;
+    return false;
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& m : members) keys.push_back(m.first);
+    return keys;
+  }
+};
+
+class JsonReader {
+public:
+  explicit JsonReader(const std::string& s) : s_(s) {}
+  Json ReadDocument() {
+    Json v = Value();
+    Skip();
+    if (i_ != s_.size()) Fail("text after the value");
+    return v;
+  }
+
+private:
+  const std::string& s_;
+  size_t i_ = 0;
+
+  [[noreturn]] void Fail(const std::string& why) {
+    throw std::runtime_error("JSON: " + why + " at " + std::to_string(i_));
+  }
+  void Skip() {
+    while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+  }
+  void Expect(char c) {
+    Skip();
+    if (i_ >= s_.size() || s_[i_] != c) Fail(std::string("expected ") + c);
+    ++i_;
+  }
+  std::string String() {
+    Expect('"');
+    std::string out;
+    while (i_ < s_.size() && s_[i_] != '"') {
+      if (s_[i_] == '\\') Fail("escapes are not expected");
+      out += s_[i_++];
+    }
+    Expect('"');
+    return out;
+  }
+  Json Value() {
+    Skip();
+    if (i_ >= s_.size()) Fail("unexpected end");
+    Json v;
+    const char c = s_[i_];
+    if (c == '{') {
+      v.kind = Json::object;
+      ++i_;
+      Skip();
+      if (s_[i_] == '}') return ++i_, v;
+      do {
+        std::string key = String();
+        Expect(':');
+        v.members.emplace_back(key, Value());
+        Skip();
+      } while (i_ < s_.size() && s_[i_] == ',' && ++i_);
+      Expect('}');
+    } else if (c == '[') {
+      v.kind = Json::array;
+      ++i_;
+      Skip();
+      if (s_[i_] == ']') return ++i_, v;
+      do {
+        v.items.push_back(Value());
+        Skip();
+      } while (i_ < s_.size() && s_[i_] == ',' && ++i_);
+      Expect(']');
+    } else if (c == '"') {
+      v.kind = Json::string;
+      v.text = String();
+    } else if (s_.compare(i_, 4, "null") == 0) {
+      i_ += 4;
+    } else {
+      const size_t start = i_;
+      while (i_ < s_.size() && std::strchr("+-0123456789.eE", s_[i_])) ++i_;
+      v.text = s_.substr(start, i_ - start);
+      char* end = nullptr;
+      v.num = std::strtod(v.text.c_str(), &end);
+      if (v.text.empty() || *end != '\0') Fail("bad number");
+      v.kind = Json::number;
+    }
+    return v;
+  }
+};
+
+inline Json ParseJson(const std::string& s) { return JsonReader(s).ReadDocument(); }
+
+inline std::string FixtureData() { return std::string(VARNISK_FIXTURES_DIR) + "/tools/dati"; }
+
+}  // namespace simtest

@@ -1,0 +1,303 @@
+// varnisk-sim end to end: the executable run as a user runs it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "simTestSupport.h"
+#include "tools/simRun.h"
+
+namespace {
+
+using simtest::FixtureData;
+using simtest::Json;
+using simtest::Lines;
+using simtest::ParseJson;
+using simtest::RunResult;
+using simtest::RunSim;
+using simtest::TempDir;
+
+std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+const std::vector<std::string> kFixture = {"--data", FixtureData(), "--electrons", "30"};
+
+Json Summary(const RunResult& r) {
+  EXPECT_EQ(r.status, 0) << r.err;
+  return ParseJson(r.out);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+TEST(VarniskSim, BadArgumentsExitTwoWithOneLineBeforeAnySimulation) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after --data fixture, --electrons 30, --trajectories tmp
+  };
+  const Case cases[] = {
+      {"element 0", {"--element", "0"}},
+      {"element 100", {"--element", "100"}},
+      {"unknown compound", {"--compound", "999"}},
+      {"compound without density", {"--compound", "7"}},
+      {"negative energy", {"--energy", "-1"}},
+      {"zero size", {"--size-x", "0"}},
+      {"size Y at the source", {"--size-y", "400000"}},
+      {"unknown option", {"--colour", "red"}},
+      {"missing value", {"--energy"}},
+      {"non-numeric value", {"--size-z", "large"}},
+      {"seed out of range", {"--seed", "4294967296"}},
+      {"data directory that does not exist", {"--data", "/nonexistent/varnisk"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string csv = dir.File("x.csv");
+    const RunResult r = RunSim(With({"--data", FixtureData(), "--electrons", "30", "--trajectories", csv}, c.args));
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << c.what << ":\n" << r.err;
+    EXPECT_EQ(r.err.rfind("varnisk-sim: ", 0), 0u) << c.what << ": " << r.err;
+    EXPECT_FALSE(Exists(csv)) << c.what << ": the trajectory file was written";
+  }
+
+  const RunResult r = RunSim(With(kFixture, {"--trajectories", "/nonexistent/dir/x.csv"}));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+}
+
+TEST(VarniskSim, RefusedCompoundRecordCannotBeChosen) {
+  const std::string data = std::string(VARNISK_FIXTURES_DIR) + "/tools/rifiutato";
+  const RunResult refused = RunSim({"--data", data, "--electrons", "20", "--compound", "9"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  const auto lines = Lines(refused.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("--compound"), std::string::npos) << refused.err;
+
+  // The good record of the same file still works.
+  const Json ok = Summary(RunSim({"--data", data, "--electrons", "20", "--compound", "3"}));
+  EXPECT_NEAR(ok["sample"]["mean_z"].num, 10.0 / 3.0, 1e-12);
+}
+
+TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
+  const RunResult r = RunSim(kFixture);
+  const Json j = Summary(r);
+  EXPECT_EQ(j.Keys(), (std::vector<std::string>{"electrons", "seed", "energy_kev", "sample", "backscattered",
+                                                 "transmitted", "side", "absorbed", "missed",
+                                                 "backscatter_coefficient", "transmission_coefficient",
+                                                 "counterElettroni", "counterEnergia", "energiaMedia",
+                                                 "mean_steps", "warnings"}));
+  const Json& s = j["sample"];
+  EXPECT_EQ(s.Keys(), (std::vector<std::string>{"dim_um", "density", "mean_z", "mean_a", "j_kev"}));
+
+  // The start-up sample: the 0.8 um iron cube at 10 keV, the fixture's atomic weight.
+  EXPECT_EQ(j["electrons"].num, 30);
+  EXPECT_EQ(j["seed"].num, 5489);
+  EXPECT_EQ(j["energy_kev"].num, 10.0);
+  ASSERT_EQ(s["dim_um"].items.size(), 3u);
+  for (const Json& d : s["dim_um"].items) EXPECT_EQ(d.num, 0.8);
+  EXPECT_EQ(s["density"].num, static_cast<double>(7.873f));
+  EXPECT_EQ(s["mean_z"].num, 26.0);
+  EXPECT_EQ(s["mean_a"].num, 55.845);
+  EXPECT_NEAR(s["j_kev"].num, 0.28526, 1e-5);
+
+  const double counts = j["backscattered"].num + j["transmitted"].num + j["side"].num + j["absorbed"].num +
+                        j["missed"].num;
+  EXPECT_EQ(counts, 30);
+  EXPECT_EQ(j["missed"].num, 0);
+  EXPECT_GT(j["absorbed"].num, 0);
+  EXPECT_EQ(j["backscatter_coefficient"].num, j["backscattered"].num / 30);
+  EXPECT_EQ(j["transmission_coefficient"].num, j["transmitted"].num / 30);
+  EXPECT_GT(j["mean_steps"].num, 1.0);
+  EXPECT_LE(j["mean_steps"].num, 3000.0);
+  if (j["counterElettroni"].num == 0) {
+    EXPECT_EQ(j["energiaMedia"].kind, Json::null);
+  } else {
+    EXPECT_EQ(j["energiaMedia"].num, j["counterEnergia"].num / j["counterElettroni"].num);
+  }
+
+  // The sample file's header echo goes to stderr; stdout is the summary alone.
+  EXPECT_NE(r.err.find("[NUMERO CAMPIONI]"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("riga letta"), std::string::npos);
+}
+
+TEST(VarniskSim, SeedMakesRunsReproducible) {
+  const RunResult a = RunSim(With(kFixture, {"--seed", "42"}));
+  const RunResult b = RunSim(With(kFixture, {"--seed", "42"}));
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+
+  const Json ja = ParseJson(a.out);
+  const Json jc = Summary(RunSim(With(kFixture, {"--seed", "43"})));
+  EXPECT_EQ(jc["seed"].num, 43);
+  EXPECT_NE(ja["mean_steps"].num, jc["mean_steps"].num);
+
+  // Without --seed the generator keeps its construction seed.
+  EXPECT_EQ(RunSim(kFixture).out, RunSim(With(kFixture, {"--seed", "5489"})).out);
+}
+
+TEST(VarniskSim, OptionsReachTheSampleAndTheBeam) {
+  // Carbon keeps its own ionisation potential; a tiny size is raised to 1 nm.
+  const Json c = Summary(RunSim(With(kFixture, {"--element", "6", "--energy", "20", "--size-x", "2000", "--size-y",
+                                                "1500", "--size-z", "1e-9"})));
+  EXPECT_EQ(c["energy_kev"].num, 20.0);
+  const auto& dim = c["sample"]["dim_um"].items;
+  ASSERT_EQ(dim.size(), 3u);
+  EXPECT_EQ(dim[0].num, 2.0);
+  EXPECT_EQ(dim[1].num, 1.5);
+  EXPECT_EQ(dim[2].num, 0.001);
+  EXPECT_EQ(c["sample"]["mean_z"].num, 6.0);
+  EXPECT_EQ(c["sample"]["density"].num, 2.267);
+  EXPECT_EQ(c["sample"]["j_kev"].num, 0.078);
+
+  // Compounds are found by their code, not their place in the file.
+  const Json w = Summary(RunSim(With(kFixture, {"--compound", "3"})));
+  EXPECT_NEAR(w["sample"]["mean_z"].num, 10.0 / 3.0, 1e-12);
+  EXPECT_NEAR(w["sample"]["density"].num, 1.0, 1e-12);
+  const Json sic = Summary(RunSim(With(kFixture, {"--compound", "12"})));
+  EXPECT_EQ(sic["sample"]["mean_z"].num, 10.0);
+  EXPECT_NEAR(sic["sample"]["density"].num, 3.21, 1e-12);
+}
+
+TEST(VarniskSim, FatesFollowTheGeometry) {
+  // A box without material: the beam goes straight through everything.
+  const Json empty = Summary(RunSim(With(kFixture, {"--element", "10"})));
+  EXPECT_EQ(empty["missed"].num, 30);
+  EXPECT_EQ(empty["mean_steps"].num, 3000.0);
+
+  // 10 nm of iron at 30 keV is nearly transparent.
+  const Json film = Summary(RunSim(With(kFixture, {"--size-y", "10", "--energy", "30"})));
+  EXPECT_GE(film["transmitted"].num, 24);
+  EXPECT_EQ(film["absorbed"].num, 0);
+
+  // A thick block: nothing comes out of the bottom or the sides.
+  const Json bulk = Summary(RunSim(With(kFixture, {"--size-x", "20000", "--size-y", "20000", "--size-z", "20000"})));
+  EXPECT_EQ(bulk["transmitted"].num, 0);
+  EXPECT_EQ(bulk["side"].num, 0);
+  EXPECT_GT(bulk["backscattered"].num, 0);
+}
+
+TEST(VarniskSim, GoldBackscattersMoreThanCarbonWithTheShippedData) {
+  const std::vector<std::string> cube = {"--data",   VARNISK_SOURCE_DIR, "--electrons", "100",   "--size-x",
+                                         "20000",    "--size-y",         "20000",       "--size-z", "20000"};
+  const Json au = Summary(RunSim(With(cube, {"--element", "79"})));
+  const Json c = Summary(RunSim(With(cube, {"--element", "6"})));
+  EXPECT_EQ(au["sample"]["mean_z"].num, 79.0);
+  EXPECT_GT(au["backscatter_coefficient"].num, 0.3);
+  EXPECT_LT(c["backscatter_coefficient"].num, 0.2);
+}
+
+TEST(VarniskSim, PlusXFaceCountersGiveTheMeanEnergy) {
+  // A slab 100 nm wide in x: many steps reach the +x face.
+  const Json j = Summary(RunSim(With(kFixture, {"--size-x", "100"})));
+  EXPECT_GT(j["side"].num, 0);
+  ASSERT_GT(j["counterElettroni"].num, 0);
+  ASSERT_EQ(j["energiaMedia"].kind, Json::number);
+  EXPECT_EQ(j["energiaMedia"].num, j["counterEnergia"].num / j["counterElettroni"].num);
+  EXPECT_GT(j["energiaMedia"].num, 0.5);
+  EXPECT_LE(j["energiaMedia"].num, 10.0);
+}
+
+TEST(VarniskSim, ElectronsStillGoingAfterTheLastStepAreCountedAndWarnedOnce) {
+  // Uranium at 100 keV: an electron needs more than 3000 steps to slow down.
+  const RunResult r = RunSim({"--data", VARNISK_SOURCE_DIR, "--electrons", "20", "--element", "92", "--energy",
+                              "100", "--size-x", "20000", "--size-y", "20000", "--size-z", "20000"});
+  const Json j = Summary(r);
+  EXPECT_GT(j["warnings"].num, 1);
+  // Such an electron ends inside the sample.
+  EXPECT_LE(j["warnings"].num, j["absorbed"].num);
+  const std::string text = "Energia finale troppo alta";
+  const size_t first = r.err.find(text);
+  ASSERT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(text, first + 1), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find(text), std::string::npos);
+
+  // The default run has none.
+  EXPECT_EQ(Summary(RunSim(kFixture))["warnings"].num, 0);
+}
+
+struct CsvRow {
+  unsigned long electron;
+  int point;
+  double x, y, z;
+  float r, g, b;
+  int region;
+};
+
+TEST(VarniskSim, TrajectoryCsvMatchesTheSummary) {
+  TempDir dir;
+  const std::string path = dir.File("t.csv");
+  const RunResult run = RunSim({"--data", FixtureData(), "--electrons", "25", "--seed", "7", "--trajectories", path});
+  const Json j = Summary(run);
+  const auto lines = Lines(simtest::ReadAll(path));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "electron,point,x,y,z,r,g,b,region");
+
+  std::vector<std::vector<CsvRow>> electrons;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    char xs[64], ys[64], zs[64], rs[32], gs[32], bs[32];
+    CsvRow row{};
+    ASSERT_EQ(std::sscanf(lines[i].c_str(), "%lu,%d,%63[^,],%63[^,],%63[^,],%31[^,],%31[^,],%31[^,],%d", &row.electron,
+                          &row.point, xs, ys, zs, rs, gs, bs, &row.region),
+              9)
+        << lines[i];
+    // Coordinates and colours print so that they read back to the same value.
+    char again[64];
+    for (const char* text : {xs, ys, zs}) {
+      std::snprintf(again, sizeof again, "%.17g", std::strtod(text, nullptr));
+      EXPECT_STREQ(again, text);
+    }
+    for (const char* text : {rs, gs, bs}) {
+      std::snprintf(again, sizeof again, "%.9g", static_cast<double>(std::strtof(text, nullptr)));
+      EXPECT_STREQ(again, text);
+    }
+    row.x = std::strtod(xs, nullptr);
+    row.y = std::strtod(ys, nullptr);
+    row.z = std::strtod(zs, nullptr);
+    if (row.point == 0) electrons.emplace_back();
+    ASSERT_EQ(row.electron, electrons.size() - 1) << lines[i];
+    ASSERT_EQ(static_cast<size_t>(row.point), electrons.back().size()) << lines[i];
+    EXPECT_TRUE(row.region == 1 || row.region == 4 || row.region == 5) << lines[i];
+    EXPECT_NE(row.x, puntoVuoto);
+    electrons.back().push_back(row);
+  }
+  ASSERT_EQ(electrons.size(), 25u);
+
+  // Re-judge every electron from its rows: the counts and the mean n must agree.
+  const SampleBox box{-0.4, 0.4, -0.4, 0.4, -0.4, 0.4};
+  double fate[5] = {};
+  double steps = 0;
+  for (const auto& rows : electrons) {
+    std::vector<double> x(puntiTraiettoria, puntoVuoto), y = x, z = x;
+    std::vector<int> region(puntiTraiettoria, regioneUscito);
+    for (const CsvRow& row : rows) {
+      x[row.point] = row.x;
+      y[row.point] = row.y;
+      z[row.point] = row.z;
+      region[row.point] = row.region;
+    }
+    EXPECT_EQ(rows.front().x, 0.0);
+    EXPECT_EQ(rows.front().z, 0.0);
+    const int n = static_cast<int>(rows.size()) - 1;
+    fate[static_cast<int>(ClassifyTrajectory({x.data(), y.data(), z.data(), region.data()}, n, box))] += 1;
+    steps += n;
+  }
+  EXPECT_EQ(fate[static_cast<int>(ElectronFate::backscattered)], j["backscattered"].num);
+  EXPECT_EQ(fate[static_cast<int>(ElectronFate::transmitted)], j["transmitted"].num);
+  EXPECT_EQ(fate[static_cast<int>(ElectronFate::side)], j["side"].num);
+  EXPECT_EQ(fate[static_cast<int>(ElectronFate::absorbed)], j["absorbed"].num);
+  EXPECT_EQ(fate[static_cast<int>(ElectronFate::missed)], j["missed"].num);
+  EXPECT_EQ(steps / 25, j["mean_steps"].num);
+
+  // Writing the trajectories does not change the numbers.
+  const RunResult plain = RunSim({"--data", FixtureData(), "--electrons", "25", "--seed", "7"});
+  EXPECT_EQ(plain.out, run.out);
+}
+
+}  // namespace
