@@ -1,0 +1,3 @@
+#include "app/mainVarnisk.h"
+
+wxIMPLEMENT_APP(MainVarniskApp);

@@ -1,0 +1,118 @@
+// Main window: menus, status-line help, close protocol.
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/stockitem.h>
+#include "app/globali.h"
+#include "guiTest.h"
+#include "ui/VarniskFrame.h"
+#include "view/VarniskIo.h"
+
+using namespace guitest;
+
+namespace {
+
+struct VoceAttesa {
+  int menu;
+  int posizione;  // position in its menu, separators included
+  int id;         // wxID_SEPARATOR for a separator
+  const char* etichetta;
+  const char* aiuto;
+};
+
+const VoceAttesa vociAttese[] = {
+    {0, 0, wxID_SEPARATOR, "", ""},
+    {0, 1, 5001, nullptr, nullptr},  // the framework's stock close item
+    {1, 0, 6317, "Setup campione - singolo atomo", ""},
+    {1, 1, 6334, "Setup campione - composti", ""},
+    {1, 2, 6331, "Setup dimensione X del campione", ""},
+    {1, 3, 6332, "Setup dimensione Y del campione", ""},
+    {1, 4, 6333, "Setup dimensione Z del campione", ""},
+    {1, 5, 6330, "Setup energia del fascio", ""},
+    {2, 0, 6319, "&Colore del campione", ""},
+    {2, 1, 6318, "&Colore dello sfondo", ""},
+    {3, 0, 6329, "&Info su campione e fascio", "Info su campione e fascio"},
+    {4, 0, 6323, "&Help comandi", "Help comandi"},
+    {4, 1, 6335, "&Legenda energia del fascio ", "Legenda energia del fascio"},
+    {4, 2, wxID_SEPARATOR, "", ""},
+    {4, 3, 6324, "&About", "Varnisk - About"},
+};
+
+const char* const titoliAttesi[] = {"&Menu", "   &Setup sistema e campioni   ", "&Impostazioni",
+                                    "  &Info", "  &Help"};
+const int vociPerMenu[] = {2, 6, 2, 1, 4};
+
+class Finestra : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame = RiapriFinestraPrincipale();
+    ASSERT_NE(frame, nullptr);
+  }
+  VarniskFrame* frame = nullptr;
+};
+
+TEST_F(Finestra, MenusHaveTheirTitlesItemsIdsAndHelpTexts) {
+  EXPECT_EQ(frame->GetTitle(), "Varnisk  - finestra principale");
+  wxMenuBar* barra = frame->GetMenuBar();
+  ASSERT_NE(barra, nullptr);
+  ASSERT_EQ(barra->GetMenuCount(), std::size(titoliAttesi));
+  for (size_t m = 0; m < std::size(titoliAttesi); ++m) {
+    EXPECT_EQ(barra->GetMenuLabel(m), titoliAttesi[m]) << "menu " << m;
+    EXPECT_EQ(static_cast<int>(barra->GetMenu(m)->GetMenuItemCount()), vociPerMenu[m])
+        << "menu " << m;
+  }
+  for (const VoceAttesa& v : vociAttese) {
+    SCOPED_TRACE(testing::Message() << "menu " << v.menu << " item " << v.posizione);
+    const wxMenuItem* voce = barra->GetMenu(v.menu)->FindItemByPosition(v.posizione);
+    ASSERT_NE(voce, nullptr);
+    EXPECT_FALSE(voce->IsCheckable());
+    if (v.id == wxID_SEPARATOR) {
+      EXPECT_TRUE(voce->IsSeparator());
+      continue;
+    }
+    EXPECT_EQ(voce->GetId(), v.id);
+    if (v.etichetta) {
+      EXPECT_EQ(voce->GetItemLabel(), v.etichetta);
+      EXPECT_EQ(voce->GetHelp(), v.aiuto);
+    } else {
+      EXPECT_EQ(voce->GetItemLabel(),
+                wxGetStockLabel(wxID_CLOSE, wxSTOCK_WITH_ACCELERATOR | wxSTOCK_WITH_MNEMONIC));
+      EXPECT_EQ(voce->GetHelp(), wxGetStockHelpString(wxID_CLOSE));
+    }
+  }
+}
+
+TEST_F(Finestra, StatusLineShowsTheHelpOfTheHighlightedItem) {
+  wxStatusBar* barra = frame->GetStatusBar();
+  ASSERT_NE(barra, nullptr);
+  EXPECT_EQ(barra->GetFieldsCount(), 1);
+  EXPECT_EQ(barra->GetName(), "status_line");
+  const struct {
+    int id;
+    const char* atteso;
+  } casi[] = {{idSysInfo, "Info su campione e fascio"},
+              {idSetupSample, ""},
+              {idSshAbout, "Varnisk - About"},
+              {idHelpFascio, "Legenda energia del fascio"}};
+  for (const auto& c : casi) {
+    barra->SetStatusText("-");
+    wxMenuEvent evento(wxEVT_MENU_HIGHLIGHT, c.id);
+    evento.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(evento);
+    EXPECT_EQ(barra->GetStatusText(0), c.atteso) << "id " << c.id;
+  }
+}
+
+TEST_F(Finestra, CanvasFillsTheClientAreaOf600By500) {
+  EXPECT_EQ(frame->GetClientSize(), wxSize(600, 500));
+  VarniskIo* canvas = frame->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->GetParent(), frame);
+  EXPECT_EQ(canvas->GetClientSize(), wxSize(600, 500));
+  EXPECT_EQ(canvas->GetName(), "GLCanvas");
+  EXPECT_TRUE(canvas->timer.IsRunning());
+  EXPECT_EQ(canvas->timer.GetInterval(), 1);
+  EXPECT_FALSE(canvas->timer.IsOneShot());
+  EXPECT_EQ(canvas->timer.GetId(), 6000);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Entry of the window-program tests: starts the framework with the program's
+// own application object, runs the tests, shuts the framework down.
+#include <unistd.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+#include "app/globali.h"
+#include "app/mainVarnisk.h"
+#include "guiTest.h"
+#include "ui/VarniskFrame.h"
+#include "view/VarniskIo.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MainVarniskApp);
+
+namespace guitest {
+namespace {
+
+StatoDopoOnInit statoDopoOnInit;
+
+// A modal dialog that no test expected would block the run forever: report
+// it and dismiss it. wxTEST_DIALOG hooks, registered later, see dialogs first.
+class DialogoInatteso : public wxModalDialogHook {
+protected:
+  int Enter(wxDialog* dlg) override {
+    wxString testo = dlg->GetTitle();
+    if (auto* msg = dynamic_cast<wxMessageDialog*>(dlg)) testo += " | " + msg->GetMessage();
+    ADD_FAILURE() << "unexpected modal dialog: " << testo.utf8_string();
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+void AssertComeFallimento(const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line)
+      << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+      << msg.utf8_string();
+}
+
+// Ends a nested event loop when its condition holds or time is up.
+class Sorvegliante : public wxTimer {
+public:
+  Sorvegliante(wxEventLoopBase& ciclo, const std::function<bool()>& condizione, int limiteMs)
+      : ciclo(ciclo), condizione(condizione), limiteMs(limiteMs) {}
+  bool riuscito = false;
+
+  void Notify() override {
+    if (condizione && condizione()) {
+      riuscito = true;
+      Fine();
+    } else if (orologio.Time() >= limiteMs) {
+      Fine();
+    }
+  }
+
+private:
+  void Fine() {
+    Stop();
+    if (ciclo.IsRunning()) ciclo.Exit();
+  }
+  wxEventLoopBase& ciclo;
+  std::function<bool()> condizione;
+  long limiteMs;
+  wxStopWatch orologio;
+};
+
+bool Pompa(const std::function<bool()>& condizione, int limiteMs) {
+  if (condizione && condizione()) return true;
+  wxGUIEventLoop ciclo;
+  Sorvegliante sorvegliante(ciclo, condizione, limiteMs);
+  sorvegliante.Start(condizione ? 2 : limiteMs, condizione ? wxTIMER_CONTINUOUS : wxTIMER_ONE_SHOT);
+  ciclo.Run();
+  sorvegliante.Stop();
+  return condizione ? (sorvegliante.riuscito || condizione()) : true;
+}
+
+}  // namespace
+
+void PompaPer(int ms) { Pompa(nullptr, ms); }
+
+bool PompaFinche(const std::function<bool()>& condizione, int limiteMs) {
+  return Pompa(condizione, limiteMs);
+}
+
+VarniskFrame* FinestraPrincipale() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* f = dynamic_cast<VarniskFrame*>(w); f && !f->IsBeingDeleted()) return f;
+  return nullptr;
+}
+
+VarniskFrame* RiapriFinestraPrincipale() {
+  VarniskFrame* f = FinestraPrincipale();
+  if (!f) {
+    g_varnisk.inChiusura = false;
+    f = new VarniskFrame("Varnisk  - finestra principale");
+  }
+  const int totale = beam.totaleElettroni;
+  EXPECT_TRUE(PompaFinche([&] { return beam.totaleElettroni != totale; }))
+      << "the canvas does not paint";
+  return f;
+}
+
+void ChiudiFinestraPrincipale() {
+  VarniskFrame* f = FinestraPrincipale();
+  if (!f) return;
+  g_varnisk.inChiusura = true;
+  f->Close(true);
+  // Destroy() only schedules the deletion; wait until the window is gone.
+  PompaFinche(
+      [] {
+        for (wxWindow* w : wxTopLevelWindows)
+          if (dynamic_cast<VarniskFrame*>(w)) return false;
+        return true;
+      },
+      5000);
+}
+
+const StatoDopoOnInit& DopoOnInit() { return statoDopoOnInit; }
+
+}  // namespace guitest
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // The program reads ini/ and img/ below its working directory.
+  if (chdir(VARNISK_SOURCE_DIR) != 0) {
+    std::fprintf(stderr, "cannot enter %s\n", VARNISK_SOURCE_DIR);
+    return 2;
+  }
+  wxSetAssertHandler(guitest::AssertComeFallimento);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "cannot start the GUI (no display?)\n");
+    return 2;
+  }
+  guitest::DialogoInatteso reteDiSicurezza;
+  reteDiSicurezza.Register();
+
+  if (!wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "OnInit failed\n");
+    wxEntryCleanup();
+    return 2;
+  }
+  auto& s = guitest::statoDopoOnInit;
+  s.elettroneCorrente = beam.elettroneCorrente;
+  s.totaleElettroni = beam.totaleElettroni;
+  s.anelloVuoto = true;
+  for (int slot = 0; slot < slotFascio; ++slot)
+    for (int p = 0; p < puntiTraiettoria; ++p)
+      if (beam.traiettoriaX[slot][p] != puntoVuoto) s.anelloVuoto = false;
+  s.finestraCreata = guitest::FinestraPrincipale() != nullptr;
+  s.primoCasuale = g_varnisk.mtRandom.generatore();
+
+  const int esito = RUN_ALL_TESTS();
+
+  guitest::ChiudiFinestraPrincipale();
+  for (wxWindow* w : wxWindowList(wxTopLevelWindows)) w->Destroy();
+  guitest::PompaPer(50);
+  reteDiSicurezza.Unregister();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return esito;
+}

@@ -1,0 +1,107 @@
+#include "ui/VarniskFrame.h"
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include "app/globali.h"
+#include "view/VarniskIo.h"
+
+namespace {
+using ChiusuraDaComando = void (VarniskFrame::*)(wxCommandEvent&);
+using ChiusuraDaEvento = void (VarniskFrame::*)(wxCloseEvent&);
+}  // namespace
+
+// On_Close is overloaded, so its two handler entries name the overload.
+wxBEGIN_EVENT_TABLE(VarniskFrame, wxFrame)
+  EVT_MENU(idSetupSample, VarniskFrame::SetupSample)
+  EVT_MENU(idSetupSampleComposti, VarniskFrame::SetupSampleComposti)
+  EVT_MENU(idSetupDimSampleX, VarniskFrame::SetupDimSampleX)
+  EVT_MENU(idSetupDimSampleY, VarniskFrame::SetupDimSampleY)
+  EVT_MENU(idSetupDimSampleZ, VarniskFrame::SetupDimSampleZ)
+  EVT_MENU(idSetupFascio, VarniskFrame::SetupFascio)
+  EVT_MENU(idSetupColoreSfondo, VarniskFrame::SetupColoreSfondo)
+  EVT_MENU(idSetupColoreSample1, VarniskFrame::SetupColoreSample1)
+  wx__DECLARE_EVT1(wxEVT_MENU, wxID_CLOSE,
+                   wxEventFunctionCast(static_cast<wxCommandEventFunction>(
+                       static_cast<ChiusuraDaComando>(&VarniskFrame::On_Close))))
+  wx__DECLARE_EVT0(wxEVT_CLOSE_WINDOW,
+                   wxEventFunctionCast(static_cast<wxCloseEventFunction>(
+                       static_cast<ChiusuraDaEvento>(&VarniskFrame::On_Close))))
+  EVT_MENU(idHelpComandi, VarniskFrame::HelpComandi)
+  EVT_MENU(idHelpFascio, VarniskFrame::HelpFascio)
+  EVT_MENU(idSshAbout, VarniskFrame::SshAbout)
+  EVT_MENU(idSysInfo, VarniskFrame::SysInfo)
+wxEND_EVENT_TABLE()
+
+VarniskFrame::VarniskFrame(const char* titolo)
+    : wxFrame(nullptr, wxID_ANY, titolo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+              "frame") {
+  auto* menuMenu = new wxMenu;
+  menuMenu->AppendSeparator();
+  menuMenu->Append(wxID_CLOSE);  // the framework's stock label, accelerator and help
+
+  auto* menuSetup = new wxMenu;
+  menuSetup->Append(idSetupSample, "Setup campione - singolo atomo");
+  menuSetup->Append(idSetupSampleComposti, "Setup campione - composti");
+  menuSetup->Append(idSetupDimSampleX, "Setup dimensione X del campione");
+  menuSetup->Append(idSetupDimSampleY, "Setup dimensione Y del campione");
+  menuSetup->Append(idSetupDimSampleZ, "Setup dimensione Z del campione");
+  menuSetup->Append(idSetupFascio, "Setup energia del fascio");
+
+  auto* menuImpostazioni = new wxMenu;
+  menuImpostazioni->Append(idSetupColoreSample1, "&Colore del campione");
+  menuImpostazioni->Append(idSetupColoreSfondo, "&Colore dello sfondo");
+
+  auto* menuInfo = new wxMenu;
+  menuInfo->Append(idSysInfo, "&Info su campione e fascio", "Info su campione e fascio");
+
+  auto* menuHelp = new wxMenu;
+  menuHelp->Append(idHelpComandi, "&Help comandi", "Help comandi");
+  menuHelp->Append(idHelpFascio, "&Legenda energia del fascio ", "Legenda energia del fascio");
+  menuHelp->AppendSeparator();
+  menuHelp->Append(idSshAbout, "&About", "Varnisk - About");
+
+  auto* barra = new wxMenuBar;
+  barra->Append(menuMenu, "&Menu");
+  barra->Append(menuSetup, "   &Setup sistema e campioni   ");
+  barra->Append(menuImpostazioni, "&Impostazioni");
+  barra->Append(menuInfo, "  &Info");
+  barra->Append(menuHelp, "  &Help");
+  SetMenuBar(barra);
+
+  CreateStatusBar(1, wxSTB_DEFAULT_STYLE, 0, "status_line");
+  SetClientSize(600, 500);
+  Show(true);
+
+  canvas = new VarniskIo(this);
+  SendSizeEvent();  // the frame was laid out before its only child existed
+  canvas->timer.Start(1, wxTIMER_CONTINUOUS);
+}
+
+bool VarniskFrame::On_Close() {
+  if (!g_varnisk.inChiusura) {
+    const int risposta = wxMessageBox("Sicuro di voler uscire dal programma? ", "Varnisk",
+                                      wxYES_NO | wxICON_QUESTION);
+    if (risposta != wxYES) {
+      g_varnisk.inChiusura = false;
+      return false;
+    }
+  }
+  g_varnisk.inChiusura = true;
+  return true;
+}
+
+void VarniskFrame::On_Close(wxCloseEvent& event) {
+  if (!On_Close()) {
+    event.Veto();
+    return;
+  }
+  Destroy();
+  event.Skip();
+}
+
+void VarniskFrame::On_Close(wxCommandEvent&) {
+  if (!On_Close()) return;
+  // The forced close passes through the confirmation again, which now
+  // returns at once: the stop flag is already set.
+  Close(true);
+  Destroy();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <wx/gdicmn.h>
+#include <wx/glcanvas.h>
+
+// The program's OpenGL context: one instance, owned by the application and
+// shared by every canvas. It draws whole frames.
+class _OpenGL : public wxGLContext {
+public:
+  explicit _OpenGL(wxGLCanvas* canvas);
+
+  // One frame: the next electron (unless paused), then the scene. The context
+  // must be current on the painting canvas.
+  void DrawSimulazione(float rotazioneX, float rotazioneY, float rotazioneZ, float traslaX,
+                       float traslaY, float traslaZ, float scalaZ, const wxSize& dimensione);
+};
+
+// Scene set-up and the sample; stateless, depends only on arguments and globals.
+class myDraw {
+public:
+  void SetModeView(float rotazioneX, float rotazioneY, float rotazioneZ, float traslaX,
+                   float traslaY, float traslaZ, float scalaZ, const wxSize& dimensione);
+  void Samples();
+};

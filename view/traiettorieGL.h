@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include "beam/myBeam.h"
+
+// The drawable segments of the ring as client-side vertex and colour arrays,
+// one block per slot, in the order and colours of the per-segment rule.
+// A frame rebuilds only the slots whose content changed since the last one.
+class _TraiettorieGL {
+public:
+  static constexpr int maxSegmenti = puntiTraiettoria - 1;
+
+  // Brings the arrays up to date with `fascio` and draws them.
+  void Disegna(const Fascio& fascio);
+  void Aggiorna(const Fascio& fascio);
+  // Forgets every slot: the next update rebuilds all of them. For code that
+  // writes the ring by other ways than the driver.
+  void Invalida() { valido = false; }
+
+  int Segmenti(int slot) const { return segmenti[slot]; }
+  const float* Vertici(int slot) const { return vertici[slot]; }
+  const float* Colori(int slot) const { return colori[slot]; }
+  int SlotRicostruiti() const { return ricostruiti; }  // by the last update
+
+private:
+  // What a slot looked like when it was built: its first two steps, bit for bit.
+  struct Impronta {
+    std::array<uint64_t, 6> punti;
+    std::array<uint32_t, 3> colore;
+    std::array<int, 2> regione;
+    bool operator==(const Impronta&) const = default;
+  };
+  static Impronta ImprontaDi(const Fascio& fascio, int slot);
+  void Ricostruisci(const Fascio& fascio, int slot);
+
+  float vertici[slotFascio][maxSegmenti * 2 * 3];
+  float colori[slotFascio][maxSegmenti * 2 * 3];
+  int segmenti[slotFascio];
+  Impronta impronta[slotFascio];
+  int correnteVisto = 0;
+  int ricostruiti = 0;
+  bool valido = false;
+};
+
+extern _TraiettorieGL traiettorieGL;
