@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include "app/globali.h"
 #include "app/percorsi.h"
@@ -140,54 +142,60 @@ private:
   Clock::time_point start_, last_;
 };
 
-void PrintSummary(const SimOptions& o, const Tally& t) {
-  FILE* f = stdout;
-  const double k = static_cast<double>(o.electrons);
-  auto ratio = [&](uint64_t count) {
-    if (o.electrons == 0)
-      std::fputs("null", f);
-    else
-      PrintNumber(f, static_cast<double>(count) / k);
-  };
-  std::fprintf(f, "{\n  \"electrons\": %llu,\n  \"seed\": %u,\n  \"energy_kev\": ",
-               static_cast<unsigned long long>(o.electrons), o.seed);
-  PrintNumber(f, beam.energiaFascio);
-  std::fputs(",\n  \"sample\": {\"dim_um\": [", f);
-  PrintNumber(f, sample1.dimX);
-  std::fputs(", ", f);
-  PrintNumber(f, sample1.dimY);
-  std::fputs(", ", f);
-  PrintNumber(f, sample1.dimZ);
-  std::fputs("], \"density\": ", f);
-  PrintNumber(f, sample1.densitaMedia);
-  std::fputs(", \"mean_z\": ", f);
-  PrintNumber(f, sample1.numeroAtomicoMedio);
-  std::fputs(", \"mean_a\": ", f);
-  PrintNumber(f, sample1.pesoAtomicoMedio);
-  std::fputs(", \"j_kev\": ", f);
-  PrintNumber(f, sample1.potenzialeIonizzazione);
-  std::fputs("},\n", f);
+struct Entry {
+  const char* key;
+  double value;  // not finite: null
+};
 
-  const char* names[] = {"missed", "absorbed", "backscattered", "transmitted", "side"};
-  const ElectronFate order[] = {ElectronFate::backscattered, ElectronFate::transmitted, ElectronFate::side,
-                                ElectronFate::absorbed, ElectronFate::missed};
-  for (ElectronFate e : order)
-    std::fprintf(f, "  \"%s\": %llu,\n", names[static_cast<int>(e)],
-                 static_cast<unsigned long long>(t.fate[static_cast<int>(e)]));
-  std::fputs("  \"backscatter_coefficient\": ", f);
-  ratio(t.fate[static_cast<int>(ElectronFate::backscattered)]);
-  std::fputs(",\n  \"transmission_coefficient\": ", f);
-  ratio(t.fate[static_cast<int>(ElectronFate::transmitted)]);
-  std::fprintf(f, ",\n  \"counterElettroni\": %u,\n  \"counterEnergia\": ", counterElettroni);
-  PrintNumber(f, counterEnergia);
-  std::fputs(",\n  \"energiaMedia\": ", f);
-  if (counterElettroni == 0)
-    std::fputs("null", f);
-  else
-    PrintNumber(f, counterEnergia / static_cast<double>(counterElettroni));
-  std::fputs(",\n  \"mean_steps\": ", f);
-  ratio(t.steps);
-  std::fprintf(f, ",\n  \"warnings\": %llu\n}\n", static_cast<unsigned long long>(t.warnings));
+void PrintEntries(FILE* f, const Entry* entries, size_t count, const char* indent, const char* sep) {
+  for (size_t i = 0; i < count; ++i) {
+    std::fprintf(f, "%s\"%s\": ", i == 0 ? "" : indent, entries[i].key);
+    PrintNumber(f, entries[i].value);
+    if (i + 1 < count) std::fputs(sep, f);
+  }
+}
+
+void PrintSummary(const SimOptions& o, const Tally& t) {
+  constexpr double null = std::numeric_limits<double>::quiet_NaN();
+  auto count = [&](ElectronFate e) { return static_cast<double>(t.fate[static_cast<int>(e)]); };
+  auto perElectron = [&](double v) { return o.electrons == 0 ? null : v / static_cast<double>(o.electrons); };
+
+  FILE* f = stdout;
+  const Entry head[] = {{"electrons", static_cast<double>(o.electrons)},
+                        {"seed", static_cast<double>(o.seed)},
+                        {"energy_kev", beam.energiaFascio}};
+  const Entry material[] = {{"density", sample1.densitaMedia},
+                            {"mean_z", sample1.numeroAtomicoMedio},
+                            {"mean_a", sample1.pesoAtomicoMedio},
+                            {"j_kev", sample1.potenzialeIonizzazione}};
+  const Entry tail[] = {
+      {"backscattered", count(ElectronFate::backscattered)},
+      {"transmitted", count(ElectronFate::transmitted)},
+      {"side", count(ElectronFate::side)},
+      {"absorbed", count(ElectronFate::absorbed)},
+      {"missed", count(ElectronFate::missed)},
+      {"backscatter_coefficient", perElectron(count(ElectronFate::backscattered))},
+      {"transmission_coefficient", perElectron(count(ElectronFate::transmitted))},
+      {"counterElettroni", static_cast<double>(counterElettroni)},
+      {"counterEnergia", counterEnergia},
+      {"energiaMedia", counterElettroni == 0 ? null : counterEnergia / static_cast<double>(counterElettroni)},
+      {"mean_steps", perElectron(static_cast<double>(t.steps))},
+      {"warnings", static_cast<double>(t.warnings)},
+  };
+
+  std::fputs("{\n  ", f);
+  PrintEntries(f, head, std::size(head), "  ", ",\n");
+  std::fputs(",\n  \"sample\": {\"dim_um\": [", f);
+  const double dims[] = {sample1.dimX, sample1.dimY, sample1.dimZ};
+  for (int i = 0; i < 3; ++i) {
+    PrintNumber(f, dims[i]);
+    if (i < 2) std::fputs(", ", f);
+  }
+  std::fputs("], ", f);
+  PrintEntries(f, material, std::size(material), "", ", ");
+  std::fputs("},\n  ", f);
+  PrintEntries(f, tail, std::size(tail), "  ", ",\n");
+  std::fputs("\n}\n", f);
 }
 
 }  // namespace
