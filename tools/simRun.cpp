@@ -220,7 +220,8 @@ int RunSimulation(const SimOptions& o) {
 
   if (o.hasSeed) g_varnisk.mtRandom.generatore.seed(o.seed);
 
-  if (o.hasElement && !ApplicaElemento(o.element))
+  // A slot the element file did not fill would make an empty box without a word.
+  if (o.hasElement && (Atomo.numeroAtomico[o.element] != o.element || !ApplicaElemento(o.element)))
     return BadArgument("--element: element " + std::to_string(o.element) + " is not in " +
                        PercorsoDati("ini/defAtomieDens.VarniskDati"));
   if (o.hasCompound) ApplicaComposto(compoundSlot);

@@ -43,6 +43,7 @@ TEST(VarniskSim, BadArgumentsExitTwoWithOneLineBeforeAnySimulation) {
   const Case cases[] = {
       {"element 0", {"--element", "0"}},
       {"element 100", {"--element", "100"}},
+      {"element the table does not hold", {"--element", "79"}},
       {"unknown compound", {"--compound", "999"}},
       {"compound without density", {"--compound", "7"}},
       {"negative energy", {"--energy", "-1"}},
