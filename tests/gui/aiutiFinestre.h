@@ -1,0 +1,92 @@
+#pragma once
+// Aids for the tests of the selection, help and legend windows.
+#include <vector>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+
+#include "app/globali.h"
+#include "guiTest.h"
+
+namespace guitest {
+
+// The open top-level windows of type T, oldest first.
+template <class T>
+std::vector<T*> Finestre() {
+  std::vector<T*> trovate;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* t = dynamic_cast<T*>(w); t && !t->IsBeingDeleted()) trovate.push_back(t);
+  return trovate;
+}
+
+template <class T>
+bool NessunaFinestra() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (dynamic_cast<T*>(w)) return false;
+  return true;
+}
+
+// Destroys every window of type T and waits until they are gone.
+template <class T>
+void ChiudiTutte() {
+  for (T* t : Finestre<T>()) t->Destroy();
+  PompaFinche(NessunaFinestra<T>, 5000);
+}
+
+inline void InviaMenu(wxWindow* finestra, int id) {
+  wxCommandEvent evento(wxEVT_MENU, id);
+  evento.SetEventObject(finestra);
+  finestra->GetEventHandler()->ProcessEvent(evento);
+}
+
+// What the X server shows in a window's client area (children included).
+inline wxImage Schermata(wxWindow* finestra) {
+  const wxSize dim = finestra->GetClientSize();
+  const wxPoint origine = finestra->ClientToScreen(wxPoint(0, 0));
+  wxBitmap bitmap(dim.x, dim.y, 24);
+  {
+    wxMemoryDC memoria(bitmap);
+    wxScreenDC schermo;
+    memoria.Blit(0, 0, dim.x, dim.y, &schermo, origine.x, origine.y);
+  }
+  return bitmap.ConvertToImage();
+}
+
+// The smallest rectangle holding every pixel that differs from `fondo`;
+// empty when there is none.
+inline wxRect Inchiostro(const wxImage& img, const wxColour& fondo) {
+  int x0 = img.GetWidth(), y0 = img.GetHeight(), x1 = -1, y1 = -1;
+  for (int y = 0; y < img.GetHeight(); ++y)
+    for (int x = 0; x < img.GetWidth(); ++x)
+      if (img.GetRed(x, y) != fondo.Red() || img.GetGreen(x, y) != fondo.Green() ||
+          img.GetBlue(x, y) != fondo.Blue()) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y);
+        x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  return x1 < 0 ? wxRect() : wxRect(wxPoint(x0, y0), wxPoint(x1, y1));
+}
+
+// Keeps the shared sample, beam, tables and stop flag as they were before a
+// test that changes them.
+class StatoSalvato {
+public:
+  StatoSalvato() : campione(sample1), atomi(Atomo), composti(Composto), energia(beam.energiaFascio) {}
+  ~StatoSalvato() {
+    sample1 = campione;
+    Atomo = atomi;
+    Composto = composti;
+    beam.energiaFascio = energia;
+    beam.definisciFascio();
+    g_varnisk.inChiusura = false;
+  }
+  const _Campione campione;
+
+private:
+  const _Atomi atomi;
+  const _Composti composti;
+  double energia;
+};
+
+}  // namespace guitest
