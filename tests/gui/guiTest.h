@@ -4,6 +4,7 @@
 // have run before the first test, so the main window and its canvas exist and
 // the canvas timer is armed. Events are delivered only while a test pumps.
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <functional>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -32,6 +33,10 @@ struct StatoDopoOnInit {
   int totaleElettroni = -1;
   bool anelloVuoto = false;  // no stored point in any ring slot
   bool finestraCreata = false;
+  bool sfondoNero = false;
+  double energiaFascio = 0;
+  double densitaCampione = 0;
+  double ingressoY = 0;
   uint32_t primoCasuale = 0;  // the generator's next number at that moment
 };
 const StatoDopoOnInit& DopoOnInit();

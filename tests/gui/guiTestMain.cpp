@@ -148,6 +148,10 @@ int main(int argc, char** argv) {
     for (int p = 0; p < puntiTraiettoria; ++p)
       if (beam.traiettoriaX[slot][p] != puntoVuoto) s.anelloVuoto = false;
   s.finestraCreata = guitest::FinestraPrincipale() != nullptr;
+  s.sfondoNero = bgColorRed == 0.0f && bgColorGreen == 0.0f && bgColorBlue == 0.0f;
+  s.energiaFascio = beam.energiaFascio;
+  s.densitaCampione = sample1.densitaMedia;
+  s.ingressoY = beam.yIngresso;
   s.primoCasuale = g_varnisk.mtRandom.generatore();
 
   const int esito = RUN_ALL_TESTS();

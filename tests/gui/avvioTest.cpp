@@ -1,0 +1,134 @@
+// Start-up order, the shared OpenGL context, the engine's message seam.
+#include <random>
+#include <set>
+#include <wx/frame.h>
+#include "app/globali.h"
+#include "app/mainVarnisk.h"
+#include "guiTest.h"
+#include "sim/avviso.h"
+#include "ui/VarniskFrame.h"
+#include "view/VarniskDraw.h"
+#include "view/VarniskIo.h"
+// After gtest: the X headers define names that clash with it.
+#include <GL/glx.h>
+
+using namespace guitest;
+
+namespace {
+
+TEST(Avvio, StateIsBuiltBeforeOnInitAndNoElectronRunsBeforeTheLoop) {
+  const StatoDopoOnInit& s = DopoOnInit();
+  // Built by the application's constructor: tables, sample, beam.
+  EXPECT_EQ(s.energiaFascio, 10.0);
+  EXPECT_GT(s.densitaCampione, 0.0);
+  EXPECT_DOUBLE_EQ(s.ingressoY, 0.4 - 0.8 / 900000);
+  // OnInit opened the window and seeded, but no frame was painted yet.
+  EXPECT_TRUE(s.finestraCreata);
+  EXPECT_TRUE(s.sfondoNero);
+  EXPECT_EQ(s.elettroneCorrente, 0);
+  EXPECT_EQ(s.totaleElettroni, 0);
+  EXPECT_TRUE(s.anelloVuoto);
+  std::mt19937 maiSeminato;  // what the generator gives before any seeding
+  EXPECT_NE(s.primoCasuale, maiSeminato()) << "the generator was not seeded in OnInit";
+
+  // The electrons come with the loop.
+  RiapriFinestraPrincipale();
+  const int corrente = beam.elettroneCorrente;
+  EXPECT_TRUE(PompaFinche([&] { return beam.elettroneCorrente != corrente; }));
+}
+
+TEST(Avvio, OnInitMakesTheBackgroundBlackAndOpensARunningMainWindow) {
+  RiapriFinestraPrincipale();
+  const std::set<wxWindow*> prima(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+  bgColorRed = 0.3f, bgColorGreen = 0.5f, bgColorBlue = 0.7f;
+
+  ASSERT_TRUE(wxGetApp().OnInit());
+  EXPECT_EQ(bgColorRed, 0.0f);
+  EXPECT_EQ(bgColorGreen, 0.0f);
+  EXPECT_EQ(bgColorBlue, 0.0f);
+
+  VarniskFrame* nuova = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (!prima.count(w)) nuova = dynamic_cast<VarniskFrame*>(w);
+  ASSERT_NE(nuova, nullptr);
+  EXPECT_EQ(nuova->GetTitle(), "Varnisk  - finestra principale");
+  EXPECT_TRUE(nuova->IsShown());
+  ASSERT_NE(nuova->GetCanvas(), nullptr);
+  EXPECT_TRUE(nuova->GetCanvas()->timer.IsRunning());
+
+  nuova->Destroy();
+  EXPECT_TRUE(PompaFinche([&] {
+    return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), nuova) ==
+           wxTopLevelWindows.end();
+  }));
+}
+
+TEST(Avvio, EveryCanvasGetsTheOneContextMadeCurrentOnItself) {
+  VarniskFrame* principale = RiapriFinestraPrincipale();
+  VarniskIo* primo = principale->GetCanvas();
+
+  auto* altra = new wxFrame(nullptr, wxID_ANY, "seconda tela");
+  auto* secondo = new VarniskIo(altra);
+  altra->SetClientSize(200, 150);
+  altra->Show();
+  ASSERT_TRUE(PompaFinche([&] { return secondo->IsShownOnScreen() && secondo->GetXWindow(); }));
+
+  _OpenGL* dalSecondo = wxGetApp().GetContext(secondo);
+  EXPECT_EQ(glXGetCurrentDrawable(), secondo->GetXWindow());
+  const GLXContext glSecondo = glXGetCurrentContext();
+  EXPECT_NE(glSecondo, nullptr);
+
+  _OpenGL* dalPrimo = wxGetApp().GetContext(primo);
+  EXPECT_EQ(dalPrimo, dalSecondo);
+  EXPECT_EQ(glXGetCurrentDrawable(), primo->GetXWindow());
+  EXPECT_EQ(glXGetCurrentContext(), glSecondo);
+
+  EXPECT_EQ(wxGetApp().GetContext(secondo), dalSecondo);
+  EXPECT_EQ(glXGetCurrentDrawable(), secondo->GetXWindow());
+
+  altra->Destroy();
+  PompaPer(20);
+}
+
+// An electron that is still inside with energy to spare after the last step
+// makes the engine warn, from inside a painted frame, once per run.
+TEST(Avvio, EngineWarningReachesTheUserOnceFromAPaintedFrame) {
+  VarniskFrame* f = RiapriFinestraPrincipale();
+  const _Campione campione = sample1;
+  const bool oneTimePrima = oneTime;
+  // 100 keV electrons in a large gold cube are still inside after 3000 steps.
+  sample1.Azzera();
+  sample1.dimX = sample1.dimY = sample1.dimZ = 390.0;
+  sample1.numeroAtomico[0] = Atomo.numeroAtomico[79];
+  sample1.numeroAtomi[0] = 1;
+  sample1.densita[0] = Atomo.densita[79];
+  sample1.totaleAtomi = 1;
+  sample1.SistemaCampione();
+  beam.energiaFascio = 100.0;
+  beam.definisciFascio();
+  oneTime = false;
+
+  Messaggio visto;
+  const int totale = beam.totaleElettroni;
+  wxTEST_DIALOG(PompaFinche([&] { return beam.totaleElettroni >= totale + 3; }),
+                AspettaMessaggio(wxID_OK, &visto));
+  EXPECT_TRUE(visto.visto);
+  EXPECT_EQ(visto.testo,
+            wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "));
+  EXPECT_EQ(visto.titolo, " _ _ ");
+  EXPECT_EQ(visto.stile & (wxOK | wxYES_NO | wxCANCEL), wxOK);
+  EXPECT_TRUE(visto.stile & wxICON_INFORMATION);
+  EXPECT_TRUE(oneTime);
+  // More such electrons, no more boxes (an unexpected one fails the test).
+  const int dopo = beam.totaleElettroni;
+  EXPECT_TRUE(PompaFinche([&] { return beam.totaleElettroni >= dopo + 3; }));
+
+  f->GetCanvas()->timer.Stop();
+  sample1 = campione;
+  beam.energiaFascio = 10.0;
+  beam.definisciFascio();
+  oneTime = oneTimePrima;
+  f->GetCanvas()->timer.Start(1);
+}
+
+}  // namespace
