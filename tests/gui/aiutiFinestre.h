@@ -2,6 +2,8 @@
 // Aids for the tests of the selection, help and legend windows.
 #include <vector>
 
+#include <dlfcn.h>
+
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -41,17 +43,34 @@ inline void InviaMenu(wxWindow* finestra, int id) {
   finestra->GetEventHandler()->ProcessEvent(evento);
 }
 
-// What the X server shows in a window's client area (children included).
-inline wxImage Schermata(wxWindow* finestra) {
-  const wxSize dim = finestra->GetClientSize();
-  const wxPoint origine = finestra->ClientToScreen(wxPoint(0, 0));
-  wxBitmap bitmap(dim.x, dim.y, 24);
+// The screen DC draws from one cairo surface of the root window, and cairo
+// keeps the first picture it read from it; marking the surface dirty makes it
+// ask the X server again. Cairo is loaded with the toolkit, but the tests do
+// not link it, so its two functions are looked up at run time.
+inline void DimenticaSchermoLetto(wxScreenDC& schermo) {
+  using Bersaglio = void* (*)(void*);
+  using Sporca = void (*)(void*);
+  static const auto bersaglio = reinterpret_cast<Bersaglio>(dlsym(RTLD_DEFAULT, "cairo_get_target"));
+  static const auto sporca = reinterpret_cast<Sporca>(dlsym(RTLD_DEFAULT, "cairo_surface_mark_dirty"));
+  void* contesto = schermo.GetImpl()->GetCairoContext();
+  if (bersaglio && sporca && contesto) sporca(bersaglio(contesto));
+}
+
+// What the X server shows in a rectangle of the screen.
+inline wxImage SchermataDi(const wxRect& zona) {
+  wxBitmap bitmap(zona.width, zona.height, 24);
   {
     wxMemoryDC memoria(bitmap);
     wxScreenDC schermo;
-    memoria.Blit(0, 0, dim.x, dim.y, &schermo, origine.x, origine.y);
+    DimenticaSchermoLetto(schermo);
+    memoria.Blit(0, 0, zona.width, zona.height, &schermo, zona.x, zona.y);
   }
   return bitmap.ConvertToImage();
+}
+
+// What the X server shows in a window's client area (children included).
+inline wxImage Schermata(wxWindow* finestra) {
+  return SchermataDi(wxRect(finestra->ClientToScreen(wxPoint(0, 0)), finestra->GetClientSize()));
 }
 
 // The smallest rectangle holding every pixel that differs from `fondo`;
