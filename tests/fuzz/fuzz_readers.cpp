@@ -1,0 +1,103 @@
+// Arbitrary bytes as the element file, the compound file and the sample
+// file; then every compound and element the tables hold is applied to the
+// sample, so that a read or write outside a table anywhere on that path is
+// caught by the sanitizers.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include "app/globali.h"
+#include "app/percorsi.h"
+#include "sample/MyString.h"
+#include "sample/akString.h"
+#include "ui/applicaScelta.h"
+
+namespace {
+
+std::string cartella;
+
+bool Prepara() {
+  cartella = (std::filesystem::temp_directory_path() / ("varnisk_fuzz_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(cartella + "/ini");
+  ImpostaCartellaDati(cartella);
+  wxLog::EnableLogging(false);  // an unreadable file is the toolkit's to log
+  return true;
+}
+
+void Scrivi(const char* nome, const uint8_t* dati, size_t quanti) {
+  std::ofstream f(cartella + "/ini/" + nome, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(dati), static_cast<std::streamsize>(quanti));
+}
+
+// Runs f with standard output and standard error sent to /dev/null: the
+// readers' echo and refusal lines would flood the fuzzer's log. Sanitizer
+// reports go to the files named by ASAN_OPTIONS/UBSAN_OPTIONS log_path.
+template <class F>
+void Zitto(F f) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int out = dup(1), err = dup(2), nulla = open("/dev/null", O_WRONLY);
+  dup2(nulla, 1);
+  dup2(nulla, 2);
+  f();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  dup2(out, 1);
+  dup2(err, 2);
+  close(out);
+  close(err);
+  close(nulla);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t quanti) {
+  static const bool pronto = Prepara();
+  (void)pronto;
+  Scrivi("defAtomieDens.VarniskDati", dati, quanti);
+  Scrivi("defComposti.VarniskDati", dati, quanti);
+  Scrivi("sample.ini", dati, quanti);
+
+  Zitto([&] {
+    Atomo = _Atomi();
+    Composto.Azzera();
+    Atomo.LeggiDati();
+    Composto.LeggiDati();
+
+    // The sample file, line by line, then as start-up reads it.
+    MyString riga;
+    const std::string percorso = PercorsoDati("ini/sample.ini");
+    long somma = 0;
+    for (int n = 0; n < 100000 && riga.LeggiRigaDaFile(percorso.c_str()); ++n) somma += riga.valore + riga.lunghezza;
+    definisciCampione();
+
+    // Every line as a table record, every field as text and number.
+    const std::string testo(reinterpret_cast<const char*>(dati), quanti);
+    size_t inizio = 0;
+    while (inizio <= testo.size()) {
+      size_t fine = testo.find('\n', inizio);
+      if (fine == std::string::npos) fine = testo.size();
+      _AkString campi;
+      campi.SetValue(wxString::From8BitData(testo.data() + inizio, fine - inizio));
+      for (int n = 0; n <= 20; ++n) somma += static_cast<long>(campi.Estrai2S(n).length()) + TroncaIntero(campi.Estrai2F(n));
+      inizio = fine + 1;
+    }
+
+    for (int c = -1; c <= slotComposti; ++c) ApplicaComposto(c);
+    for (int z = -1; z <= slotAtomi; ++z) ApplicaElemento(z);
+    for (int c = 0; c < slotComposti; ++c)
+      if (Composto.Utilizzabile(c)) ApplicaComposto(c);
+    sample1.SistemaCampione();
+    std::printf("%ld\n", somma);  // keeps the loops from being optimised away
+  });
+  return 0;
+}
