@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -68,6 +70,24 @@ TEST(MTRand, LoStatoECondivisoTraLeIstanze) {
   EXPECT_EQ(b(), 581869302u);
   EXPECT_EQ(a(), 3890346734u);
   EXPECT_EQ(b(), 3586334585u);
+}
+
+// InitRandom: srand(time), four rand() values as keys, in the order drawn.
+TEST(MtRandom, InitRandomDallOrologio) {
+  _MtRandom r;
+  for (;;) {
+    const time_t prima = time(nullptr);
+    r.InitRandom();
+    uint32_t tratti[5];
+    for (uint32_t& t : tratti) t = r.generatore();
+    if (time(nullptr) != prima) continue;  // the second changed under us
+    srand(static_cast<unsigned>(prima));
+    uint32_t chiavi[4];
+    for (uint32_t& c : chiavi) c = static_cast<uint32_t>(rand());
+    r.generatore.seed(chiavi, 4);
+    for (uint32_t t : tratti) EXPECT_EQ(r.generatore(), t);
+    break;
+  }
 }
 
 TEST(MtRandom, CostruttoreFissaIlDivisore) {

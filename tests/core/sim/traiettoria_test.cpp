@@ -116,7 +116,12 @@ TEST_F(Driver, FormaDiOgniTraiettoria) {
     const int n = prova::UltimoPunto(c);
     ASSERT_GE(n, 1);
     for (int p = 0; p <= n; ++p) ASSERT_NE(beam.traiettoriaX[c][p], puntoVuoto) << p;
-    for (int p = 0; p < n; ++p) ASSERT_TRUE(beam.coloreR[c][p] > 0 || beam.coloreG[c][p] > 0 || beam.coloreB[c][p] > 0) << p;
+    for (int p = 0; p < n; ++p) {
+      ASSERT_TRUE(beam.coloreR[c][p] > 0 || beam.coloreG[c][p] > 0 || beam.coloreB[c][p] > 0) << p;
+      // Above 1 only for an electron that never entered.
+      ASSERT_LE(beam.coloreR[c][p], 1.0f) << p;
+      ASSERT_LE(beam.coloreG[c][p], 1.0f) << p;
+    }
     for (int p = n; p < puntiTraiettoria; ++p)
       ASSERT_TRUE(beam.coloreR[c][p] == 0 && beam.coloreG[c][p] == 0 && beam.coloreB[c][p] == 0) << p;
     EXPECT_EQ(beam.regione[c][0], regioneUscito);
