@@ -1,0 +1,65 @@
+// Pictures of the selection, help and legend windows for the documentation.
+// Written only when VARNISK_SCHERMATE names a directory:
+//   VARNISK_SCHERMATE=docs tests/gui/run_under_xvfb.sh build/tests/gui/varnisk_gui_tests --gtest_filter='Schermate.*'
+#include <cstdlib>
+
+#include <wx/combo.h>
+
+#include "aiutiFinestre.h"
+#include "ui/VarniskCombo.h"
+#include "ui/VarniskFrame.h"
+#include "ui/woutImg.h"
+#include "ui/woutText.h"
+
+using namespace guitest;
+
+namespace {
+
+void Salva(const wxImage& img, const wxString& cartella, const char* nome) {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  const wxString percorso = cartella + "/" + nome;
+  EXPECT_TRUE(img.SaveFile(percorso, wxBITMAP_TYPE_PNG)) << percorso.utf8_string();
+}
+
+TEST(Schermate, SelectionHelpAndLegendWindows) {
+  const char* cartella = std::getenv("VARNISK_SCHERMATE");
+  if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
+  VarniskFrame* frame = RiapriFinestraPrincipale();
+  ASSERT_NE(frame, nullptr);
+
+  // A selection window with its list open and iron highlighted.
+  InviaMenu(frame, idSetupSample);
+  ComboFrame* selezione = Finestre<ComboFrame>().back();
+  auto* combo = dynamic_cast<wxComboCtrl*>(wxWindow::FindWindowByName("comboBox", selezione));
+  ASSERT_NE(combo, nullptr);
+  PompaPer(200);
+  combo->ShowPopup();
+  auto* lista = dynamic_cast<ListViewComboPopup*>(combo->GetPopupControl());
+  const long ferro = lista->wxListView::FindItem(-1, " 26  -  F e");
+  wxRect riga;
+  lista->GetItemRect(ferro, riga);
+  wxWindow* superficie = lista->GetChildren().front();
+  wxMouseEvent moto(wxEVT_MOTION);
+  moto.SetPosition(riga.GetPosition() + wxSize(riga.width / 2, riga.height / 2));
+  superficie->GetEventHandler()->ProcessEvent(moto);
+  PompaPer(300);
+  wxRect zona = selezione->GetScreenRect();
+  zona.Union(combo->GetPopupWindow()->GetScreenRect());
+  Salva(SchermataDi(zona), cartella, "selection.png");
+  combo->HidePopup();
+  ChiudiTutte<ComboFrame>();
+
+  InviaMenu(frame, idHelpComandi);
+  MyAutoFrame* aiuto = Finestre<MyAutoFrame>().back();
+  PompaPer(300);
+  Salva(Schermata(aiuto), cartella, "help.png");
+  ChiudiTutte<MyAutoFrame>();
+
+  InviaMenu(frame, idHelpFascio);
+  _ImgBoxFrame* legenda = Finestre<_ImgBoxFrame>().back();
+  PompaPer(300);
+  Salva(Schermata(legenda), cartella, "legend.png");
+  ChiudiTutte<_ImgBoxFrame>();
+}
+
+}  // namespace
