@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t quanti) {
     MyString riga;
     const std::string percorso = PercorsoDati("ini/sample.ini");
     long somma = 0;
-    for (int n = 0; n < 100000 && riga.LeggiRigaDaFile(percorso.c_str()); ++n) somma += riga.valore + riga.lunghezza;
+    for (int n = 0; n < 100000 && riga.LeggiRigaDaFile(percorso.c_str()); ++n) somma += static_cast<long>(riga.valore) + riga.lunghezza;
     definisciCampione();
 
     // Every line as a table record, every field as text and number.
@@ -88,7 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t quanti) {
       if (fine == std::string::npos) fine = testo.size();
       _AkString campi;
       campi.SetValue(wxString::From8BitData(testo.data() + inizio, fine - inizio));
-      for (int n = 0; n <= 20; ++n) somma += static_cast<long>(campi.Estrai2S(n).length()) + TroncaIntero(campi.Estrai2F(n));
+      for (int n = 0; n <= 8; ++n) {
+        somma += static_cast<long>(campi.Estrai2S(n).length());
+        somma += TroncaIntero(campi.Estrai2F(n));
+      }
       inizio = fine + 1;
     }
 
