@@ -7,6 +7,7 @@
 
 #include "app/percorsi.h"
 #include "sim/avviso.h"
+#include "ui/applicaScelta.h"
 
 namespace prova {
 
@@ -163,13 +164,6 @@ void StatoCore::Cubo(double lato) {
   beam.definisciFascio();
 }
 
-void StatoCore::Elemento(int z) {
-  sample1.Azzera();
-  sample1.numeroAtomico[0] = Atomo.numeroAtomico[z];
-  sample1.numeroAtomi[0] = 1;
-  sample1.densita[0] = Atomo.densita[z];
-  sample1.totaleAtomi = 1;
-  sample1.SistemaCampione();
-}
+void StatoCore::Elemento(int z) { ASSERT_TRUE(ApplicaElemento(z)); }
 
 }  // namespace prova
