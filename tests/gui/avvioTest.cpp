@@ -108,10 +108,10 @@ TEST(Avvio, EngineWarningReachesTheUserOnceFromAPaintedFrame) {
   beam.definisciFascio();
   oneTime = false;
 
+  // About half of the electrons are thrown back out of gold; the first one
+  // that stays in brings the box.
   Messaggio visto;
-  const int totale = beam.totaleElettroni;
-  wxTEST_DIALOG(PompaFinche([&] { return beam.totaleElettroni >= totale + 3; }),
-                AspettaMessaggio(wxID_OK, &visto));
+  wxTEST_DIALOG(PompaFinche([&] { return oneTime; }, 20000), AspettaMessaggio(wxID_OK, &visto));
   EXPECT_TRUE(visto.visto);
   EXPECT_EQ(visto.testo,
             wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "));

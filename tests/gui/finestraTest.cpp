@@ -1,4 +1,5 @@
 // Main window: menus, status-line help, close protocol.
+#include <algorithm>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/stockitem.h>
@@ -113,6 +114,63 @@ TEST_F(Finestra, CanvasFillsTheClientAreaOf600By500) {
   EXPECT_EQ(canvas->timer.GetInterval(), 1);
   EXPECT_FALSE(canvas->timer.IsOneShot());
   EXPECT_EQ(canvas->timer.GetId(), 6000);
+}
+
+// Closing: the close box and the Close item both ask; only Yes closes, and
+// the Close item asks once although its close passes the question twice.
+TEST_F(Finestra, CloseAsksOnceAndOnlyYesClosesTheProgram) {
+  const struct {
+    const char* nome;
+    bool dalMenu;
+    int risposta;
+    bool chiude;
+  } casi[] = {
+      {"close box, No", false, wxID_NO, false},
+      {"close box, dismissed", false, wxID_CANCEL, false},
+      {"Close item, No", true, wxID_NO, false},
+      {"close box, Yes", false, wxID_YES, true},
+      {"Close item, Yes", true, wxID_YES, true},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frame = RiapriFinestraPrincipale();
+    ASSERT_NE(frame, nullptr);
+    Messaggio visto;
+    if (c.dalMenu) {
+      wxCommandEvent comando(wxEVT_MENU, wxID_CLOSE);
+      comando.SetEventObject(frame);
+      wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(comando),
+                    AspettaMessaggio(c.risposta, &visto));
+    } else {
+      wxTEST_DIALOG(frame->Close(), AspettaMessaggio(c.risposta, &visto));
+    }
+    ASSERT_TRUE(visto.visto);
+    EXPECT_EQ(visto.testo, "Sicuro di voler uscire dal programma? ");
+    EXPECT_EQ(visto.titolo, "Varnisk");
+    EXPECT_EQ(visto.stile & (wxOK | wxYES_NO | wxCANCEL), wxYES_NO);
+    EXPECT_TRUE(visto.stile & wxICON_QUESTION);
+    EXPECT_EQ(g_varnisk.inChiusura, c.chiude);
+
+    if (!c.chiude) {
+      // Still there, still simulating.
+      PompaPer(30);
+      EXPECT_EQ(FinestraPrincipale(), frame);
+      const int corrente = beam.elettroneCorrente;
+      EXPECT_TRUE(PompaFinche([&] { return beam.elettroneCorrente != corrente; }));
+      continue;
+    }
+    EXPECT_TRUE(wxPendingDelete.Member(frame)) << "not scheduled for destruction";
+    EXPECT_TRUE(PompaFinche([&] {
+      return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
+             wxTopLevelWindows.end();
+    }));
+    // The engine stays stopped while the flag is up.
+    const int corrente = beam.elettroneCorrente;
+    calcola();
+    PompaPer(30);
+    EXPECT_EQ(beam.elettroneCorrente, corrente);
+  }
+  RiapriFinestraPrincipale();
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ bool PompaFinche(const std::function<bool()>& condizione, int limiteMs) {
 
 VarniskFrame* FinestraPrincipale() {
   for (wxWindow* w : wxTopLevelWindows)
-    if (auto* f = dynamic_cast<VarniskFrame*>(w); f && !f->IsBeingDeleted()) return f;
+    if (auto* f = dynamic_cast<VarniskFrame*>(w);
+        f && !f->IsBeingDeleted() && !wxPendingDelete.Member(f))
+      return f;
   return nullptr;
 }
 

@@ -283,16 +283,16 @@ TEST_F(Tela, RealInputReachesTheCanvas) {
   EXPECT_TRUE(PompaFinche([&] { return canvas->rotazioneY == 1.0; }, 2000)) << canvas->rotazioneY;
 
   simulatore.MouseDown();
-  PompaPer(30);
+  ASSERT_TRUE(PompaFinche([&] { return canvas->ultimaX >= 0; }, 2000)) << "press not seen";
+  EXPECT_EQ(canvas->rotazioneY, 1.0) << "a press only records";
   for (int i = 1; i <= 5; ++i) {
     simulatore.MouseMove(centro + wxSize(10 * i, 0));
-    PompaPer(20);
+    EXPECT_TRUE(PompaFinche([&] { return canvas->rotazioneY == 1.0 + i; }, 2000))
+        << "motion " << i << ": " << canvas->rotazioneY;
   }
   simulatore.MouseUp();
-  PompaPer(50);
-  EXPECT_NEAR(canvas->rotazioneY, 1.0 + 5.0, 1e-9);
-  EXPECT_NEAR(canvas->rotazioneX, 0.0, 1e-9);
-  EXPECT_LT(canvas->ultimaX, 0.0);
+  EXPECT_TRUE(PompaFinche([&] { return canvas->ultimaX < 0; }, 2000)) << "release not seen";
+  EXPECT_EQ(canvas->rotazioneX, 0.0);
 }
 
 }  // namespace
