@@ -9,6 +9,7 @@
 #include "app/globali.h"
 #include "ui/Lak.h"
 #include "ui/applicaScelta.h"
+#include "ui/finestraAutonoma.h"
 
 namespace {
 
@@ -233,7 +234,5 @@ void ComboFrame::Loop(wxTimerEvent&) {
 }
 
 void ComboFrame::On_Close() {
-  timer->Stop();
-  Close(true);
-  Destroy();
+  FermaEChiudi(*this, *timer);
 }

@@ -6,6 +6,7 @@
 
 #include "app/globali.h"
 #include "app/percorsi.h"
+#include "ui/finestraAutonoma.h"
 
 wxString PercorsoLegenda() {
   // The picture's place is given in DOS form; turn it into a native path.
@@ -82,7 +83,5 @@ void _ImgBoxFrame::Loop(wxTimerEvent&) {
 }
 
 void _ImgBoxFrame::On_Close() {
-  timer->Stop();
-  Close(true);
-  Destroy();
+  FermaEChiudi(*this, *timer);
 }
