@@ -202,6 +202,17 @@ TEST_F(Campione_, RicalcoloAzzeraIContatori) {
   EXPECT_EQ(beam.elettroneCorrente, 6);
 }
 
+// Without an element table the weights are 0; the sample is defined anyway.
+TEST_F(Campione_, SenzaTabellaDegliElementi) {
+  Atomo = _Atomi();
+  ::testing::internal::CaptureStdout();
+  definisciCampione();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(sample1.pesoAtomicoMedio, 0.0);
+  EXPECT_EQ(sample1.densitaMedia, 7.873000144958496);
+  EXPECT_EQ(sample1.numeroAtomicoMedio, 26.0);
+}
+
 TEST_F(Campione_, EcoDelleIntestazioni) {
   ::testing::internal::CaptureStdout();
   definisciCampione();
