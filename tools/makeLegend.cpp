@@ -1,8 +1,6 @@
 // Draws the beam-energy legend picture from the colour scale the simulation
 // uses, so that the picture cannot drift from the trajectories' colours.
 // Usage: varnisk-make-legend [output.png]   (needs a display, e.g. Xvfb)
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include <wx/app.h>
@@ -10,25 +8,18 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "beam/energyColour.h"
+#include "tools/legenda.h"
+
+using namespace legenda;
 
 namespace {
 
-// The legend window shows the picture at (50, 40) in a 400 x 600 panel.
-constexpr int larghezza = 340, altezza = 550;
-constexpr int barraX = 30, barraY = 58, barraL = 56, barraH = 400;  // 40 px per tenth
 constexpr int margine = 8;
 
-unsigned char Canale(float c) {
-  return static_cast<unsigned char>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-}
-
-// Each pixel row takes the colour of the fraction at its centre, 1 at the top.
 void DisegnaBarra(wxImage& immagine) {
   for (int y = 0; y < barraH; ++y) {
-    const double rapporto = 1.0 - (y + 0.5) / barraH;
-    const ColoreRGB c = ColoreDaRapporto(rapporto);
-    for (int x = 0; x < barraL; ++x) immagine.SetRGB(barraX + x, barraY + y, Canale(c.r), Canale(c.g), Canale(c.b));
+    const Pixel c = ColoreRigaBarra(y);
+    for (int x = 0; x < barraL; ++x) immagine.SetRGB(barraX + x, barraY + y, c.r, c.g, c.b);
   }
 }
 
