@@ -8,16 +8,11 @@
 #include <functional>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include "pompaEventi.h"
 
 class VarniskFrame;
 
 namespace guitest {
-
-// Runs the event loop for `ms` milliseconds.
-void PompaPer(int ms);
-// Runs the event loop until `condizione` holds (checked every few ms) or
-// `limiteMs` has passed; returns whether it held.
-bool PompaFinche(const std::function<bool()>& condizione, int limiteMs = 5000);
 
 // The open main window, or nullptr.
 VarniskFrame* FinestraPrincipale();

@@ -74,7 +74,8 @@ TEST_P(Segmenti, DrawnAsTheRuleSays) {
     }
   }
   for (int s = 0; s < slotFascio; ++s) {
-    if (s != slot) EXPECT_EQ(disegno.Segmenti(s), 0) << "slot " << s;
+    if (s == slot) continue;
+    EXPECT_EQ(disegno.Segmenti(s), 0) << "slot " << s;
   }
 }
 
