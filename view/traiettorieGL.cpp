@@ -58,11 +58,12 @@ void _TraiettorieGL::Aggiorna(const Fascio& f) {
   }
   // The slots the driver has filled since the last frame, then any slot
   // changed behind the driver's back (a redefined beam empties the ring).
-  for (int s = correnteVisto; s != f.elettroneCorrente; s = (s == ultimoSlotAnello) ? 0 : s + 1) {
-    if (s < 0 || s > ultimoSlotAnello) break;
-    Ricostruisci(f, s);
-  }
-  correnteVisto = f.elettroneCorrente;
+  const int corrente = f.elettroneCorrente;
+  auto nellAnello = [](int s) { return s >= 0 && s <= ultimoSlotAnello; };
+  if (nellAnello(corrente) && nellAnello(correnteVisto))
+    for (int s = correnteVisto; s != corrente; s = s == ultimoSlotAnello ? 0 : s + 1)
+      Ricostruisci(f, s);
+  correnteVisto = corrente;
   for (int s = 0; s < slotFascio; ++s)
     if (!(impronta[s] == ImprontaDi(f, s))) Ricostruisci(f, s);
 }
