@@ -32,7 +32,16 @@ double _Composti::MassaFormula(int c) const {
 }
 
 bool _Composti::Utilizzabile(int c) const {
-  if (c < 0 || c >= slotComposti) return false;
+  return c >= 0 && c < slotComposti && densita[c] > 0 && FormulaValida(c);
+}
+
+int _Composti::SlotDelCodice(long cercato) const {
+  for (int c = 0; c <= ultimoSlotCompostoInLista; ++c)
+    if (codice[c] == cercato && Utilizzabile(c)) return c;
+  return -1;
+}
+
+bool _Composti::FormulaValida(int c) const {
   const int n = numeroElementi[c];
   if (n < 0 || n > maxElementiComposto) return false;
   for (int e = 0; e < n; ++e)
@@ -68,7 +77,7 @@ void _Composti::LeggiDati(const char* percorso) {
     totaleAtomi[s] = TroncaIntero(static_cast<double>(atomi));
     // A record that would make a choice read outside the tables is refused:
     // its slot stays empty, so it is neither offered nor applied.
-    if (troppiElementi || !Utilizzabile(s)) {
+    if (troppiElementi || !FormulaValida(s)) {
       std::fprintf(stderr, "%s: record %d (%s) rifiutato: elementi oltre 8, numero atomico fuori da 1..99 o massa formula non positiva\n",
                    percorso, s + 1, riga.stringa.utf8_str().data());
       AzzeraSlot(s);

@@ -6,6 +6,7 @@ constexpr int ultimoElemento = 99;
 constexpr int slotComposti = 101;
 constexpr int maxElementiComposto = 8;
 constexpr int caratteriNome = 26;
+constexpr int ultimoSlotCompostoInLista = 99;
 
 inline bool NumeroAtomicoValido(int z) { return z >= 1 && z <= ultimoElemento; }
 
@@ -41,8 +42,14 @@ public:
   void AzzeraSlot(int slot);
   void LeggiDati();
   void LeggiDati(const char* percorso);
-  // Whether slot c holds a record that can be applied to the sample safely:
-  // at most 8 elements, atomic numbers in 1..99, positive formula mass.
+  // Whether slot c holds a compound that is offered and can be applied: a
+  // positive density and a valid formula.
   bool Utilizzabile(int c) const;
+  // At most 8 elements, atomic numbers in 1..99, positive formula mass (or no
+  // element at all). Records that fail this are refused on reading.
+  bool FormulaValida(int c) const;
+  // The slot the selection list offers for a compound number (slots 0..99,
+  // usable ones only), or -1.
+  int SlotDelCodice(long codice) const;
   double MassaFormula(int c) const;
 };

@@ -97,13 +97,6 @@ private:
   FILE* held_ = nullptr;
 };
 
-// The compound list offers slots 0..99 with a positive density.
-int FindCompound(int32_t code) {
-  for (int c = 0; c < slotComposti - 1; ++c)
-    if (Composto.codice[c] == code && Composto.densita[c] > 0.0 && Composto.Utilizzabile(c)) return c;
-  return -1;
-}
-
 void PrintNumber(FILE* f, double v) {
   if (std::isfinite(v))
     std::fprintf(f, "%.17g", v);
@@ -214,7 +207,7 @@ int RunSimulation(const SimOptions& o) {
   hold.End();
 
   int compoundSlot = -1;
-  if (o.hasCompound && (compoundSlot = FindCompound(o.compound)) < 0)
+  if (o.hasCompound && (compoundSlot = Composto.SlotDelCodice(o.compound)) < 0)
     return BadArgument("--compound: no usable compound with code " + std::to_string(o.compound) + " in " +
                        PercorsoDati("ini/defComposti.VarniskDati"));
 

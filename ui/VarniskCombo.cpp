@@ -17,8 +17,6 @@ namespace {
 // can change what a row shows.
 wxUniChar Carattere(char c) { return wxUniChar(static_cast<unsigned char>(c)); }
 
-constexpr int ultimoSlotCompostoInLista = 99;
-
 // The number at the head of a row, as printed by " %02i" or " %05i".
 bool NumeroInTesta(const wxString& riga, long* numero) {
   size_t fine = riga.find_first_not_of(' ');
@@ -33,12 +31,6 @@ int SlotElemento(long numeroAtomico) {
   if (!NumeroAtomicoValido(numeroAtomico)) return -1;
   for (int k = 1; k <= ultimoElemento; ++k)
     if (Atomo.numeroAtomico[k] == numeroAtomico) return k;
-  return -1;
-}
-
-int SlotComposto(long codice) {
-  for (int c = 0; c <= ultimoSlotCompostoInLista; ++c)
-    if (Composto.codice[c] == codice && Composto.densita[c] > 0 && Composto.Utilizzabile(c)) return c;
   return -1;
 }
 
@@ -138,7 +130,7 @@ void ListViewComboPopup::ApplicaRiga(int riga) {
     const int slot = SlotElemento(numero);
     if (slot > 0) ApplicaElemento(slot);
   } else {
-    const int slot = SlotComposto(numero);
+    const int slot = Composto.SlotDelCodice(numero);
     if (slot >= 0) ApplicaComposto(slot);
   }
 }
