@@ -3,6 +3,18 @@
 #include "app/globali.h"
 #include "beam/energyColour.h"
 
+namespace {
+// Every point of the slot absent, in one colour; region codes untouched.
+void SvuotaSlot(Fascio& f, int slot, float colore) {
+  std::fill_n(f.traiettoriaX[slot], puntiTraiettoria, puntoVuoto);
+  std::fill_n(f.traiettoriaY[slot], puntiTraiettoria, puntoVuoto);
+  std::fill_n(f.traiettoriaZ[slot], puntiTraiettoria, puntoVuoto);
+  std::fill_n(f.coloreR[slot], puntiTraiettoria, colore);
+  std::fill_n(f.coloreG[slot], puntiTraiettoria, colore);
+  std::fill_n(f.coloreB[slot], puntiTraiettoria, colore);
+}
+}  // namespace
+
 void Fascio::definisciFascio() {
   totaleElettroni = 0;
   xSorgente = 0.0, ySorgente = 200.0, zSorgente = 0.0;
@@ -21,24 +33,13 @@ void Fascio::definisciFascio() {
 
   elettroneCorrente = 0;
   for (int slot = 0; slot < slotFascio; ++slot) {
-    std::fill_n(traiettoriaX[slot], puntiTraiettoria, puntoVuoto);
-    std::fill_n(traiettoriaY[slot], puntiTraiettoria, puntoVuoto);
-    std::fill_n(traiettoriaZ[slot], puntiTraiettoria, puntoVuoto);
-    std::fill_n(coloreR[slot], puntiTraiettoria, 1.0f);
-    std::fill_n(coloreG[slot], puntiTraiettoria, 1.0f);
-    std::fill_n(coloreB[slot], puntiTraiettoria, 1.0f);
+    SvuotaSlot(*this, slot, 1.0f);
     std::fill_n(regione[slot], puntiTraiettoria, regioneUscito);
   }
 }
 
 void Fascio::azzeraFascio(int slot) {
-  if (slot < 0 || slot >= slotFascio) return;
-  std::fill_n(traiettoriaX[slot], puntiTraiettoria, puntoVuoto);
-  std::fill_n(traiettoriaY[slot], puntiTraiettoria, puntoVuoto);
-  std::fill_n(traiettoriaZ[slot], puntiTraiettoria, puntoVuoto);
-  std::fill_n(coloreR[slot], puntiTraiettoria, 0.0f);
-  std::fill_n(coloreG[slot], puntiTraiettoria, 0.0f);
-  std::fill_n(coloreB[slot], puntiTraiettoria, 0.0f);
+  if (slot >= 0 && slot < slotFascio) SvuotaSlot(*this, slot, 0.0f);
 }
 
 void Fascio::ImpostaColore(double rapporto, int passo) {
