@@ -21,6 +21,9 @@ public:
 
   void TraiettoriaNelCampione();
   int CalcolaStep(int step);
+  // After a trajectory: the electron is still inside with energy to spare,
+  // that is, it ran out of steps.
+  bool EnergiaFinaleTroppoAlta() const;
 
   int DoveSono(bool attuale);
   int CercaCambioFase(int step);

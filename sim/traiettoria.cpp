@@ -14,6 +14,10 @@ void calcola() {
   calc.TraiettoriaNelCampione();
 }
 
+bool Calcola::EnergiaFinaleTroppoAlta() const {
+  return energiaDopo > energiaMinima && prima != regioneUscito && prima != regioneFuori;
+}
+
 void Calcola::TraiettoriaNelCampione() {
   if (pausa) return;
   energia = beam.energiaFascio;
@@ -45,7 +49,7 @@ void Calcola::TraiettoriaNelCampione() {
     else if (regione != regioneUscito) break;
   }
 
-  if (energiaDopo > energiaMinima && prima != regioneUscito && prima != regioneFuori && !oneTime) {
+  if (EnergiaFinaleTroppoAlta() && !oneTime) {
     oneTime = true;
     MostraAvviso(wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "),
                  " _ _ ");

@@ -244,8 +244,7 @@ int RunSimulation(const SimOptions& o) {
     const int n = LastPoint(view);
     ++tally.fate[static_cast<int>(ClassifyTrajectory(view, n, box))];
     if (n > 0) tally.steps += static_cast<uint64_t>(n);
-    if (calc.energiaDopo > energiaMinima && calc.prima != regioneUscito && calc.prima != regioneFuori)
-      ++tally.warnings;
+    if (calc.EnergiaFinaleTroppoAlta()) ++tally.warnings;
     if (csv) WriteRows(csv, e, slot, n);
     progress.Tick(e + 1, o.electrons);
   }
