@@ -1,6 +1,6 @@
 #include "beam/myBeam.h"
 #include <algorithm>
-#include "app/globali.h"
+#include "sample/mySample.h"
 #include "beam/energyColour.h"
 
 namespace {
@@ -15,12 +15,11 @@ void SvuotaSlot(Fascio& f, int slot, float colore) {
 }
 }  // namespace
 
-void Fascio::definisciFascio() {
+void Fascio::definisciFascio(const _Campione& s) {
   totaleElettroni = 0;
   xSorgente = 0.0, ySorgente = 200.0, zSorgente = 0.0;
   xIngresso = 0.0, zIngresso = 0.0;
 
-  const _Campione& s = sample1;
   double sopra = s.centroY + s.dimY / 2;
   double sotto = s.centroY - s.dimY / 2;
   double colpito = s.densitaMedia != 0.0 ? 1.0 : 0.0;

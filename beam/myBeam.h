@@ -1,5 +1,7 @@
 #pragma once
 
+class _Campione;
+
 constexpr int slotFascio = 150;     // allocated slots; the ring uses 0..148
 constexpr int ultimoSlotAnello = 148;
 constexpr int puntiTraiettoria = 3001;
@@ -28,7 +30,9 @@ public:
   int elettroneCorrente;
   int regione[slotFascio][puntiTraiettoria];
 
-  void definisciFascio();
+  // The incident ray onto the given sample, and the ring emptied.
+  void definisciFascio(const _Campione& campione);
+  void definisciFascio();  // onto the program's sample1
   void azzeraFascio(int slot);
   void ImpostaColore(double rapporto, int passo);
 

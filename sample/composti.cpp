@@ -1,6 +1,5 @@
 #include <wx/textfile.h>
 #include <cstdio>
-#include "app/globali.h"
 #include "app/percorsi.h"
 #include "sample/akString.h"
 #include "sample/materiali.h"
@@ -23,35 +22,37 @@ void _Composti::AzzeraSlot(int c) {
   }
 }
 
-double _Composti::MassaFormula(int c) const {
+double _Composti::MassaFormula(int c, const _Atomi& atomi) const {
   double massa = 0.0;
   const int n = numeroElementi[c] < maxElementiComposto ? numeroElementi[c] : maxElementiComposto;
   for (int e = 0; e < n; ++e)
-    massa += Atomo.PesoAtomicoDi(zElemento[e][c]) * TroncaIntero(atomiElemento[e][c]);
+    massa += atomi.PesoAtomicoDi(zElemento[e][c]) * TroncaIntero(atomiElemento[e][c]);
   return massa;
 }
 
-bool _Composti::Utilizzabile(int c) const {
-  return c >= 0 && c < slotComposti && densita[c] > 0 && FormulaValida(c);
+bool _Composti::Utilizzabile(int c, const _Atomi& atomi) const {
+  return c >= 0 && c < slotComposti && densita[c] > 0 && FormulaValida(c, atomi);
 }
 
-int _Composti::SlotDelCodice(long cercato) const {
+int _Composti::SlotDelCodice(long cercato, const _Atomi& atomi) const {
   for (int c = 0; c <= ultimoSlotCompostoInLista; ++c)
-    if (codice[c] == cercato && Utilizzabile(c)) return c;
+    if (codice[c] == cercato && Utilizzabile(c, atomi)) return c;
   return -1;
 }
 
-bool _Composti::FormulaValida(int c) const {
+bool _Composti::FormulaValida(int c, const _Atomi& atomi) const {
   const int n = numeroElementi[c];
   if (n < 0 || n > maxElementiComposto) return false;
   for (int e = 0; e < n; ++e)
     if (!NumeroAtomicoValido(zElemento[e][c])) return false;
-  return n == 0 || MassaFormula(c) > 0;
+  return n == 0 || MassaFormula(c, atomi) > 0;
 }
 
-void _Composti::LeggiDati() { LeggiDati(PercorsoDati("ini/defComposti.VarniskDati").c_str()); }
+void _Composti::LeggiDati(const _Atomi& atomi) {
+  LeggiDati(PercorsoDati("ini/defComposti.VarniskDati").c_str(), atomi);
+}
 
-void _Composti::LeggiDati(const char* percorso) {
+void _Composti::LeggiDati(const char* percorso, const _Atomi& elementi) {
   wxTextFile file;
   if (!file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs the failure
   _AkString riga;
@@ -77,7 +78,7 @@ void _Composti::LeggiDati(const char* percorso) {
     totaleAtomi[s] = TroncaIntero(static_cast<double>(atomi));
     // A record that would make a choice read outside the tables is refused:
     // its slot stays empty, so it is neither offered nor applied.
-    if (troppiElementi || !FormulaValida(s)) {
+    if (troppiElementi || !FormulaValida(s, elementi)) {
       std::fprintf(stderr, "%s: record %d (%s) rifiutato: elementi oltre 8, numero atomico fuori da 1..99 o massa formula non positiva\n",
                    percorso, s + 1, riga.stringa.utf8_str().data());
       AzzeraSlot(s);

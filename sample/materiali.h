@@ -40,16 +40,24 @@ public:
   _Composti();
   void Azzera();
   void AzzeraSlot(int slot);
+  // Records are checked against an element table; the argument-free forms
+  // use the program's.
   void LeggiDati();
   void LeggiDati(const char* percorso);
+  void LeggiDati(const _Atomi& atomi);
+  void LeggiDati(const char* percorso, const _Atomi& atomi);
   // Whether slot c holds a compound that is offered and can be applied: a
   // positive density and a valid formula.
   bool Utilizzabile(int c) const;
+  bool Utilizzabile(int c, const _Atomi& atomi) const;
   // At most 8 elements, atomic numbers in 1..99, positive formula mass (or no
   // element at all). Records that fail this are refused on reading.
   bool FormulaValida(int c) const;
+  bool FormulaValida(int c, const _Atomi& atomi) const;
   // The slot the selection list offers for a compound number (slots 0..99,
   // usable ones only), or -1.
   int SlotDelCodice(long codice) const;
+  int SlotDelCodice(long codice, const _Atomi& atomi) const;
   double MassaFormula(int c) const;
+  double MassaFormula(int c, const _Atomi& atomi) const;
 };

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include "app/globali.h"
+#include "sample/materiali.h"
 #include "app/percorsi.h"
 #include "sample/MyString.h"
 
@@ -26,7 +26,7 @@ void _Campione::Azzera() {
   potenzialeIonizzazione = 0;
 }
 
-void _Campione::SistemaCampione() {
+void _Campione::CalcolaMedie(const _Atomi& atomi) {
   xMax = centroX + dimX / 2;
   xMin = centroX - dimX / 2;
   yMax = centroY + dimY / 2;
@@ -41,7 +41,7 @@ void _Campione::SistemaCampione() {
   for (int i = 0; i < maxCostituenti; ++i) {
     if (!(densita[i] > 0 && numeroAtomico[i] > 0)) continue;
     numeroAtomicoMedio += numeroAtomi[i] * numeroAtomico[i];
-    pesoAtomicoMedio += numeroAtomi[i] * Atomo.PesoAtomicoDi(static_cast<int>(std::fmin(numeroAtomico[i], 1e9)));
+    pesoAtomicoMedio += numeroAtomi[i] * atomi.PesoAtomicoDi(static_cast<int>(std::fmin(numeroAtomico[i], 1e9)));
     densitaMedia += densita[i];
   }
   if (totaleAtomi > 0) {
@@ -54,10 +54,6 @@ void _Campione::SistemaCampione() {
   } else {
     densitaMedia = 0;
   }
-
-  beam.totaleElettroni = 0;
-  counterEnergia = 0.0;
-  counterElettroni = 0;
 }
 
 namespace {
@@ -66,7 +62,7 @@ void EcoSezione(const MyString& riga) {
 }
 }  // namespace
 
-void definisciCampione() {
+void definisciCampione(_Campione& s, const _Atomi& atomi) {
   const std::string percorso = PercorsoDati("ini/sample.ini");
   MyString riga;
   while (riga.LeggiRigaDaFile(percorso.c_str())) {
@@ -80,7 +76,6 @@ void definisciCampione() {
     // model holds one sample whatever it says.
   }
 
-  _Campione& s = sample1;
   s.centroX = s.centroY = s.centroZ = 0;
   s.dimX = s.dimY = s.dimZ = 0.8;
   s.coloreR = s.coloreG = s.coloreB = 0.6f;
@@ -88,5 +83,5 @@ void definisciCampione() {
   s.numeroAtomi[0] = 1;
   s.densita[0] = 7.873f;
   s.totaleAtomi = 1;
-  s.SistemaCampione();
+  s.CalcolaMedie(atomi);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class _Atomi;
+
 constexpr int maxCostituenti = 10;
 
 // The sample: a box of one composition, with its derived mean quantities.
@@ -22,8 +24,14 @@ public:
 
   _Campione();
   void Azzera();
+  // Bounds and mean quantities from the sizes and the constituents.
+  void CalcolaMedie(const _Atomi& atomi);
+  // The program's sample: CalcolaMedie on its element table, and the
+  // electron counters reset for the new experiment.
   void SistemaCampione();
   void disegnaCampione(bool tutteLeFacce);  // window program only
 };
 
-void definisciCampione();
+// The start-up sample (the sample file is scanned for its headers).
+void definisciCampione(_Campione& campione, const _Atomi& atomi);
+void definisciCampione();  // on the program's sample1

@@ -5,3 +5,10 @@ Calcola::Calcola()
       energia(0), energiaDopo(0), scala(10000.0), prima(0), freePath(0),
       xInizio(0), xFine(0), yInizio(0), yFine(0), zInizio(0), zFine(0),
       r1Max(0), r1Min(0), r2Max(0), r2Min(0), r3Max(0), r3Min(0) {}
+
+void Calcola::Collega(const _Campione& c, _MtRandom& r, double& energia, uint32_t& elettroni) {
+  campione = &c;
+  caso = &r;
+  contatoreEnergia = &energia;
+  contatoreElettroni = &elettroni;
+}

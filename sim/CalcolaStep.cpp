@@ -1,24 +1,23 @@
 // One step of the single-scattering Monte Carlo.
 #include <cmath>
 #include <numbers>
-#include "app/globali.h"
+#include "beam/myBeam.h"
+#include "sample/mySample.h"
+#include "sim/MtRandom.h"
+#include "sim/myMcFunctions.h"
 #include "sim/crossSection.h"
 #include "sim/deflection.h"
 #include "sim/energyLoss.h"
 #include "sim/freePath.h"
 
-namespace {
 // Z^0.67 depends on the material only; keep it for as long as Z stays the same.
-double ZPow067Ricordato(double z) {
-  static double ultimoZ = std::nan("");
-  static double ultimaPotenza = 0.0;
-  if (z != ultimoZ) {
-    ultimoZ = z;
-    ultimaPotenza = ZPow067(z);
+double Calcola::ZPow067InMemoria(double z) {
+  if (z != zPerPotenza_) {
+    zPerPotenza_ = z;
+    potenzaZ_ = ZPow067(z);
   }
-  return ultimaPotenza;
+  return potenzaZ_;
 }
-}  // namespace
 
 int Calcola::CalcolaStep(int step) {
   DoveSono(true);
@@ -37,16 +36,17 @@ int Calcola::CalcolaStep(int step) {
                                 : Direzione{0.0, 1.0, 0.0};
 
   const bool dentro = prima == regioneDentro;
-  const double rho = dentro ? sample1.densitaMedia : 0.0;
+  const _Campione& campione = *this->campione;
+  const double rho = dentro ? campione.densitaMedia : 0.0;
   double e1, e2, e3;
   if (rho > 0) {
-    const double pesoA = sample1.pesoAtomicoMedio;
-    const double z = sample1.numeroAtomicoMedio;
-    const double j = sample1.potenzialeIonizzazione;
+    const double pesoA = campione.pesoAtomicoMedio;
+    const double z = campione.numeroAtomicoMedio;
+    const double j = campione.potenzialeIonizzazione;
     const double e = energia;
-    _MtRandom& caso = g_varnisk.mtRandom;
+    _MtRandom& caso = *this->caso;
 
-    const double alpha = ScreeningAlpha(ZPow067Ricordato(z), e);
+    const double alpha = ScreeningAlpha(ZPow067InMemoria(z), e);
     const double sigma = CrossSectionCm2(z, e, alpha);
     const double lambda = MeanFreePathCm(pesoA, rho, sigma);
     double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
@@ -65,10 +65,10 @@ int Calcola::CalcolaStep(int step) {
     energiaDopo = energia - EnergyLossKeV(rho, z, pesoA, e, j, freePath);
     if (energiaDopo < 0) energiaDopo = 0;
 
-    const double xMaxCampione = sample1.centroX + sample1.dimX / 2;
+    const double xMaxCampione = campione.centroX + campione.dimX / 2;
     if (xInizio < xMaxCampione && xFine >= xMaxCampione) {
-      counterEnergia += energiaDopo;
-      counterElettroni += 1;
+      *contatoreEnergia += energiaDopo;
+      *contatoreElettroni += 1;
     }
   } else {
     // Straight flight of 1 cm, no loss, no draw.

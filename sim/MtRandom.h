@@ -10,6 +10,8 @@ public:
   uint32_t ultimoIntero;
 
   _MtRandom();
+  // Draws from a private sequence held in `proprio` instead of the shared one.
+  explicit _MtRandom(StatoMt& proprio);
   void InitRandom();  // seeds from the clock
   double GeneraDoubleCasuale(double min, double max) {
     ultimoIntero = generatore();

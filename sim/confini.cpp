@@ -1,16 +1,17 @@
 // Region test, frame transforms and the cutting of a step at the sample's faces.
 #include <cmath>
-#include "app/globali.h"
+#include "sample/mySample.h"
+#include "sim/myMcFunctions.h"
+#include "beam/myBeam.h"
 
-int WoBinIch(double x, double y, double z) {
-  const _Campione& s = sample1;
+int WoBinIch(const _Campione& s, double x, double y, double z) {
   const bool dentro = s.xMin <= x && x <= s.xMax && s.yMin <= y && y <= s.yMax &&
                       s.zMin <= z && z <= s.zMax && s.densitaMedia > 0;
   return dentro ? regioneDentro : regioneFuori;
 }
 
 int Calcola::DoveSono(bool attuale) {
-  prima = attuale ? WoBinIch(xAttuale, yAttuale, zAttuale) : WoBinIch(xFine, yFine, zFine);
+  prima = attuale ? WoBinIch(*campione, xAttuale, yAttuale, zAttuale) : WoBinIch(*campione, xFine, yFine, zFine);
   return prima;
 }
 
@@ -86,13 +87,14 @@ bool Calcola::ContenutoInSegmento(double s1, double s2, double s3, double e1, do
 
 int Calcola::CercaCambioFase(int) {
   TrasformaDaopenGLAsistemaRette();
-  if (sample1.densitaMedia > 0) {
-    r1Max = sample1.zMax;
-    r1Min = sample1.zMin;
-    r2Max = sample1.xMax;
-    r2Min = sample1.xMin;
-    r3Max = sample1.yMax;
-    r3Min = sample1.yMin;
+  const _Campione& campione = *this->campione;
+  if (campione.densitaMedia > 0) {
+    r1Max = campione.zMax;
+    r1Min = campione.zMin;
+    r2Max = campione.xMax;
+    r2Min = campione.xMin;
+    r3Max = campione.yMax;
+    r3Min = campione.yMin;
 
     const double s[3] = {xInizio, yInizio, zInizio};
     const double e[3] = {xFine, yFine, zFine};
@@ -141,4 +143,29 @@ int Calcola::CercaCambioFase(int) {
   }
   TrasformaDaSitemaRetteAopenGL();
   return 0;
+}
+
+bool Calcola::NonTornaPiu(int passiRestanti) const {
+  const _Campione& c = *campione;
+  if (!(c.densitaMedia > 0)) return true;  // every point is outside and no step is ever cut
+
+  // The direction the next straight step takes, computed as CalcolaStep does.
+  const double k = scala;
+  const double d1 = -zAttuale / k - (-zPrecedente / k), d2 = xAttuale / k - xPrecedente / k,
+               d3 = -yAttuale / k - (-yPrecedente / k);
+  const double lunghezza = std::sqrt(d1 * d1 + d2 * d2 + d3 * d3);
+  if (!(lunghezza > 0) || !std::isfinite(lunghezza)) return false;
+  const double vx = d2 / lunghezza, vy = -d3 / lunghezza, vz = -d1 / lunghezza;  // openGL frame
+
+  // Each later step recomputes its direction from two rounded points 1 cm
+  // apart; over r steps at distance R (in steps of 1 cm) the direction can
+  // drift by about r * R * 2e-15. A flight that moves away from the box along
+  // one axis by more than that margin, from beyond that axis's bound, stays
+  // beyond it: no later point is inside and no later segment meets a face.
+  const double resto = passiRestanti;
+  const double lontano = std::fmax(std::fmax(std::fabs(xAttuale), std::fabs(yAttuale)), std::fabs(zAttuale)) / k;
+  const double margine = 1e-6 + 1e-14 * resto * (resto + lontano + 1.0);
+  return (xAttuale > c.xMax && vx >= margine) || (xAttuale < c.xMin && vx <= -margine) ||
+         (yAttuale > c.yMax && vy >= margine) || (yAttuale < c.yMin && vy <= -margine) ||
+         (zAttuale > c.zMax && vz >= margine) || (zAttuale < c.zMin && vz <= -margine);
 }

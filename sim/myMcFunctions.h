@@ -1,4 +1,30 @@
 #pragma once
+#include <cstdint>
+#include <limits>
+
+class _Campione;
+class _MtRandom;
+
+constexpr int maxFreePath = 3000;
+constexpr double energiaMinima = 0.5;  // keV: below this the electron is no longer followed
+
+// How far the driver follows an electron, and whether it may stop early.
+struct ImpostazioniPercorso {
+  int maxPassi = maxFreePath;
+  // Stop once the electron has left for good (see Calcola::NonTornaPiu); the
+  // outcome is then what following it to the end would give, but the
+  // straight flight after the exit is neither computed nor stored.
+  bool fermaAllUscita = false;
+  const bool* fermo = nullptr;  // stop flag read before every step; may be null
+};
+
+// What the driver reports about one electron.
+struct EsitoPercorso {
+  int ultimoPunto = 0;   // last point the full run stores (0 when no step ran)
+  int passiFatti = 0;    // steps actually computed (== ultimoPunto unless stopped early)
+  int ultimoDentro = 0;  // last point >= 1 inside the sample, 0 if none
+  double xDentro = 0, yDentro = 0, zDentro = 0;  // that point
+};
 
 // The record of the electron being followed. Positions are in the openGL
 // frame (micrometres, y up, beam toward -y) between steps.
@@ -17,13 +43,33 @@ public:
   double zInizio, zFine;
   double r1Max, r1Min, r2Max, r2Min, r3Max, r3Min;
 
-  Calcola();
+  // What the engine works on, bound by its owner (Collega) before the first
+  // step: the sample, the random source and the +x face counters.
+  const _Campione* campione = nullptr;
+  _MtRandom* caso = nullptr;
+  double* contatoreEnergia = nullptr;
+  uint32_t* contatoreElettroni = nullptr;
 
+  Calcola();
+  void Collega(const _Campione& campione, _MtRandom& caso, double& contatoreEnergia,
+               uint32_t& contatoreElettroni);
+
+  // Follows one electron of the given energy from the previous and current
+  // points already set, step by step; `registro` receives every step (see
+  // sim/percorso.h). Defined in sim/percorso.h.
+  template <class Registro>
+  EsitoPercorso Segui(Registro& registro, double energiaFascio, const ImpostazioniPercorso& impostazioni);
+
+  // The window program's per-frame trajectory into the beam's ring.
   void TraiettoriaNelCampione();
   int CalcolaStep(int step);
   // After a trajectory: the electron is still inside with energy to spare,
   // that is, it ran out of steps.
   bool EnergiaFinaleTroppoAlta() const;
+  // The electron is outside and its straight flight, over the given number of
+  // further steps, can never meet the box again: every one of them would leave
+  // energy, counters and region as they are.
+  bool NonTornaPiu(int passiRestanti) const;
 
   int DoveSono(bool attuale);
   int CercaCambioFase(int step);
@@ -34,10 +80,18 @@ public:
   void TrasformaDaJoyAopenGL();
   void TrasformaDaopenGLAsistemaRette();
   void TrasformaDaSitemaRetteAopenGL();
+
+private:
+  // Z^0.67 of the last material seen: it changes only with the sample.
+  double zPerPotenza_ = std::numeric_limits<double>::quiet_NaN();
+  double potenzaZ_ = 0.0;
+  double ZPow067InMemoria(double z);
 };
 
-constexpr int maxFreePath = 3000;
-constexpr double energiaMinima = 0.5;  // keV: below this the electron is no longer followed
+// Region of a point of the openGL frame for the given sample.
+int WoBinIch(const _Campione& campione, double x, double y, double z);
 
+// The window program's instances (bound in app/): region in sample1, and the
+// per-frame entry that follows one electron into the beam's ring.
 int WoBinIch(double x, double y, double z);
 void calcola();

@@ -1,0 +1,37 @@
+#pragma once
+// The trajectory driver: follows one electron step by step and hands every
+// step to a registro, which stores or tallies what it needs:
+//   void Passo(int s, const Calcola& c, double energiaFascio);  // after step s
+//   void Chiudi(const EsitoPercorso& esito);                     // once, at the end
+#include "beam/myBeam.h"
+#include "sim/myMcFunctions.h"
+
+template <class Registro>
+EsitoPercorso Calcola::Segui(Registro& registro, double energiaFascio, const ImpostazioniPercorso& imp) {
+  energia = energiaFascio;
+  energiaDopo = 99999.0;  // makes the first step run
+  EsitoPercorso esito;
+  for (int s = 1; s <= imp.maxPassi && !(imp.fermo && *imp.fermo) && energiaDopo >= energiaMinima; ++s) {
+    CalcolaStep(s);
+    registro.Passo(s, *this, energiaFascio);
+    if (prima == regioneDentro) {
+      esito.ultimoDentro = s;
+      esito.xDentro = xFine, esito.yDentro = yFine, esito.zDentro = zFine;
+    }
+    esito.ultimoPunto = esito.passiFatti = s;
+
+    xPrecedente = xInizio, yPrecedente = yInizio, zPrecedente = zInizio;
+    xAttuale = xFine, yAttuale = yFine, zAttuale = zFine;
+    energia = energiaDopo;
+
+    // Outside for good: the full run would fly straight on, unchanged, to
+    // its last step while the energy allows.
+    if (imp.fermaAllUscita && prima != regioneDentro && s < imp.maxPassi && energiaDopo >= energiaMinima &&
+        NonTornaPiu(imp.maxPassi - s)) {
+      esito.ultimoPunto = imp.maxPassi;
+      break;
+    }
+  }
+  registro.Chiudi(esito);
+  return esito;
+}
