@@ -58,6 +58,8 @@ ParseStatus ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") return ParseStatus::help;
+    if (arg == "--single-stream") { out.singleStream = true; continue; }
+    if (arg == "--threads" && i + 1 < args.size()) { out.threads = std::stoul(args[++i]); out.hasThreads = true; continue; }
 
     std::string name = arg;
     std::string value;

@@ -26,6 +26,13 @@ struct SimOptions {
   double sizeNm[3] = {0.0, 0.0, 0.0};
 
   std::string trajectories;  // CSV path; empty: no file
+  bool trajectoriesAll = false;
+
+  bool hasThreads = false;
+  unsigned threads = 1;
+  bool singleStream = false;
+  int maxSteps = 3000;
+  bool verbose = false;
 };
 
 // The beam source is 200 um above the sample's centre: the Y size stays below twice that.

@@ -1,6 +1,8 @@
 #include "tools/simRun.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -12,40 +14,12 @@
 #include <string>
 #include "app/globali.h"
 #include "app/percorsi.h"
+#include "sim/avviso.h"
+#include "sim/percorso.h"
+#include "tools/parallelRun.h"
+#include "tools/summaryJson.h"
+#include "tools/trajectoryCsv.h"
 #include "ui/applicaScelta.h"
-
-SampleBox BoxOf(const _Campione& c) { return {c.xMin, c.xMax, c.yMin, c.yMax, c.zMin, c.zMax}; }
-
-SlotView SlotOf(const Fascio& f, int slot) {
-  return {f.traiettoriaX[slot], f.traiettoriaY[slot], f.traiettoriaZ[slot], f.regione[slot]};
-}
-
-int LastPoint(const SlotView& s) {
-  int p = puntiTraiettoria - 1;
-  while (p >= 0 && (s.x[p] == puntoVuoto || s.y[p] == puntoVuoto || s.z[p] == puntoVuoto)) --p;
-  return p;
-}
-
-Face NearestFace(double x, double y, double z, const SampleBox& b) {
-  const double d[] = {std::fabs(y - b.yMax), std::fabs(y - b.yMin), std::fabs(x - b.xMax),
-                      std::fabs(x - b.xMin), std::fabs(z - b.zMax), std::fabs(z - b.zMin)};
-  int best = 0;
-  for (int i = 1; i < 6; ++i)
-    if (d[i] < d[best]) best = i;  // strict: a tie keeps the earlier face
-  return static_cast<Face>(best);
-}
-
-ElectronFate ClassifyTrajectory(const SlotView& s, int n, const SampleBox& box) {
-  int last = n;
-  while (last >= 1 && s.regione[last] != regioneDentro) --last;
-  if (last < 1) return ElectronFate::missed;
-  if (last == n) return ElectronFate::absorbed;
-  switch (NearestFace(s.x[last], s.y[last], s.z[last], box)) {
-    case Face::yMax: return ElectronFate::backscattered;
-    case Face::yMin: return ElectronFate::transmitted;
-    default: return ElectronFate::side;
-  }
-}
 
 namespace {
 
@@ -97,98 +71,64 @@ private:
   FILE* held_ = nullptr;
 };
 
-void PrintNumber(FILE* f, double v) {
-  if (std::isfinite(v))
-    std::fprintf(f, "%.17g", v);
-  else
-    std::fputs("null", f);
+volatile std::sig_atomic_t interrupted = 0;
+std::atomic<bool> stopRequested{false};
+
+extern "C" void OnInterrupt(int) {
+  interrupted = 1;
+  stopRequested.store(true);
 }
 
-void WriteRows(FILE* csv, uint64_t electron, int slot, int n) {
-  for (int p = 0; p <= n; ++p)
-    std::fprintf(csv, "%llu,%d,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%d\n", static_cast<unsigned long long>(electron),
-                 p, beam.traiettoriaX[slot][p], beam.traiettoriaY[slot][p], beam.traiettoriaZ[slot][p],
-                 static_cast<double>(beam.coloreR[slot][p]), static_cast<double>(beam.coloreG[slot][p]),
-                 static_cast<double>(beam.coloreB[slot][p]), beam.regione[slot][p]);
-}
-
-struct Tally {
-  uint64_t fate[5] = {};
-  uint64_t steps = 0;
-  uint64_t warnings = 0;
-};
-
-class Progress {
+// Ctrl-C stops the run at the next block boundary while this lives.
+class InterruptGuard {
 public:
-  Progress() : start_(Clock::now()), last_(start_) {}
-  void Tick(uint64_t done, uint64_t total) {
-    const auto now = Clock::now();
-    if (now - start_ < std::chrono::seconds(2) || now - last_ < std::chrono::seconds(2)) return;
-    last_ = now;
-    const double s = std::chrono::duration<double>(now - start_).count();
-    std::fprintf(stderr, "%s%llu/%llu electrons, %.1f electrons/s\n", kProg, static_cast<unsigned long long>(done),
-                 static_cast<unsigned long long>(total), done / s);
+  InterruptGuard() {
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &old_);
   }
+  ~InterruptGuard() { sigaction(SIGINT, &old_, nullptr); }
 
 private:
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point start_, last_;
+  struct sigaction old_ {};
 };
 
-struct Entry {
-  const char* key;
-  double value;  // not finite: null
-};
-
-void PrintEntries(FILE* f, const Entry* entries, size_t count, const char* indent, const char* sep) {
-  for (size_t i = 0; i < count; ++i) {
-    std::fprintf(f, "%s\"%s\": ", i == 0 ? "" : indent, entries[i].key);
-    PrintNumber(f, entries[i].value);
-    if (i + 1 < count) std::fputs(sep, f);
+// The window's own engine and ring, one electron after another: the sequence
+// the window draws. Without a trajectories file the ring is left alone and an
+// electron that has left for good is not followed further.
+RunOutcome RunSingleStream(const Experiment& x, uint64_t electrons, FILE* csv, Progress& progress) {
+  RunOutcome out;
+  const SampleBox box = BoxOf(x.campione);
+  ImpostazioniPercorso fast;
+  fast.maxPassi = x.maxPassi;
+  fast.fermaAllUscita = true;
+  NoStore nothing;
+  pausa = false;
+  oneTime = true;  // the runner itself reports the warning once, after the run
+  for (uint64_t e = 0; e < electrons; ++e) {
+    if (e % electronsPerBlock == 0 && stopRequested.load()) break;
+    if (csv) {
+      const int slot = beam.elettroneCorrente;
+      calcola();
+      const SlotView view = SlotOf(beam, slot);
+      const int n = LastPoint(view);
+      EsitoPercorso esito;
+      esito.ultimoPunto = n > 0 ? n : 0;
+      out.tally.Count(esito, ClassifyTrajectory(view, n, box), calc.EnergiaFinaleTroppoAlta());
+      WriteTrajectoryRows(csv, e, PointsOf(beam, slot, n));
+    } else {
+      StartElectron(calc, x);
+      const EsitoPercorso esito = calc.Segui(nothing, x.energiaFascio, fast);
+      out.tally.Count(esito, ClassifyExit(esito, box), calc.EnergiaFinaleTroppoAlta());
+    }
+    progress.Update(e + 1);
   }
-}
-
-void PrintSummary(const SimOptions& o, const Tally& t) {
-  constexpr double null = std::numeric_limits<double>::quiet_NaN();
-  auto count = [&](ElectronFate e) { return static_cast<double>(t.fate[static_cast<int>(e)]); };
-  auto perElectron = [&](double v) { return o.electrons == 0 ? null : v / static_cast<double>(o.electrons); };
-
-  FILE* f = stdout;
-  const Entry head[] = {{"electrons", static_cast<double>(o.electrons)},
-                        {"seed", static_cast<double>(o.seed)},
-                        {"energy_kev", beam.energiaFascio}};
-  const Entry material[] = {{"density", sample1.densitaMedia},
-                            {"mean_z", sample1.numeroAtomicoMedio},
-                            {"mean_a", sample1.pesoAtomicoMedio},
-                            {"j_kev", sample1.potenzialeIonizzazione}};
-  const Entry tail[] = {
-      {"backscattered", count(ElectronFate::backscattered)},
-      {"transmitted", count(ElectronFate::transmitted)},
-      {"side", count(ElectronFate::side)},
-      {"absorbed", count(ElectronFate::absorbed)},
-      {"missed", count(ElectronFate::missed)},
-      {"backscatter_coefficient", perElectron(count(ElectronFate::backscattered))},
-      {"transmission_coefficient", perElectron(count(ElectronFate::transmitted))},
-      {"counterElettroni", static_cast<double>(counterElettroni)},
-      {"counterEnergia", counterEnergia},
-      {"energiaMedia", counterElettroni == 0 ? null : counterEnergia / static_cast<double>(counterElettroni)},
-      {"mean_steps", perElectron(static_cast<double>(t.steps))},
-      {"warnings", static_cast<double>(t.warnings)},
-  };
-
-  std::fputs("{\n  ", f);
-  PrintEntries(f, head, std::size(head), "  ", ",\n");
-  std::fputs(",\n  \"sample\": {\"dim_um\": [", f);
-  const double dims[] = {sample1.dimX, sample1.dimY, sample1.dimZ};
-  for (int i = 0; i < 3; ++i) {
-    PrintNumber(f, dims[i]);
-    if (i < 2) std::fputs(", ", f);
-  }
-  std::fputs("], ", f);
-  PrintEntries(f, material, std::size(material), "", ", ");
-  std::fputs("},\n  ", f);
-  PrintEntries(f, tail, std::size(tail), "  ", ",\n");
-  std::fputs("\n}\n", f);
+  out.tally.counterEnergia = counterEnergia;
+  out.tally.counterElettroni = counterElettroni;
+  out.blocksDone = BlockCount(out.tally.electrons);
+  out.complete = out.tally.electrons == electrons;
+  return out;
 }
 
 }  // namespace
@@ -211,7 +151,7 @@ int RunSimulation(const SimOptions& o) {
     return BadArgument("--compound: no usable compound with code " + std::to_string(o.compound) + " in " +
                        PercorsoDati("ini/defComposti.VarniskDati"));
 
-  if (o.hasSeed) g_varnisk.mtRandom.generatore.seed(o.seed);
+  if (o.hasSeed && o.singleStream) g_varnisk.mtRandom.generatore.seed(o.seed);
 
   // A slot the element file did not fill would make an empty box without a word.
   if (o.hasElement && (Atomo.numeroAtomico[o.element] != o.element || !ApplicaElemento(o.element)))
@@ -224,7 +164,7 @@ int RunSimulation(const SimOptions& o) {
     csv = std::fopen(o.trajectories.c_str(), "w");
     if (!csv)
       return BadArgument("--trajectories: cannot write '" + o.trajectories + "': " + std::strerror(errno));
-    std::fputs("electron,point,x,y,z,r,g,b,region\n", csv);
+    std::fputs(trajectoryCsvHeader, csv);
   }
   hold.Release(stderr);
 
@@ -233,31 +173,45 @@ int RunSimulation(const SimOptions& o) {
     if (o.hasSize[axis]) ApplicaDimensione(modi[axis], o.sizeNm[axis]);
   if (o.hasEnergy) ApplicaEnergia(o.energyKeV);
 
-  pausa = false;
-  const SampleBox box = BoxOf(sample1);
-  Tally tally;
-  Progress progress;
-  for (uint64_t e = 0; e < o.electrons; ++e) {
-    const int slot = beam.elettroneCorrente;
-    calcola();
-    const SlotView view = SlotOf(beam, slot);
-    const int n = LastPoint(view);
-    ++tally.fate[static_cast<int>(ClassifyTrajectory(view, n, box))];
-    if (n > 0) tally.steps += static_cast<uint64_t>(n);
-    if (calc.EnergiaFinaleTroppoAlta()) ++tally.warnings;
-    if (csv) WriteRows(csv, e, slot, n);
-    progress.Tick(e + 1, o.electrons);
+  const Experiment experiment = ExperimentOf(sample1, beam);
+  const unsigned threads = o.singleStream ? 1 : o.threads;
+  Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1);
+  RunOutcome outcome;
+  {
+    InterruptGuard guard;
+    outcome = o.singleStream ? RunSingleStream(experiment, o.electrons, csv, progress)
+                             : RunBlocks(experiment, o.electrons, o.seed, threads, csv, stopRequested, &progress);
   }
+  progress.Finish();
+  if (outcome.tally.warnings > 0)
+    MostraAvviso(wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "), " _ _ ");
 
   int status = 0;
-  if (csv && (std::ferror(csv) | std::fclose(csv))) {
+  if (csv && (outcome.csvFailed | std::ferror(csv) | std::fclose(csv))) {
     std::fprintf(stderr, "%swriting '%s' failed\n", kProg, o.trajectories.c_str());
     status = 1;
   }
-  PrintSummary(o, tally);
+  RunDescription run;
+  run.seed = o.seed;
+  run.energyKeV = beam.energiaFascio;
+  run.sample = &sample1;
+  run.threads = threads;
+  run.singleStream = o.singleStream;
+  run.complete = outcome.complete;
+  std::fputs((SummaryJson(run, outcome.tally).dump(2) + "\n").c_str(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%swriting the summary failed\n", kProg);
     status = 1;
+  }
+  if (!outcome.complete && interrupted) {
+    std::fprintf(stderr, "%sinterrupted: %llu of %llu electrons run\n", kProg,
+                 static_cast<unsigned long long>(outcome.tally.electrons),
+                 static_cast<unsigned long long>(o.electrons));
+    return 130;
+  }
+  if (!outcome.complete) {
+    std::fprintf(stderr, "%sthe run did not complete\n", kProg);
+    return 1;
   }
   return status;
 }

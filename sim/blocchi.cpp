@@ -1,0 +1,78 @@
+#include "sim/blocchi.h"
+#include "beam/energyColour.h"
+#include "sim/percorso.h"
+
+uint64_t SplitMix64(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  uint64_t z = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+uint32_t BlockSeed(uint32_t seed, uint64_t block) {
+  return static_cast<uint32_t>(SplitMix64((static_cast<uint64_t>(seed) << 32) + block));
+}
+
+Experiment ExperimentOf(const _Campione& campione, const Fascio& f) {
+  Experiment x;
+  x.campione = campione;
+  x.xSorgente = f.xSorgente, x.ySorgente = f.ySorgente, x.zSorgente = f.zSorgente;
+  x.xIngresso = f.xIngresso, x.yIngresso = f.yIngresso, x.zIngresso = f.zIngresso;
+  x.energiaFascio = f.energiaFascio;
+  return x;
+}
+
+void StartElectron(Calcola& c, const Experiment& x) {
+  c.xPrecedente = x.xSorgente, c.yPrecedente = x.ySorgente, c.zPrecedente = x.zSorgente;
+  c.xAttuale = x.xIngresso, c.yAttuale = x.yIngresso, c.zAttuale = x.zIngresso;
+  c.energia = x.energiaFascio;
+}
+
+SingleTrajectory::SingleTrajectory(int maxPassi)
+    : x(maxPassi + 1), y(maxPassi + 1), z(maxPassi + 1), r(maxPassi + 1), g(maxPassi + 1), b(maxPassi + 1),
+      regione(maxPassi + 1, regioneUscito) {}
+
+void SingleTrajectory::Passo(int s, const Calcola& c, double energiaFascio) {
+  x[s - 1] = c.xInizio, y[s - 1] = c.yInizio, z[s - 1] = c.zInizio;
+  x[s] = c.xFine, y[s] = c.yFine, z[s] = c.zFine;
+  const ColoreRGB colore = ColoreDaRapporto(static_cast<float>(c.energiaDopo / energiaFascio));
+  r[s - 1] = colore.r, g[s - 1] = colore.g, b[s - 1] = colore.b;
+  regione[s] = c.prima;
+}
+
+void SingleTrajectory::Chiudi(const EsitoPercorso& esito) {
+  n = esito.ultimoPunto;
+  r[n] = g[n] = b[n] = 0.0f;  // the last point has no step of its own to colour it
+  regione[0] = regioneUscito;
+  // The straight flight after the last inside point is marked as not drawn.
+  for (int j = n; j >= 0; --j) {
+    if (regione[j] == regioneFuori) regione[j] = regioneUscito;
+    else if (regione[j] != regioneUscito) break;
+  }
+}
+
+BlockEngine::BlockEngine(const Experiment& experiment)
+    : x_(experiment), box_(BoxOf(experiment.campione)), caso_(stato_), store_(experiment.maxPassi) {
+  calc_.Collega(x_.campione, caso_, counterEnergia_, counterElettroni_);
+}
+
+Tally BlockEngine::Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink) {
+  caso_.generatore.seed(seed);
+  counterEnergia_ = 0.0;
+  counterElettroni_ = 0;
+  ImpostazioniPercorso imp;
+  imp.maxPassi = x_.maxPassi;
+  imp.fermaAllUscita = sink == nullptr;
+  NoStore nulla;
+  Tally t;
+  for (uint64_t e = 0; e < count; ++e) {
+    StartElectron(calc_, x_);
+    const EsitoPercorso esito = sink ? calc_.Segui(store_, x_.energiaFascio, imp)
+                                     : calc_.Segui(nulla, x_.energiaFascio, imp);
+    t.Count(esito, ClassifyExit(esito, box_), calc_.EnergiaFinaleTroppoAlta());
+    if (sink) sink->Electron(first + e, store_);
+  }
+  t.counterEnergia = counterEnergia_;
+  t.counterElettroni = counterElettroni_;
+  return t;
+}

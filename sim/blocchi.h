@@ -1,0 +1,88 @@
+#pragma once
+// The engine run in blocks of electrons, each with a random stream of its
+// own, so that any number of engines give the same results.
+#include <cstdint>
+#include <vector>
+#include "beam/myBeam.h"
+#include "sample/mySample.h"
+#include "sim/MtRandom.h"
+#include "sim/conteggio.h"
+#include "sim/myMcFunctions.h"
+
+constexpr uint64_t electronsPerBlock = 1000;
+
+uint64_t SplitMix64(uint64_t x);
+// Seed of block b's generator: the low 32 bits of SplitMix64(seed * 2^32 + b).
+uint32_t BlockSeed(uint32_t seed, uint64_t block);
+
+// What the engine needs of an experiment: the sample (bounds and mean
+// material computed), the incident ray and the step limit.
+struct Experiment {
+  _Campione campione;
+  double xSorgente = 0, ySorgente = 0, zSorgente = 0;
+  double xIngresso = 0, yIngresso = 0, zIngresso = 0;
+  double energiaFascio = 0;
+  int maxPassi = maxFreePath;
+};
+Experiment ExperimentOf(const _Campione& campione, const Fascio& fascio);
+
+// Puts calc at the start of a new electron of the experiment.
+void StartElectron(Calcola& calc, const Experiment& x);
+
+// The points of the one electron being followed, as the ring would hold
+// them (point 0 the entry, colours by energy left, region codes).
+class SingleTrajectory {
+public:
+  explicit SingleTrajectory(int maxPassi);
+  void Passo(int s, const Calcola& calc, double energiaFascio);
+  void Chiudi(const EsitoPercorso& esito);
+
+  int n = 0;  // last point
+  std::vector<double> x, y, z;
+  std::vector<float> r, g, b;
+  std::vector<int> regione;
+};
+
+// Stores nothing: the summary needs only the driver's report.
+struct NoStore {
+  void Passo(int, const Calcola&, double) {}
+  void Chiudi(const EsitoPercorso&) {}
+};
+
+// Receives each electron's points, in electron order within a block.
+class TrajectorySink {
+public:
+  virtual ~TrajectorySink() = default;
+  virtual void Electron(uint64_t index, const SingleTrajectory& t) = 0;
+};
+
+// One engine: its own generator, calculator and store. Not shared between threads.
+class BlockEngine {
+public:
+  explicit BlockEngine(const Experiment& experiment);
+  BlockEngine(const BlockEngine&) = delete;
+  BlockEngine& operator=(const BlockEngine&) = delete;
+
+  // Electrons [first, first + count) with the generator seeded by `seed`.
+  // With a sink, every point is computed and handed over; without one, an
+  // electron that has left for good is not followed further.
+  Tally Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink);
+
+private:
+  const Experiment& x_;
+  SampleBox box_;
+  StatoMt stato_;
+  _MtRandom caso_;
+  Calcola calc_;
+  double counterEnergia_ = 0.0;
+  uint32_t counterElettroni_ = 0;
+  SingleTrajectory store_;
+};
+
+// Block b of a run of `electrons`: its first electron and its size.
+inline uint64_t BlockCount(uint64_t electrons) { return (electrons + electronsPerBlock - 1) / electronsPerBlock; }
+inline uint64_t BlockFirst(uint64_t b) { return b * electronsPerBlock; }
+inline uint64_t BlockSize(uint64_t electrons, uint64_t b) {
+  const uint64_t first = BlockFirst(b);
+  return electrons - first < electronsPerBlock ? electrons - first : electronsPerBlock;
+}

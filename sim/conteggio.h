@@ -1,0 +1,32 @@
+#pragma once
+// The counts of a run, filled electron by electron and added block by block.
+#include <cstdint>
+#include "sim/destino.h"
+
+struct Tally {
+  uint64_t electrons = 0;
+  uint64_t fate[fateCount] = {};
+  uint64_t steps = 0;     // points the full run stores, summed over electrons
+  uint64_t warnings = 0;  // electrons still inside with energy after the last step
+  double counterEnergia = 0.0;  // the +x face counters
+  uint64_t counterElettroni = 0;
+
+  uint64_t Of(ElectronFate f) const { return fate[static_cast<int>(f)]; }
+
+  void Count(const EsitoPercorso& esito, ElectronFate f, bool warning) {
+    ++electrons;
+    ++fate[static_cast<int>(f)];
+    steps += static_cast<uint64_t>(esito.ultimoPunto);
+    warnings += warning ? 1 : 0;
+  }
+
+  // Adding in a fixed order keeps the sums bit for bit whatever ran them.
+  void Add(const Tally& o) {
+    electrons += o.electrons;
+    for (int i = 0; i < fateCount; ++i) fate[i] += o.fate[i];
+    steps += o.steps;
+    warnings += o.warnings;
+    counterEnergia += o.counterEnergia;
+    counterElettroni += o.counterElettroni;
+  }
+};

@@ -1,0 +1,106 @@
+#include "tools/parallelRun.h"
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include "tools/trajectoryCsv.h"
+
+namespace {
+
+struct Finished {
+  Tally tally;
+  FILE* rows = nullptr;  // the block's trajectory rows, rewound; null without a file
+  bool rowsFailed = false;
+};
+
+// Copies a block's rows to the output and closes the block's file.
+bool Append(FILE* from, FILE* to) {
+  char buf[1 << 16];
+  size_t got;
+  std::rewind(from);
+  bool ok = true;
+  while ((got = std::fread(buf, 1, sizeof buf, from)) > 0)
+    if (std::fwrite(buf, 1, got, to) != got) ok = false;
+  ok = ok && !std::ferror(from);
+  std::fclose(from);
+  return ok;
+}
+
+}  // namespace
+
+RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
+                     const std::atomic<bool>& stop, Progress* progress) {
+  const uint64_t blocks = BlockCount(electrons);
+  std::atomic<uint64_t> next{0};
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::map<uint64_t, Finished> finished;
+  unsigned running = 0;
+
+  auto work = [&] {
+    BlockEngine engine(experiment);
+    for (;;) {
+      if (stop.load()) break;
+      const uint64_t b = next.fetch_add(1);
+      if (b >= blocks) break;
+      Finished f;
+      if (csv) {
+        f.rows = std::tmpfile();
+        if (f.rows) {
+          CsvSink sink(f.rows);
+          f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), &sink);
+          f.rowsFailed = std::fflush(f.rows) != 0 || std::ferror(f.rows);
+        } else {
+          f.rowsFailed = true;
+        }
+      } else {
+        f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), nullptr);
+      }
+      std::lock_guard lock(mutex);
+      finished.emplace(b, std::move(f));
+      ready.notify_one();
+    }
+    std::lock_guard lock(mutex);
+    --running;
+    ready.notify_one();
+  };
+
+  const unsigned n = static_cast<unsigned>(std::min<uint64_t>(threads ? threads : 1, blocks ? blocks : 1));
+  std::vector<std::thread> pool;
+  running = n;
+  for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
+
+  RunOutcome out;
+  uint64_t done = 0;
+  {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      while (!finished.empty() && finished.begin()->first == out.blocksDone) {
+        Finished f = std::move(finished.begin()->second);
+        finished.erase(finished.begin());
+        lock.unlock();
+        out.tally.Add(f.tally);
+        if (f.rows && !Append(f.rows, csv)) out.csvFailed = true;
+        if (f.rowsFailed) out.csvFailed = true;
+        done += f.tally.electrons;
+        ++out.blocksDone;
+        lock.lock();
+      }
+      if (running == 0 && (finished.empty() || finished.begin()->first != out.blocksDone)) break;
+      ready.wait_for(lock, std::chrono::milliseconds(200));
+      if (progress) {
+        lock.unlock();
+        progress->Update(done);
+        lock.lock();
+      }
+    }
+  }
+  for (std::thread& t : pool) t.join();
+  // Blocks are handed out in order and every one handed out finishes, so
+  // what was merged is a whole prefix; anything left over is a fault.
+  for (auto& [b, f] : finished)
+    if (f.rows) std::fclose(f.rows);
+  out.complete = out.blocksDone == blocks;
+  return out;
+}

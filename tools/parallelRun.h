@@ -1,0 +1,21 @@
+#pragma once
+// Runs the blocks of a batch on several engines and adds their tallies in
+// block order, so that the result does not depend on the number of threads.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include "sim/blocchi.h"
+#include "tools/progress.h"
+
+struct RunOutcome {
+  Tally tally;
+  uint64_t blocksDone = 0;   // blocks 0 .. blocksDone-1 are in the tally
+  bool complete = false;     // every block ran
+  bool csvFailed = false;    // a block's rows could not be written
+};
+
+// `stop` is read before each block is handed out (a signal handler may set
+// it): the blocks already running finish, later ones are not started.
+// With `csv`, every electron's rows are written there in electron order.
+RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
+                     const std::atomic<bool>& stop, Progress* progress);

@@ -1,0 +1,21 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+// Progress of a run on stderr: on a terminal a one-line bar redrawn in
+// place, otherwise a plain line every few seconds.
+class Progress {
+public:
+  Progress(uint64_t total, FILE* out, bool terminal);
+  void Update(uint64_t done);
+  void Finish();  // ends the bar's line, if one was drawn
+
+private:
+  using Clock = std::chrono::steady_clock;
+  uint64_t total_;
+  FILE* out_;
+  bool terminal_;
+  bool drawn_ = false;
+  Clock::time_point start_, last_;
+};

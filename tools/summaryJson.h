@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include "sample/mySample.h"
+#include "sim/conteggio.h"
+
+// What the summary says besides the counts.
+struct RunDescription {
+  uint32_t seed = 0;
+  double energyKeV = 0;
+  const _Campione* sample = nullptr;
+  unsigned threads = 1;
+  bool singleStream = false;
+  bool complete = true;
+};
+
+// The summary object, keys in a fixed order; numbers that are not finite
+// (a mean of nothing) print as null.
+nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& tally);
