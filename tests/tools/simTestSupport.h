@@ -79,8 +79,9 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 // Just enough JSON for the summary: objects, arrays, numbers, null, strings.
 struct Json {
-  enum Kind { null, number, string, array, object } kind = null;
+  enum Kind { null, number, string, array, object, boolean } kind = null;
   double num = 0.0;
+  bool truth = false;
   std::string text;  // the string, or a number's literal as printed
   std::vector<Json> items;
   std::vector<std::pair<std::string, Json>> members;  // in order of appearance
@@ -169,6 +170,10 @@ private:
       v.text = String();
     } else if (s_.compare(i_, 4, "null") == 0) {
       i_ += 4;
+    } else if (s_.compare(i_, 4, "true") == 0 || s_.compare(i_, 5, "false") == 0) {
+      v.kind = Json::boolean;
+      v.truth = c == 't';
+      i_ += v.truth ? 4 : 5;
     } else {
       const size_t start = i_;
       while (i_ < s_.size() && std::strchr("+-0123456789.eE", s_[i_])) ++i_;

@@ -91,9 +91,10 @@ TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
   const Json j = Summary(r);
   EXPECT_EQ(j.Keys(), (std::vector<std::string>{"electrons", "seed", "energy_kev", "sample", "backscattered",
                                                  "transmitted", "side", "absorbed", "missed",
-                                                 "backscatter_coefficient", "transmission_coefficient",
+                                                 "backscatter_coefficient", "backscatter_coefficient_stderr",
+                                                 "transmission_coefficient", "transmission_coefficient_stderr",
                                                  "counterElettroni", "counterEnergia", "energiaMedia",
-                                                 "mean_steps", "warnings"}));
+                                                 "mean_steps", "warnings", "complete", "threads", "mode"}));
   const Json& s = j["sample"];
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"dim_um", "density", "mean_z", "mean_a", "j_kev"}));
 
