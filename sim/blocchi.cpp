@@ -33,6 +33,7 @@ SingleTrajectory::SingleTrajectory(int maxPassi)
       regione(maxPassi + 1, regioneUscito) {}
 
 void SingleTrajectory::Passo(int s, const Calcola& c, double energiaFascio) {
+  energiaFascio_ = energiaFascio;
   x[s - 1] = c.xInizio, y[s - 1] = c.yInizio, z[s - 1] = c.zInizio;
   x[s] = c.xFine, y[s] = c.yFine, z[s] = c.zFine;
   const ColoreRGB colore = ColoreDaRapporto(static_cast<float>(c.energiaDopo / energiaFascio));
@@ -42,10 +43,19 @@ void SingleTrajectory::Passo(int s, const Calcola& c, double energiaFascio) {
 
 void SingleTrajectory::Chiudi(const EsitoPercorso& esito) {
   n = esito.ultimoPunto;
-  r[n] = g[n] = b[n] = 0.0f;  // the last point has no step of its own to colour it
+  ultimo = esito.passiFatti;
+  ultimoDentro = esito.ultimoDentro;
+  if (ultimo < n) {
+    // The flight was cut short: the next step would have coloured this point
+    // with the unchanged energy.
+    const ColoreRGB c = ColoreDaRapporto(static_cast<float>(esito.energiaFinale / energiaFascio_));
+    r[ultimo] = c.r, g[ultimo] = c.g, b[ultimo] = c.b;
+  } else {
+    r[n] = g[n] = b[n] = 0.0f;  // the last point has no step of its own to colour it
+  }
   regione[0] = regioneUscito;
   // The straight flight after the last inside point is marked as not drawn.
-  for (int j = n; j >= 0; --j) {
+  for (int j = ultimo; j >= 0; --j) {
     if (regione[j] == regioneFuori) regione[j] = regioneUscito;
     else if (regione[j] != regioneUscito) break;
   }
@@ -62,7 +72,7 @@ Tally BlockEngine::Run(uint64_t first, uint64_t count, uint32_t seed, Trajectory
   counterElettroni_ = 0;
   ImpostazioniPercorso imp;
   imp.maxPassi = x_.maxPassi;
-  imp.fermaAllUscita = sink == nullptr;
+  imp.fermaAllUscita = sink == nullptr || !sink->NeedsWholeFlight();
   NoStore nulla;
   Tally t;
   for (uint64_t e = 0; e < count; ++e) {

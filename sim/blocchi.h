@@ -37,10 +37,15 @@ public:
   void Passo(int s, const Calcola& calc, double energiaFascio);
   void Chiudi(const EsitoPercorso& esito);
 
-  int n = 0;  // last point
+  int n = 0;       // last point
+  int ultimo = 0;  // last point stored: n, or the last one computed when the flight was cut short
+  int ultimoDentro = 0;
   std::vector<double> x, y, z;
   std::vector<float> r, g, b;
   std::vector<int> regione;
+
+private:
+  double energiaFascio_ = 1.0;
 };
 
 // Stores nothing: the summary needs only the driver's report.
@@ -53,6 +58,8 @@ struct NoStore {
 class TrajectorySink {
 public:
   virtual ~TrajectorySink() = default;
+  // Whether it needs the straight flight after the electron left for good.
+  virtual bool NeedsWholeFlight() const { return true; }
   virtual void Electron(uint64_t index, const SingleTrajectory& t) = 0;
 };
 
@@ -64,8 +71,9 @@ public:
   BlockEngine& operator=(const BlockEngine&) = delete;
 
   // Electrons [first, first + count) with the generator seeded by `seed`.
-  // With a sink, every point is computed and handed over; without one, an
-  // electron that has left for good is not followed further.
+  // With a sink that needs the whole flight, every point is computed and
+  // handed over; otherwise an electron that has left for good is not
+  // followed further.
   Tally Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink);
 
 private:

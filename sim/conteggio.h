@@ -7,6 +7,7 @@ struct Tally {
   uint64_t electrons = 0;
   uint64_t fate[fateCount] = {};
   uint64_t steps = 0;     // points the full run stores, summed over electrons
+  uint64_t stepsInside = 0;  // steps that started inside the sample
   uint64_t warnings = 0;  // electrons still inside with energy after the last step
   double counterEnergia = 0.0;  // the +x face counters
   uint64_t counterElettroni = 0;
@@ -17,6 +18,7 @@ struct Tally {
     ++electrons;
     ++fate[static_cast<int>(f)];
     steps += static_cast<uint64_t>(esito.ultimoPunto);
+    stepsInside += static_cast<uint64_t>(esito.passiDentro);
     warnings += warning ? 1 : 0;
   }
 
@@ -25,6 +27,7 @@ struct Tally {
     electrons += o.electrons;
     for (int i = 0; i < fateCount; ++i) fate[i] += o.fate[i];
     steps += o.steps;
+    stepsInside += o.stepsInside;
     warnings += o.warnings;
     counterEnergia += o.counterEnergia;
     counterElettroni += o.counterElettroni;

@@ -22,7 +22,9 @@ struct ImpostazioniPercorso {
 struct EsitoPercorso {
   int ultimoPunto = 0;   // last point the full run stores (0 when no step ran)
   int passiFatti = 0;    // steps actually computed (== ultimoPunto unless stopped early)
+  int passiDentro = 0;   // steps that started inside the sample: the scattering steps
   int ultimoDentro = 0;  // last point >= 1 inside the sample, 0 if none
+  double energiaFinale = 0;  // keV, after the last step
   double xDentro = 0, yDentro = 0, zDentro = 0;  // that point
 };
 
@@ -49,6 +51,7 @@ public:
   _MtRandom* caso = nullptr;
   double* contatoreEnergia = nullptr;
   uint32_t* contatoreElettroni = nullptr;
+  EsitoPercorso ultimoEsito;  // the driver's report on the last electron followed
 
   Calcola();
   void Collega(const _Campione& campione, _MtRandom& caso, double& contatoreEnergia,

@@ -12,6 +12,9 @@ EsitoPercorso Calcola::Segui(Registro& registro, double energiaFascio, const Imp
   energiaDopo = 99999.0;  // makes the first step run
   EsitoPercorso esito;
   for (int s = 1; s <= imp.maxPassi && !(imp.fermo && *imp.fermo) && energiaDopo >= energiaMinima; ++s) {
+    // The step starts where the last one ended, whose region is in prima.
+    const int partenza = s == 1 ? WoBinIch(*campione, xAttuale, yAttuale, zAttuale) : prima;
+    esito.passiDentro += partenza == regioneDentro ? 1 : 0;
     CalcolaStep(s);
     registro.Passo(s, *this, energiaFascio);
     if (prima == regioneDentro) {
@@ -32,6 +35,8 @@ EsitoPercorso Calcola::Segui(Registro& registro, double energiaFascio, const Imp
       break;
     }
   }
+  esito.energiaFinale = energiaDopo;
   registro.Chiudi(esito);
+  ultimoEsito = esito;
   return esito;
 }

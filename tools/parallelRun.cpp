@@ -30,7 +30,7 @@ bool Append(FILE* from, FILE* to) {
 }  // namespace
 
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     const std::atomic<bool>& stop, Progress* progress) {
+                     bool wholeFlight, const std::atomic<bool>& stop, Progress* progress) {
   const uint64_t blocks = BlockCount(electrons);
   std::atomic<uint64_t> next{0};
   std::mutex mutex;
@@ -48,7 +48,7 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
       if (csv) {
         f.rows = std::tmpfile();
         if (f.rows) {
-          CsvSink sink(f.rows);
+          CsvSink sink(f.rows, wholeFlight);
           f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), &sink);
           f.rowsFailed = std::fflush(f.rows) != 0 || std::ferror(f.rows);
         } else {

@@ -16,6 +16,7 @@ struct RunOutcome {
 
 // `stop` is read before each block is handed out (a signal handler may set
 // it): the blocks already running finish, later ones are not started.
-// With `csv`, every electron's rows are written there in electron order.
+// With `csv`, every electron's rows are written there in electron order
+// (the whole straight flight too with wholeFlight).
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     const std::atomic<bool>& stop, Progress* progress);
+                     bool wholeFlight, const std::atomic<bool>& stop, Progress* progress);

@@ -59,6 +59,7 @@ ParseStatus ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") return ParseStatus::help;
     if (arg == "--single-stream") { out.singleStream = true; continue; }
+    if (arg == "--trajectories-all") { out.trajectoriesAll = true; continue; }
     if (arg == "--threads" && i + 1 < args.size()) { out.threads = std::stoul(args[++i]); out.hasThreads = true; continue; }
 
     std::string name = arg;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include "app/globali.h"
 #include "app/percorsi.h"
@@ -94,34 +95,39 @@ private:
   struct sigaction old_ {};
 };
 
-// The window's own engine and ring, one electron after another: the sequence
-// the window draws. Without a trajectories file the ring is left alone and an
-// electron that has left for good is not followed further.
-RunOutcome RunSingleStream(const Experiment& x, uint64_t electrons, FILE* csv, Progress& progress) {
+// The window's own engine and generator, one electron after another: the
+// sequence the window draws. The whole flight at the window's step limit is
+// written from the window's ring itself, as the window holds it.
+RunOutcome RunSingleStream(const Experiment& x, uint64_t electrons, FILE* csv, bool wholeFlight, Progress& progress) {
   RunOutcome out;
   const SampleBox box = BoxOf(x.campione);
-  ImpostazioniPercorso fast;
-  fast.maxPassi = x.maxPassi;
-  fast.fermaAllUscita = true;
+  const bool ring = csv && wholeFlight && x.maxPassi == maxFreePath;
+  ImpostazioniPercorso imp;
+  imp.maxPassi = x.maxPassi;
+  imp.fermaAllUscita = !(csv && wholeFlight);
   NoStore nothing;
+  std::unique_ptr<SingleTrajectory> store;
+  if (csv && !ring) store = std::make_unique<SingleTrajectory>(x.maxPassi);
   pausa = false;
   oneTime = true;  // the runner itself reports the warning once, after the run
   for (uint64_t e = 0; e < electrons; ++e) {
     if (e % electronsPerBlock == 0 && stopRequested.load()) break;
-    if (csv) {
+    EsitoPercorso esito;
+    if (ring) {
       const int slot = beam.elettroneCorrente;
       calcola();
-      const SlotView view = SlotOf(beam, slot);
-      const int n = LastPoint(view);
-      EsitoPercorso esito;
-      esito.ultimoPunto = n > 0 ? n : 0;
-      out.tally.Count(esito, ClassifyTrajectory(view, n, box), calc.EnergiaFinaleTroppoAlta());
-      WriteTrajectoryRows(csv, e, PointsOf(beam, slot, n));
+      esito = calc.ultimoEsito;
+      WriteTrajectoryRows(csv, e, PointsOf(beam, slot, esito), true);
     } else {
       StartElectron(calc, x);
-      const EsitoPercorso esito = calc.Segui(nothing, x.energiaFascio, fast);
-      out.tally.Count(esito, ClassifyExit(esito, box), calc.EnergiaFinaleTroppoAlta());
+      if (store) {
+        esito = calc.Segui(*store, x.energiaFascio, imp);
+        WriteTrajectoryRows(csv, e, PointsOf(*store), wholeFlight);
+      } else {
+        esito = calc.Segui(nothing, x.energiaFascio, imp);
+      }
     }
+    out.tally.Count(esito, ClassifyExit(esito, box), calc.EnergiaFinaleTroppoAlta());
     progress.Update(e + 1);
   }
   out.tally.counterEnergia = counterEnergia;
@@ -173,14 +179,16 @@ int RunSimulation(const SimOptions& o) {
     if (o.hasSize[axis]) ApplicaDimensione(modi[axis], o.sizeNm[axis]);
   if (o.hasEnergy) ApplicaEnergia(o.energyKeV);
 
-  const Experiment experiment = ExperimentOf(sample1, beam);
+  Experiment experiment = ExperimentOf(sample1, beam);
+  experiment.maxPassi = o.maxSteps;
   const unsigned threads = o.singleStream ? 1 : o.threads;
   Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1);
   RunOutcome outcome;
   {
     InterruptGuard guard;
-    outcome = o.singleStream ? RunSingleStream(experiment, o.electrons, csv, progress)
-                             : RunBlocks(experiment, o.electrons, o.seed, threads, csv, stopRequested, &progress);
+    outcome = o.singleStream
+                  ? RunSingleStream(experiment, o.electrons, csv, o.trajectoriesAll, progress)
+                  : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, stopRequested, &progress);
   }
   progress.Finish();
   if (outcome.tally.warnings > 0)

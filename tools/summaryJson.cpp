@@ -41,6 +41,7 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t) {
   j["counterEnergia"] = t.counterEnergia;
   j["energiaMedia"] = Ratio(t.counterEnergia, t.counterElettroni);
   j["mean_steps"] = Ratio(static_cast<double>(t.steps), n);
+  j["mean_steps_inside"] = Ratio(static_cast<double>(t.stepsInside), n);
   j["warnings"] = t.warnings;
   j["complete"] = run.complete;
   j["threads"] = run.threads;

@@ -1,16 +1,20 @@
 #include "tools/trajectoryCsv.h"
 
-TrajectoryPoints PointsOf(const Fascio& f, int slot, int n) {
-  return {f.traiettoriaX[slot], f.traiettoriaY[slot], f.traiettoriaZ[slot], f.coloreR[slot],
-          f.coloreG[slot],      f.coloreB[slot],      f.regione[slot],      n};
+#include <algorithm>
+
+TrajectoryPoints PointsOf(const Fascio& f, int slot, const EsitoPercorso& e) {
+  return {f.traiettoriaX[slot], f.traiettoriaY[slot], f.traiettoriaZ[slot], f.coloreR[slot], f.coloreG[slot],
+          f.coloreB[slot],      f.regione[slot],      e.ultimoPunto,         e.passiFatti,    e.ultimoDentro};
 }
 
 TrajectoryPoints PointsOf(const SingleTrajectory& t) {
-  return {t.x.data(), t.y.data(), t.z.data(), t.r.data(), t.g.data(), t.b.data(), t.regione.data(), t.n};
+  return {t.x.data(), t.y.data(), t.z.data(), t.r.data(), t.g.data(), t.b.data(), t.regione.data(),
+          t.n,        t.ultimo,   t.ultimoDentro};
 }
 
-void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& t) {
-  for (int p = 0; p <= t.n; ++p)
+void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& t, bool wholeFlight) {
+  const int last = wholeFlight ? t.n : std::min({t.n, t.lastInside + 1, t.stored});
+  for (int p = 0; p <= last; ++p)
     std::fprintf(csv, "%llu,%d,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%d\n", static_cast<unsigned long long>(electron), p,
                  t.x[p], t.y[p], t.z[p], static_cast<double>(t.r[p]), static_cast<double>(t.g[p]),
                  static_cast<double>(t.b[p]), t.regione[p]);

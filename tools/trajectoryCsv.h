@@ -7,24 +7,32 @@
 
 constexpr const char* trajectoryCsvHeader = "electron,point,x,y,z,r,g,b,region\n";
 
-// Points 0..n of one electron.
+// The points of one electron: 0..n in the full run, 0..stored held here.
 struct TrajectoryPoints {
   const double *x, *y, *z;
   const float *r, *g, *b;
   const int* regione;
   int n;
+  int stored;
+  int lastInside;  // 0 when it never was inside
 };
-TrajectoryPoints PointsOf(const Fascio& fascio, int slot, int n);
+TrajectoryPoints PointsOf(const Fascio& fascio, int slot, const EsitoPercorso& esito);
 TrajectoryPoints PointsOf(const SingleTrajectory& t);
 
-void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& points);
+// Every point (the straight flight to the last step included), or by default
+// the points up to the first one outside after the last one inside.
+void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& points, bool wholeFlight);
 
-// Writes every electron it receives to a file of its own.
+// Writes every electron it receives to a file.
 class CsvSink : public TrajectorySink {
 public:
-  explicit CsvSink(FILE* out) : out_(out) {}
-  void Electron(uint64_t index, const SingleTrajectory& t) override { WriteTrajectoryRows(out_, index, PointsOf(t)); }
+  CsvSink(FILE* out, bool wholeFlight) : out_(out), whole_(wholeFlight) {}
+  bool NeedsWholeFlight() const override { return whole_; }
+  void Electron(uint64_t index, const SingleTrajectory& t) override {
+    WriteTrajectoryRows(out_, index, PointsOf(t), whole_);
+  }
 
 private:
   FILE* out_;
+  bool whole_;
 };

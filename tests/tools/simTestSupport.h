@@ -1,6 +1,7 @@
 #pragma once
 // Runs varnisk-sim as a child process and reads its JSON summary.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +45,8 @@ private:
   std::string path_;
 };
 
-inline RunResult RunSim(const std::vector<std::string>& args) {
+// Runs varnisk-sim; with interruptAfterMs > 0, sends it SIGINT that long after the start.
+inline RunResult RunSim(const std::vector<std::string>& args, int interruptAfterMs = 0) {
   TempDir dir;
   const std::string outPath = dir.File("out"), errPath = dir.File("err");
   std::vector<std::string> all{VARNISK_SIM_EXE};
@@ -61,6 +63,10 @@ inline RunResult RunSim(const std::vector<std::string>& args) {
   RunResult r;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int wstatus = 0;
+    if (interruptAfterMs > 0) {
+      usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
+      kill(pid, SIGINT);
+    }
     waitpid(pid, &wstatus, 0);
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
   }

@@ -1,6 +1,7 @@
 // varnisk-sim end to end: the executable run as a user runs it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -300,6 +301,79 @@ TEST(VarniskSim, TrajectoryCsvMatchesTheSummary) {
   // Writing the trajectories does not change the numbers.
   const RunResult plain = RunSim({"--data", FixtureData(), "--electrons", "25", "--seed", "7"});
   EXPECT_EQ(plain.out, run.out);
+}
+
+// The summary without the keys that name how it was run.
+std::string Numbers(const std::string& summary) {
+  std::string out;
+  for (const std::string& line : Lines(summary))
+    if (line.find("\"threads\"") == std::string::npos) out += line + "\n";
+  return out;
+}
+
+TEST(VarniskSim, ResultsDoNotDependOnTheNumberOfThreads) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"copper film, 3 blocks", {"--element", "29", "--energy", "20", "--size-y", "50", "--electrons", "2500"}},
+      {"carbon 10 nm cube, one short block", {"--element", "6", "--size-x", "10", "--size-y", "10", "--size-z", "10",
+                                              "--electrons", "700"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string summary[3], csv[3];
+    const char* threads[3] = {"1", "2", "7"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string path = dir.File(std::string("t") + threads[i] + ".csv");
+      const RunResult r =
+          RunSim(With({"--data", VARNISK_SOURCE_DIR, "--seed", "11", "--threads", threads[i], "--trajectories", path},
+                      c.args));
+      ASSERT_EQ(r.status, 0) << c.name << r.err;
+      summary[i] = r.out;
+      csv[i] = simtest::ReadAll(path);
+    }
+    const Json j = ParseJson(summary[0]);
+    EXPECT_EQ(j["mode"].text, "blocks");
+    EXPECT_EQ(j["threads"].num, 1);
+    EXPECT_TRUE(j["complete"].truth);
+    for (int i = 1; i < 3; ++i) {
+      EXPECT_EQ(Numbers(summary[i]), Numbers(summary[0])) << c.name << " threads " << threads[i];
+      EXPECT_TRUE(csv[i] == csv[0]) << c.name << " threads " << threads[i];
+    }
+    // Without a trajectories file the electrons that left are not followed to
+    // the end, and the numbers stay the same to the last digit.
+    const RunResult fast = RunSim(With({"--data", VARNISK_SOURCE_DIR, "--seed", "11", "--threads", "2"}, c.args));
+    EXPECT_EQ(Numbers(fast.out), Numbers(summary[0])) << c.name;
+  }
+}
+
+TEST(VarniskSim, SingleStreamIsTheWindowsSequence) {
+  TempDir dir;
+  const std::string path = dir.File("t.csv");
+  const std::vector<std::string> args = {"--data", FixtureData(), "--single-stream", "--seed", "5",
+                                         "--electrons", "40", "--size-x", "100", "--size-y", "100"};
+  const RunResult withRows = RunSim(With(args, {"--trajectories", path}));
+  const RunResult plain = RunSim(args);
+  const Json j = Summary(plain);
+  EXPECT_EQ(j["mode"].text, "single-stream");
+  EXPECT_EQ(withRows.out, plain.out);
+  // Not the blocks' streams.
+  const RunResult blocks = RunSim({"--data", FixtureData(), "--seed", "5", "--electrons", "40", "--size-x", "100",
+                                   "--size-y", "100"});
+  EXPECT_NE(Numbers(blocks.out), Numbers(plain.out));
+}
+
+TEST(VarniskSim, InterruptStopsAtABlockBoundaryAndSaysIncomplete) {
+  const RunResult r = RunSim({"--data", FixtureData(), "--electrons", "100000000", "--threads", "2"}, 700);
+  ASSERT_EQ(r.status, 130) << r.err;
+  const Json j = ParseJson(r.out);
+  EXPECT_FALSE(j["complete"].truth);
+  const double run = j["electrons"].num;
+  EXPECT_LT(run, 100000000);
+  EXPECT_EQ(std::fmod(run, 1000.0), 0.0);
+  EXPECT_EQ(j["backscattered"].num + j["transmitted"].num + j["side"].num + j["absorbed"].num + j["missed"].num, run);
+  EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
 }
 
 }  // namespace

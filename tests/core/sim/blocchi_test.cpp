@@ -1,0 +1,195 @@
+// Blocks with streams of their own, and runs that stop following an electron
+// once it has left for good: same numbers as following every step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/globali.h"
+#include "sim/blocchi.h"
+#include "sim/percorso.h"
+#include "tests/core/supporto.h"
+
+namespace {
+
+TEST(BlockStreams, SplitMixAndBlockSeeds) {
+  // The standard SplitMix64 sequence from state 0 starts with these outputs.
+  EXPECT_EQ(SplitMix64(0), 0xe220a8397b1dcdafULL);
+  EXPECT_EQ(SplitMix64(0x9e3779b97f4a7c15ULL), 0x6e789e6aa1b965f4ULL);
+  EXPECT_EQ(BlockSeed(0, 0), 0x7b1dcdafu);
+  // seed * 2^32 + block: seeds and blocks never collide.
+  EXPECT_EQ(BlockSeed(1, 0), static_cast<uint32_t>(SplitMix64(1ULL << 32)));
+  EXPECT_EQ(BlockSeed(5489, 7), static_cast<uint32_t>(SplitMix64((5489ULL << 32) + 7)));
+  EXPECT_NE(BlockSeed(1, 0), BlockSeed(0, 1));
+}
+
+TEST(BlockStreams, BlocksCoverTheRunInOrder) {
+  struct Case {
+    uint64_t electrons, blocks, lastSize;
+  } cases[] = {{0, 0, 0}, {1, 1, 1}, {999, 1, 999}, {1000, 1, 1000}, {1001, 2, 1}, {7500, 8, 500}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlockCount(c.electrons), c.blocks) << c.electrons;
+    if (c.blocks == 0) continue;
+    EXPECT_EQ(BlockSize(c.electrons, c.blocks - 1), c.lastSize) << c.electrons;
+    EXPECT_EQ(BlockFirst(c.blocks - 1) + c.lastSize, c.electrons);
+  }
+}
+
+TEST(BlockStreams, PrivateStreamLeavesTheSharedOneAlone) {
+  MTRand_int32 condiviso;
+  condiviso.seed(5489u);
+  StatoMt stato;
+  MTRand_int32 proprio(stato);
+  EXPECT_EQ(proprio(), 3499211612u);  // the reference first output for 5489
+  proprio.seed(42u);
+  for (int i = 0; i < 1000; ++i) proprio();
+  EXPECT_EQ(condiviso(), 3499211612u);  // untouched by the private draws
+
+  // Two private streams with one seed draw the same values.
+  StatoMt a, b;
+  _MtRandom ra(a), rb(b);
+  ra.generatore.seed(7u);
+  rb.generatore.seed(7u);
+  for (int i = 0; i < 700; ++i) ASSERT_EQ(ra.GeneraDoubleCasuale(0, 1), rb.GeneraDoubleCasuale(0, 1)) << i;
+}
+
+class EarlyStop : public prova::StatoCore {
+protected:
+  // Full run (every step handed to a store) against the summary-only run.
+  static void Confronta(const Experiment& x, const char* caso, uint64_t electrons = 400) {
+    SingleTrajectory unused(x.maxPassi);
+    class Discard : public TrajectorySink {
+    public:
+      void Electron(uint64_t, const SingleTrajectory&) override {}
+    } discard;
+    BlockEngine full(x), fast(x);
+    const Tally a = full.Run(0, electrons, 99u, &discard);
+    const Tally b = fast.Run(0, electrons, 99u, nullptr);
+    EXPECT_EQ(a.electrons, electrons) << caso;
+    for (int f = 0; f < fateCount; ++f) EXPECT_EQ(a.fate[f], b.fate[f]) << caso << " fate " << f;
+    EXPECT_EQ(a.steps, b.steps) << caso;
+    EXPECT_EQ(a.warnings, b.warnings) << caso;
+    EXPECT_EQ(a.counterElettroni, b.counterElettroni) << caso;
+    EXPECT_EQ(std::memcmp(&a.counterEnergia, &b.counterEnergia, sizeof(double)), 0) << caso;
+  }
+
+  static Experiment Box(int z, double keV, double dx, double dy, double dz) {
+    Elemento(z);
+    sample1.dimX = dx, sample1.dimY = dy, sample1.dimZ = dz;
+    sample1.SistemaCampione();
+    beam.energiaFascio = keV;
+    beam.definisciFascio();
+    return ExperimentOf(sample1, beam);
+  }
+};
+
+TEST_F(EarlyStop, SameCountsStepsAndCountersAsTheFullRun) {
+  struct Case {
+    const char* name;
+    int z;
+    double keV, dx, dy, dz;
+    int maxPassi;
+  } cases[] = {
+      {"thin copper film", 29, 20, 1.0, 0.01, 1.0, maxFreePath},
+      {"carbon film, 30 keV", 6, 30, 0.5, 0.02, 0.5, maxFreePath},
+      {"10 nm gold cube: edges and corners", 79, 10, 0.01, 0.01, 0.01, maxFreePath},
+      {"narrow gold rod: side exits", 79, 20, 0.02, 2.0, 0.02, maxFreePath},
+      {"bulk iron", 26, 10, 0.8, 0.8, 0.8, maxFreePath},
+      {"step limit in bulk gold", 79, 20, 5.0, 5.0, 5.0, 40},
+      {"step limit in a gold film", 79, 30, 1.0, 0.05, 1.0, 25},
+  };
+  for (const Case& c : cases) {
+    Experiment x = Box(c.z, c.keV, c.dx, c.dy, c.dz);
+    x.maxPassi = c.maxPassi;
+    Confronta(x, c.name);
+  }
+}
+
+TEST_F(EarlyStop, ElectronsThatNeverEnter) {
+  // An empty box: every point is outside, every electron is missed.
+  Experiment vuoto = Box(26, 10, 0.8, 0.8, 0.8);
+  vuoto.campione.Azzera();
+  vuoto.campione.CalcolaMedie(Atomo);
+  ASSERT_EQ(vuoto.campione.densitaMedia, 0.0);
+  Confronta(vuoto, "empty box", 50);
+
+  // A box beside the beam: the entry point lies far below it.
+  sample1.centroX = 5.0;
+  sample1.SistemaCampione();
+  beam.definisciFascio();
+  Confronta(ExperimentOf(sample1, beam), "box beside the beam", 50);
+
+  BlockEngine engine(vuoto);
+  const Tally t = engine.Run(0, 50, 1u, nullptr);
+  EXPECT_EQ(t.Of(ElectronFate::missed), 50u);
+  EXPECT_EQ(t.steps, 50u * maxFreePath);
+}
+
+// Points set by hand: does the flight from previous to current ever come back?
+TEST_F(EarlyStop, LeftForGoodOnlyWhenTheFlightMovesAwayByAMargin) {
+  Box(26, 10, 2.0, 2.0, 2.0);  // x, y, z in [-1, 1] um
+  struct Case {
+    const char* name;
+    double prev[3], cur[3];
+    int restanti;
+    bool lontano;
+  } cases[] = {
+      {"straight up through the top", {0, 1, 0}, {0, 1.5, 0}, 2999, true},
+      {"out of the +x face", {1, 0, 0}, {1.2, 0.1, 0}, 2999, true},
+      {"out of the -z face at an angle", {0, 0, -1}, {0.3, 0.2, -1.01}, 2999, true},
+      {"above the top but heading down", {0, 2, 0}, {0, 1.5, 0}, 2999, false},
+      {"grazing the top face", {0, 1, 0}, {0.5, 1.0 + 1e-9, 0}, 2999, false},
+      {"on the face, not beyond it", {0, 0.5, 0}, {0, 1.0, 0}, 2999, false},
+      {"beyond +x, moving along the face", {1.5, 0, 0}, {1.5, 0, 0.3}, 2999, false},
+      {"no movement at all", {1.5, 0, 0}, {1.5, 0, 0}, 2999, false},
+      {"far away, plenty of margin", {0, 1e4, 0}, {1e4, 2e4, 0}, 100, true},
+  };
+  for (const Case& c : cases) {
+    prova::Posiziona(calc, c.prev[0], c.prev[1], c.prev[2], c.cur[0], c.cur[1], c.cur[2]);
+    EXPECT_EQ(calc.NonTornaPiu(c.restanti), c.lontano) << c.name;
+  }
+  // Any point of an empty box is outside for good.
+  sample1.Azzera();
+  sample1.SistemaCampione();
+  prova::Posiziona(calc, 0, 0, 0, 0, 0.5, 0);
+  EXPECT_TRUE(calc.NonTornaPiu(100));
+}
+
+TEST_F(EarlyStop, SingleTrajectoryHoldsWhatTheRingHolds) {
+  // The same electron through the ring and through a block engine's store.
+  Cubo(0.05);
+  Elemento(79);
+  beam.definisciFascio();
+  const Experiment x = ExperimentOf(sample1, beam);
+  SingleTrajectory store(maxFreePath);
+  StatoMt stato;
+  _MtRandom caso(stato);
+  double energia = 0;
+  uint32_t elettroni = 0;
+  Calcola propria;
+  propria.Collega(x.campione, caso, energia, elettroni);
+  for (int e = 0; e < 30; ++e) {
+    // The shared generator at the same point as the private one.
+    caso.generatore.seed(1000u + e);
+    g_varnisk.mtRandom.generatore.seed(1000u + e);
+    const int slot = beam.elettroneCorrente;
+    calcola();
+    StartElectron(propria, x);
+    ImpostazioniPercorso imp;
+    const EsitoPercorso esito = propria.Segui(store, x.energiaFascio, imp);
+    const int n = prova::UltimoPunto(slot);
+    ASSERT_EQ(esito.ultimoPunto, n) << e;
+    for (int p = 0; p <= n; ++p) {
+      ASSERT_EQ(store.x[p], beam.traiettoriaX[slot][p]) << e << " " << p;
+      ASSERT_EQ(store.y[p], beam.traiettoriaY[slot][p]) << e << " " << p;
+      ASSERT_EQ(store.z[p], beam.traiettoriaZ[slot][p]) << e << " " << p;
+      ASSERT_EQ(store.r[p], beam.coloreR[slot][p]) << e << " " << p;
+      ASSERT_EQ(store.g[p], beam.coloreG[slot][p]) << e << " " << p;
+      ASSERT_EQ(store.b[p], beam.coloreB[slot][p]) << e << " " << p;
+      // The ring's final pass may stop on an older electron's code past n; up to n they agree.
+      if (beam.regione[slot][n] == store.regione[n]) ASSERT_EQ(store.regione[p], beam.regione[slot][p]) << e << " " << p;
+    }
+  }
+}
+
+}  // namespace
