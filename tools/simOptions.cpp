@@ -1,26 +1,17 @@
 #include "tools/simOptions.h"
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace {
 
-enum class Opt { data, seed, electrons, element, compound, energy, sizeX, sizeY, sizeZ, trajectories };
-
-struct OptName {
-  const char* name;
-  Opt opt;
-};
-
-constexpr OptName kOptions[] = {
-    {"--data", Opt::data},         {"--seed", Opt::seed},          {"--electrons", Opt::electrons},
-    {"--element", Opt::element},   {"--compound", Opt::compound},  {"--energy", Opt::energy},
-    {"--size-x", Opt::sizeX},      {"--size-y", Opt::sizeY},       {"--size-z", Opt::sizeZ},
-    {"--trajectories", Opt::trajectories},
-};
-
-// Plain decimal digits only: no sign, no blanks, no exponent.
+// Plain decimal digits only: no sign, no blanks, no exponent, no base prefix.
 bool ParseUnsigned(const std::string& s, uint64_t max, uint64_t& out) {
   if (s.empty() || s.size() > 20) return false;
   for (char c : s)
@@ -44,112 +35,275 @@ bool ParseFinite(const std::string& s, double& out) {
   return true;
 }
 
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// An argument as a message shows it, in quotes: control characters are escaped so that
+// the message stays on one line.
+std::string Quoted(const std::string& s) {
+  std::string shown = "'";
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
+      shown += buf;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown + "'";
+}
+
+// CLI11's own messages, joined into one line.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    const bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (blank && (line.empty() || line.back() == ' ')) continue;
+    line += blank ? ' ' : c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line.empty() ? "bad command line" : line;
+}
+
+// Thrown from an option's callback; CLI11 passes the text on as the message.
+[[noreturn]] void Refuse(const std::string& message) { throw CLI::ValidationError(message); }
+
+// Stores one option's text in its field, or returns what the text should have been.
+using Apply = std::function<std::string(const std::string&)>;
+
+CLI::Option* AddValue(CLI::App& app, const std::string& name, const std::string& typeName,
+                      const std::string& description, Apply apply) {
+  CLI::callback_t take = [name, apply = std::move(apply)](const CLI::results_t& values) {
+    if (values.size() > 1) Refuse(name + " given more than once");
+    if (const std::string what = apply(values.front()); !what.empty())
+      Refuse(name + ": " + Quoted(values.front()) + " is not " + what);
+    return true;
+  };
+  // TakeAll: a repeated option reaches `take`, which refuses it in its own words.
+  return app.add_option(name, std::move(take), description)
+      ->type_name(typeName)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+// A flag takes no value: `--verbose=no` is refused rather than read as a boolean. CLI11
+// records a bare flag as "true", so `--verbose=true` passes as `--verbose`.
+CLI::Option* AddFlag(CLI::App& app, const std::string& name, const std::string& description, bool& field) {
+  CLI::callback_t take = [name, &field](const CLI::results_t& values) {
+    if (values.size() > 1) Refuse(name + " given more than once");
+    if (values.front() != "true") Refuse(name + " takes no value (" + Quoted(values.front()) + " given)");
+    field = true;
+    return true;
+  };
+  return app.add_option(name, std::move(take), description)
+      ->expected(0)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+// The usage line first, then what the program does; an option shows the name of its value
+// only (the descriptions tell which options go together).
+class UsageFormatter : public CLI::Formatter {
+public:
+  std::string make_description(const CLI::App*) const override { return {}; }
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    return "usage: " + name + " [OPTIONS]\n\n" + app->get_description() + "\n";
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    return opt->get_type_name().empty() ? std::string() : " " + opt->get_type_name();
+  }
+};
+
+std::string WholeNumber(const std::string& v, uint64_t min, uint64_t max, uint64_t& out, const std::string& what) {
+  return ParseUnsigned(v, max, out) && out >= min ? std::string() : what;
+}
+
+// Every option of varnisk-sim, storing into `o`. SimUsage builds the same app for its text.
+void DescribeOptions(CLI::App& app, SimOptions& o) {
+  app.name("varnisk-sim");
+  app.description(
+      "Follows electrons through a box-shaped sample without a window and prints a JSON\n"
+      "summary on stdout. It starts like the program (its sample, its beam), then applies\n"
+      "the options below.");
+  app.footer(
+      "Every option also takes the form --option=VALUE. Bad arguments exit with status 2\n"
+      "before any simulation.");
+  app.set_help_flag("-h,--help", "print this help and exit");
+  // Unknown options and stray arguments are refused after parsing, in the words of one line.
+  app.allow_extras();
+  auto formatter = std::make_shared<UsageFormatter>();
+  formatter->column_width(24);
+  app.formatter(formatter);
+
+  AddValue(app, "--data", "DIR", "folder holding ini/ (default: the working directory)",
+           [&o](const std::string& v) -> std::string {
+             if (v.empty()) return "a directory";
+             o.dataDir = v;
+             return {};
+           });
+  AddValue(app, "--seed", "N", "generator seed, 0..4294967295 (default 5489, the construction seed)",
+           [&o](const std::string& v) {
+             uint64_t u = 0;
+             std::string what =
+                 WholeNumber(v, 0, std::numeric_limits<uint32_t>::max(), u, "an integer from 0 to 4294967295");
+             if (what.empty()) {
+               o.hasSeed = true;
+               o.seed = static_cast<uint32_t>(u);
+             }
+             return what;
+           });
+  AddValue(app, "--electrons", "K", "electrons to follow (default 1000)", [&o](const std::string& v) {
+    return WholeNumber(v, 0, std::numeric_limits<uint64_t>::max(), o.electrons, "a non-negative integer");
+  });
+  CLI::Option* element =
+      AddValue(app, "--element", "Z", "sample of one element, by atomic number 1..99 (not with --compound)",
+               [&o](const std::string& v) {
+                 uint64_t u = 0;
+                 std::string what = WholeNumber(v, 1, 99, u, "an atomic number from 1 to 99");
+                 if (what.empty()) {
+                   o.hasElement = true;
+                   o.element = static_cast<int>(u);
+                 }
+                 return what;
+               });
+  CLI::Option* compound = AddValue(
+      app, "--compound", "CODE", "sample of a compound, by its code in the compound table (not with --element)",
+      [&o](const std::string& v) {
+        uint64_t u = 0;
+        std::string what =
+            WholeNumber(v, 0, std::numeric_limits<int32_t>::max(), u, "a compound code (a non-negative integer)");
+        if (what.empty()) {
+          o.hasCompound = true;
+          o.compound = static_cast<int32_t>(u);
+        }
+        return what;
+      });
+  element->excludes(compound);
+
+  const std::string energyRange = "above " + Number(minEnergyKeV) + " keV and at most " + Number(maxEnergyKeV) + " keV";
+  AddValue(app, "--energy", "KEV", "beam energy, " + energyRange + " (default: the start-up beam's)",
+           [&o, energyRange](const std::string& v) -> std::string {
+             double d = 0.0;
+             if (!ParseFinite(v, d) || !(d > minEnergyKeV && d <= maxEnergyKeV)) return "an energy " + energyRange;
+             o.hasEnergy = true;
+             o.energyKeV = d;
+             return {};
+           });
+
+  const char* axes[3] = {"x", "y", "z"};
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::string description =
+        std::string("sample size along ") + axes[axis] + " in nm, positive" +
+        (axis == 1 ? ", below " + Number(maxSizeYNm) + " (twice the beam source's height)" : "");
+    AddValue(app, std::string("--size-") + axes[axis], "NM", description,
+             [&o, axis](const std::string& v) -> std::string {
+               double d = 0.0;
+               if (!ParseFinite(v, d) || !(d > 0.0)) return "a positive length in nm";
+               if (axis == 1 && !(d < maxSizeYNm))
+                 return "below " + Number(maxSizeYNm) + " nm (the beam source is 200 um above the sample's centre)";
+               o.hasSize[axis] = true;
+               o.sizeNm[axis] = d;
+               return {};
+             });
+  }
+
+  CLI::Option* trajectories =
+      AddValue(app, "--trajectories", "FILE", "write the electrons' trajectory points to FILE as CSV",
+               [&o](const std::string& v) -> std::string {
+                 if (v.empty()) return "a file name";
+                 o.trajectories = v;
+                 return {};
+               });
+  AddFlag(app, "--trajectories-all", "write the trajectories of all the electrons (needs --trajectories)",
+          o.trajectoriesAll)
+      ->needs(trajectories);
+
+  const std::string threadRange = "1 to " + std::to_string(maxThreads);
+  AddValue(app, "--threads", "N", "worker threads, " + threadRange + " (default: the number of cores)",
+           [&o, threadRange](const std::string& v) {
+             uint64_t u = 0;
+             std::string what = WholeNumber(v, 1, maxThreads, u, "a thread count from " + threadRange);
+             if (what.empty()) {
+               o.hasThreads = true;
+               o.threads = static_cast<unsigned>(u);
+             }
+             return what;
+           });
+  AddFlag(app, "--single-stream", "one generator, one thread: the window program's electron sequence", o.singleStream);
+
+  const std::string stepRange = "1 to " + std::to_string(maxMaxSteps);
+  AddValue(app, "--max-steps", "N",
+           "steps followed per electron at most, " + stepRange + " (default " + std::to_string(defaultMaxSteps) + ")",
+           [&o, stepRange](const std::string& v) {
+             uint64_t u = 0;
+             std::string what = WholeNumber(v, 1, maxMaxSteps, u, "a step count from " + stepRange);
+             if (what.empty()) o.maxSteps = static_cast<int>(u);
+             return what;
+           });
+  AddFlag(app, "--verbose", "report more of the run on stderr", o.verbose);
+}
+
 }  // namespace
 
 const char* SimUsage() {
-  return "usage: varnisk-sim [--data DIR] [--seed N] [--electrons K] [--element Z | --compound CODE]\n"
-         "                   [--energy KEV] [--size-x NM] [--size-y NM] [--size-z NM] [--trajectories FILE]\n";
+  static const std::string text = [] {
+    SimOptions unused;
+    CLI::App app;
+    DescribeOptions(app, unused);
+    return app.help();
+  }();
+  return text.c_str();
 }
 
 ParseStatus ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
   out = SimOptions{};
-  bool seen[std::size(kOptions)] = {};
+  CLI::App app;
+  DescribeOptions(app, out);
 
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return ParseStatus::help;
-    if (arg == "--single-stream") { out.singleStream = true; continue; }
-    if (arg == "--trajectories-all") { out.trajectoriesAll = true; continue; }
-    if (arg == "--threads" && i + 1 < args.size()) { out.threads = std::stoul(args[++i]); out.hasThreads = true; continue; }
-
-    std::string name = arg;
-    std::string value;
-    bool inlineValue = false;
-    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-
-    size_t k = 0;
-    while (k < std::size(kOptions) && name != kOptions[k].name) ++k;
-    if (k == std::size(kOptions)) {
-      error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + arg;
-      return ParseStatus::error;
-    }
-    if (seen[k]) {
-      error = name + " given more than once";
-      return ParseStatus::error;
-    }
-    seen[k] = true;
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) {
-        error = name + " needs a value";
-        return ParseStatus::error;
-      }
-      value = args[++i];
-    }
-
-    const Opt opt = kOptions[k].opt;
-    auto bad = [&](const char* what) {
-      error = name + ": '" + value + "' is not " + what;
-      return ParseStatus::error;
-    };
-    uint64_t u = 0;
-    double d = 0.0;
-    switch (opt) {
-      case Opt::data:
-        if (value.empty()) return bad("a directory");
-        out.dataDir = value;
-        break;
-      case Opt::seed:
-        if (!ParseUnsigned(value, std::numeric_limits<uint32_t>::max(), u))
-          return bad("an integer from 0 to 4294967295");
-        out.hasSeed = true;
-        out.seed = static_cast<uint32_t>(u);
-        break;
-      case Opt::electrons:
-        if (!ParseUnsigned(value, std::numeric_limits<uint64_t>::max(), u))
-          return bad("a non-negative integer");
-        out.electrons = u;
-        break;
-      case Opt::element:
-        if (!ParseUnsigned(value, 99, u) || u < 1) return bad("an atomic number from 1 to 99");
-        out.hasElement = true;
-        out.element = static_cast<int>(u);
-        break;
-      case Opt::compound:
-        if (!ParseUnsigned(value, std::numeric_limits<int32_t>::max(), u))
-          return bad("a compound code (a non-negative integer)");
-        out.hasCompound = true;
-        out.compound = static_cast<int32_t>(u);
-        break;
-      case Opt::energy:
-        if (!ParseFinite(value, d) || !(d > 0.0)) return bad("a positive energy in keV");
-        out.hasEnergy = true;
-        out.energyKeV = d;
-        break;
-      case Opt::sizeX:
-      case Opt::sizeY:
-      case Opt::sizeZ: {
-        const int axis = static_cast<int>(opt) - static_cast<int>(Opt::sizeX);
-        if (!ParseFinite(value, d) || !(d > 0.0)) return bad("a positive length in nm");
-        if (opt == Opt::sizeY && !(d < maxSizeYNm))
-          return bad("below 400000 nm (the beam source is 200 um above the sample's centre)");
-        out.hasSize[axis] = true;
-        out.sizeNm[axis] = d;
-        break;
-      }
-      case Opt::trajectories:
-        if (value.empty()) return bad("a file name");
-        out.trajectories = value;
-        break;
+  // CLI11 takes the arguments last first. It reads `--name=` as `--name` followed by the
+  // next argument; splitting off the empty value keeps `--trajectories= --verbose` from
+  // writing to a file named "--verbose".
+  std::vector<std::string> reversed;
+  reversed.reserve(args.size() + 1);
+  for (auto it = args.rbegin(); it != args.rend(); ++it) {
+    const size_t eq = it->find('=');
+    if (it->rfind("--", 0) == 0 && eq != std::string::npos && eq > 2 && eq + 1 == it->size()) {
+      reversed.emplace_back();
+      reversed.push_back(it->substr(0, eq));
+    } else {
+      reversed.push_back(*it);
     }
   }
 
-  if (out.hasElement && out.hasCompound) {
-    error = "--element and --compound cannot be used together";
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return ParseStatus::help;
+  } catch (const CLI::ArgumentMismatch& e) {
+    // A value option takes the argument after it whatever it looks like, and every
+    // repeated option is refused by its callback: what is left is a value option given last.
+    if (!args.empty() && args.back().rfind("--", 0) == 0 && app.get_option_no_throw(args.back()) != nullptr)
+      error = args.back() + " needs a value";
+    else
+      error = OneLine(e.what());
     return ParseStatus::error;
+  } catch (const CLI::ParseError& e) {
+    error = OneLine(e.what());
+    return ParseStatus::error;
+  }
+
+  if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+    error = (extra.front().rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + Quoted(extra.front());
+    return ParseStatus::error;
+  }
+  if (out.singleStream) {
+    if (out.hasThreads && out.threads != 1) {
+      error = "--single-stream runs on one thread: it cannot go with --threads " + std::to_string(out.threads);
+      return ParseStatus::error;
+    }
+    out.threads = 1;
   }
   return ParseStatus::ok;
 }

@@ -1,7 +1,26 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
+
+// The beam source is 200 um above the sample's centre: the Y size stays below twice that.
+constexpr double maxSizeYNm = 400000.0;
+
+// An electron stops at the model's stop energy: the beam must start above it (exclusive);
+// the upper end (inclusive) keeps the run within the range the model is meant for.
+constexpr double minEnergyKeV = 0.5;
+constexpr double maxEnergyKeV = 1000.0;
+
+constexpr unsigned maxThreads = 256;
+
+// Steps followed per electron: the window program's trajectory length by default.
+constexpr int defaultMaxSteps = 3000;
+constexpr int maxMaxSteps = 1000000;
+
+// One worker per core, within 1..maxThreads (1 when the core count is unknown).
+inline unsigned DefaultSimThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxThreads); }
 
 // Command line of varnisk-sim. Only the syntax and the ranges that need no
 // data files are checked here; a compound code is looked up after start-up.
@@ -19,28 +38,30 @@ struct SimOptions {
   int32_t compound = 0;  // a codice of the compound table
 
   bool hasEnergy = false;
-  double energyKeV = 0.0;
+  double energyKeV = 0.0;  // above minEnergyKeV, at most maxEnergyKeV
 
   // X, Y, Z, in nanometres.
   bool hasSize[3] = {false, false, false};
   double sizeNm[3] = {0.0, 0.0, 0.0};
 
-  std::string trajectories;  // CSV path; empty: no file
-  bool trajectoriesAll = false;
+  std::string trajectories;      // CSV path; empty: no file
+  bool trajectoriesAll = false;  // only with a trajectories file
 
   bool hasThreads = false;
-  unsigned threads = 1;
+  unsigned threads = DefaultSimThreads();  // 1..maxThreads; 1 with singleStream
+  // One generator, one thread: the same electron sequence as the window program.
   bool singleStream = false;
-  int maxSteps = 3000;
+
+  int maxSteps = defaultMaxSteps;  // 1..maxMaxSteps
+
   bool verbose = false;
 };
 
-// The beam source is 200 um above the sample's centre: the Y size stays below twice that.
-constexpr double maxSizeYNm = 400000.0;
-
 enum class ParseStatus { ok, help, error };
 
-// args excludes the program name. On error, `error` holds one line (no newline).
+// args excludes the program name. On error, `error` holds one line (no newline)
+// naming the option and, where there is one, the refused value.
 ParseStatus ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error);
 
+// The --help text: every option with a short description.
 const char* SimUsage();
