@@ -1,5 +1,6 @@
 // varnisk-sim end to end: the executable run as a user runs it.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <cmath>
 #include <cstdio>
@@ -95,7 +96,8 @@ TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
                                                  "backscatter_coefficient", "backscatter_coefficient_stderr",
                                                  "transmission_coefficient", "transmission_coefficient_stderr",
                                                  "counterElettroni", "counterEnergia", "energiaMedia",
-                                                 "mean_steps", "warnings", "complete", "threads", "mode"}));
+                                                 "mean_steps", "mean_steps_inside", "warnings", "complete", "threads",
+                                                 "mode"}));
   const Json& s = j["sample"];
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"dim_um", "density", "mean_z", "mean_a", "j_kev"}));
 
@@ -236,7 +238,8 @@ struct CsvRow {
 TEST(VarniskSim, TrajectoryCsvMatchesTheSummary) {
   TempDir dir;
   const std::string path = dir.File("t.csv");
-  const RunResult run = RunSim({"--data", FixtureData(), "--electrons", "25", "--seed", "7", "--trajectories", path});
+  const RunResult run = RunSim(
+      {"--data", FixtureData(), "--electrons", "25", "--seed", "7", "--trajectories", path, "--trajectories-all"});
   const Json j = Summary(run);
   const auto lines = Lines(simtest::ReadAll(path));
   ASSERT_FALSE(lines.empty());
@@ -374,6 +377,45 @@ TEST(VarniskSim, InterruptStopsAtABlockBoundaryAndSaysIncomplete) {
   EXPECT_EQ(std::fmod(run, 1000.0), 0.0);
   EXPECT_EQ(j["backscattered"].num + j["transmitted"].num + j["side"].num + j["absorbed"].num + j["missed"].num, run);
   EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+}
+
+// Rows of a trajectories file, per electron, as printed.
+std::vector<std::vector<std::string>> RowsByElectron(const std::string& csv) {
+  std::vector<std::vector<std::string>> out;
+  const auto lines = Lines(csv);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const size_t comma = lines[i].find(',');
+    const unsigned long e = std::stoul(lines[i].substr(0, comma));
+    if (e >= out.size()) out.resize(e + 1);
+    out[e].push_back(lines[i]);
+  }
+  return out;
+}
+
+TEST(VarniskSim, TrimmedTrajectoriesEndAtTheFirstPointOutside) {
+  // A 10 nm carbon cube at 30 keV: every electron crosses and flies on.
+  for (const char* mode : {"--threads=2", "--single-stream"}) {
+    TempDir dir;
+    const std::vector<std::string> args = {"--data", VARNISK_SOURCE_DIR, "--element", "6", "--energy", "30",
+                                           "--size-x", "10", "--size-y", "10", "--size-z", "10", "--electrons", "40",
+                                           "--seed", "3", mode};
+    ASSERT_EQ(RunSim(With(args, {"--trajectories", dir.File("all.csv"), "--trajectories-all"})).status, 0);
+    const RunResult trimmedRun = RunSim(With(args, {"--trajectories", dir.File("cut.csv")}));
+    ASSERT_EQ(trimmedRun.status, 0) << trimmedRun.err;
+    const std::string allText = simtest::ReadAll(dir.File("all.csv")), cutText = simtest::ReadAll(dir.File("cut.csv"));
+    const auto all = RowsByElectron(allText), cut = RowsByElectron(cutText);
+    ASSERT_EQ(all.size(), 40u) << mode;
+    ASSERT_EQ(cut.size(), 40u) << mode;
+    for (size_t e = 0; e < all.size(); ++e) {
+      int lastInside = 0;
+      for (size_t p = 0; p < all[e].size(); ++p)
+        if (all[e][p].substr(all[e][p].rfind(',') + 1) == "1") lastInside = static_cast<int>(p);
+      const size_t keep = std::min(all[e].size(), static_cast<size_t>(lastInside) + 2);
+      ASSERT_EQ(cut[e].size(), keep) << mode << " electron " << e;
+      for (size_t p = 0; p < keep; ++p) EXPECT_EQ(cut[e][p], all[e][p]) << mode << " electron " << e;
+    }
+    EXPECT_LT(cutText.size() * 50, allText.size()) << mode;
+  }
 }
 
 }  // namespace
