@@ -1,5 +1,6 @@
 #include <wx/textfile.h>
 #include "app/percorsi.h"
+#include "sample/fileRegolare.h"
 #include "sample/akString.h"
 #include "sample/materiali.h"
 
@@ -16,14 +17,17 @@ _Atomi::_Atomi() {
 void _Atomi::LeggiDati() { LeggiDati(PercorsoDati("ini/defAtomieDens.VarniskDati").c_str()); }
 
 void _Atomi::LeggiDati(const char* percorso) {
+  recordLetti = -1;
   wxTextFile file;
-  if (!file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs the failure
+  if (!FileRegolare(percorso) || !file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs a failed open
+  recordLetti = 0;
   _AkString riga;
   int n = 0;
   for (size_t i = 0; i < file.GetLineCount(); ++i) {
     riga.SetValue(file.GetLine(i));
     if (!riga.valida) continue;
     if (++n > ultimoElemento) break;
+    recordLetti = n;
     numeroAtomico[n] = TroncaIntero(riga.Estrai2F(1));
     pesoAtomico[n] = riga.Estrai2F(3);
     densita[n] = riga.Estrai2F(4);

@@ -1,6 +1,7 @@
 #include <wx/textfile.h>
 #include <cstdio>
 #include "app/percorsi.h"
+#include "sample/fileRegolare.h"
 #include "sample/akString.h"
 #include "sample/materiali.h"
 
@@ -53,8 +54,10 @@ void _Composti::LeggiDati(const _Atomi& atomi) {
 }
 
 void _Composti::LeggiDati(const char* percorso, const _Atomi& elementi) {
+  recordLetti = -1;
   wxTextFile file;
-  if (!file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs the failure
+  if (!FileRegolare(percorso) || !file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs a failed open
+  recordLetti = 0;
   _AkString riga;
   int s = 0;
   for (size_t i = 0; i < file.GetLineCount(); ++i) {
@@ -84,6 +87,7 @@ void _Composti::LeggiDati(const char* percorso, const _Atomi& elementi) {
       AzzeraSlot(s);
     }
     ++s;
+    recordLetti = s;
   }
   file.Close();
 }

@@ -18,6 +18,7 @@ public:
   char simbolo1[slotAtomi];
   char simbolo2[slotAtomi];
   double densita[slotAtomi];
+  int recordLetti = -1;  // records read by the last LeggiDati; -1 when the file could not be opened
 
   _Atomi();
   void LeggiDati();
@@ -36,6 +37,7 @@ public:
   int32_t zElemento[maxElementiComposto][slotComposti];
   double atomiElemento[maxElementiComposto][slotComposti];
   double densita[slotComposti];
+  int recordLetti = -1;  // records read by the last LeggiDati; -1 when the file could not be opened
 
   _Composti();
   void Azzera();

@@ -17,6 +17,8 @@
 #include "app/percorsi.h"
 #include "sim/avviso.h"
 #include "sim/percorso.h"
+#include <wx/log.h>
+#include "tools/dataCheck.h"
 #include "tools/parallelRun.h"
 #include "tools/summaryJson.h"
 #include "tools/trajectoryCsv.h"
@@ -31,29 +33,30 @@ int BadArgument(const std::string& message) {
   return 2;
 }
 
-// The start-up echoes the sample file's headers on stdout, which here carries
-// only the summary. They are held back until the arguments have all been
-// accepted, so that a refused argument still gives a single line.
-class StdoutHold {
+// The start-up writes the sample file's headers to stdout, which here carries
+// only the summary, and the readers and the toolkit report on stderr. Both
+// are held back: a refusal is a single line, and a run shows them only when
+// asked to (--verbose).
+class OutputHold {
 public:
-  void Begin() {
+  OutputHold(FILE* stream, int fd) : stream_(stream), fd_(fd) {
     std::cout.flush();
-    std::fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
+    std::fflush(stream_);
+    saved_ = dup(fd_);
     held_ = std::tmpfile();
-    const int target = held_ ? fileno(held_) : STDERR_FILENO;
-    if (saved_ >= 0) dup2(target, STDOUT_FILENO);
+    if (saved_ >= 0 && held_) dup2(fileno(held_), fd_);
   }
   void End() {
     std::cout.flush();
-    std::fflush(stdout);
+    std::fflush(stream_);
     if (saved_ >= 0) {
-      dup2(saved_, STDOUT_FILENO);
+      dup2(saved_, fd_);
       close(saved_);
       saved_ = -1;
     }
   }
   void Release(FILE* to) {
+    End();
     if (!held_) return;
     std::rewind(held_);
     char buf[4096];
@@ -62,15 +65,40 @@ public:
     std::fclose(held_);
     held_ = nullptr;
   }
-  ~StdoutHold() {
+  ~OutputHold() {
     End();
     if (held_) std::fclose(held_);
   }
 
 private:
+  FILE* stream_;
+  int fd_;
   int saved_ = -1;
   FILE* held_ = nullptr;
 };
+
+// Reads the tables and checks what this run needs of them; empty when all is well.
+std::string StartUp(const SimOptions& o, int& compoundSlot) {
+  mySysInit();
+  const std::string elements = PercorsoDati("ini/defAtomieDens.VarniskDati");
+  const std::string compounds = PercorsoDati("ini/defComposti.VarniskDati");
+  if (std::string bad = CheckTableRead(Atomo.recordLetti, elements, "element"); !bad.empty()) return bad;
+  if (o.hasCompound) {
+    if (std::string bad = CheckTableRead(Composto.recordLetti, compounds, "compound"); !bad.empty()) return bad;
+    compoundSlot = Composto.SlotDelCodice(o.compound);
+    if (compoundSlot < 0)
+      return "--compound: no usable compound with code " + std::to_string(o.compound) + " in " + compounds;
+    return CheckCompound(Composto, compoundSlot, Atomo, compounds, elements);
+  }
+  if (o.hasElement) {
+    // A slot the element file did not fill would make an empty box without a word.
+    if (Atomo.numeroAtomico[o.element] != o.element)
+      return "--element: element " + std::to_string(o.element) + " is not in " + elements;
+    return CheckElement(Atomo, o.element, true, elements);
+  }
+  // The start-up sample takes its atomic weight from the table.
+  return CheckElement(Atomo, static_cast<int>(sample1.numeroAtomico[0]), false, elements);
+}
 
 volatile std::sig_atomic_t interrupted = 0;
 std::atomic<bool> stopRequested{false};
@@ -147,23 +175,33 @@ int RunSimulation(const SimOptions& o) {
     ImpostaCartellaDati(o.dataDir);
   }
 
-  StdoutHold hold;
-  hold.Begin();
-  mySysInit();
-  hold.End();
-
   int compoundSlot = -1;
-  if (o.hasCompound && (compoundSlot = Composto.SlotDelCodice(o.compound)) < 0)
-    return BadArgument("--compound: no usable compound with code " + std::to_string(o.compound) + " in " +
-                       PercorsoDati("ini/defComposti.VarniskDati"));
+  std::string refusal;
+  OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
+  {
+    wxLogNull quiet;  // the toolkit's own words on a missing file; the check below says it in one line
+    refusal = StartUp(o, compoundSlot);
+  }
+  heldOut.End();
+  heldErr.End();
+  if (!refusal.empty()) return BadArgument(refusal);
 
   if (o.hasSeed && o.singleStream) g_varnisk.mtRandom.generatore.seed(o.seed);
+  if (o.hasElement && !ApplicaElemento(o.element))
+    return BadArgument("--element: element " + std::to_string(o.element) + " cannot be applied");
+  if (o.hasCompound && !ApplicaComposto(compoundSlot))
+    return BadArgument("--compound: compound " + std::to_string(o.compound) + " cannot be applied");
 
-  // A slot the element file did not fill would make an empty box without a word.
-  if (o.hasElement && (Atomo.numeroAtomico[o.element] != o.element || !ApplicaElemento(o.element)))
-    return BadArgument("--element: element " + std::to_string(o.element) + " is not in " +
-                       PercorsoDati("ini/defAtomieDens.VarniskDati"));
-  if (o.hasCompound) ApplicaComposto(compoundSlot);
+  if (o.verbose) {
+    heldErr.Release(stderr);
+    heldOut.Release(stderr);
+  }
+
+  const int modi[3] = {modoDimensioneX, modoDimensioneY, modoDimensioneZ};
+  for (int axis = 0; axis < 3; ++axis)
+    if (o.hasSize[axis]) ApplicaDimensione(modi[axis], o.sizeNm[axis]);
+  if (o.hasEnergy) ApplicaEnergia(o.energyKeV);
+  if (std::string bad = CheckSample(sample1); !bad.empty()) return BadArgument(bad);
 
   FILE* csv = nullptr;
   if (!o.trajectories.empty()) {
@@ -172,13 +210,6 @@ int RunSimulation(const SimOptions& o) {
       return BadArgument("--trajectories: cannot write '" + o.trajectories + "': " + std::strerror(errno));
     std::fputs(trajectoryCsvHeader, csv);
   }
-  hold.Release(stderr);
-
-  const int modi[3] = {modoDimensioneX, modoDimensioneY, modoDimensioneZ};
-  for (int axis = 0; axis < 3; ++axis)
-    if (o.hasSize[axis]) ApplicaDimensione(modi[axis], o.sizeNm[axis]);
-  if (o.hasEnergy) ApplicaEnergia(o.energyKeV);
-
   Experiment experiment = ExperimentOf(sample1, beam);
   experiment.maxPassi = o.maxSteps;
   const unsigned threads = o.singleStream ? 1 : o.threads;
@@ -204,6 +235,7 @@ int RunSimulation(const SimOptions& o) {
   run.energyKeV = beam.energiaFascio;
   run.sample = &sample1;
   run.threads = threads;
+  run.maxSteps = o.maxSteps;
   run.singleStream = o.singleStream;
   run.complete = outcome.complete;
   std::fputs((SummaryJson(run, outcome.tally).dump(2) + "\n").c_str(), stdout);

@@ -42,7 +42,8 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t) {
   j["energiaMedia"] = Ratio(t.counterEnergia, t.counterElettroni);
   j["mean_steps"] = Ratio(static_cast<double>(t.steps), n);
   j["mean_steps_inside"] = Ratio(static_cast<double>(t.stepsInside), n);
-  j["warnings"] = t.warnings;
+  j["warnings"] = t.warnings;  // electrons still inside with energy left at the step limit
+  j["max_steps"] = run.maxSteps;
   j["complete"] = run.complete;
   j["threads"] = run.threads;
   j["mode"] = run.singleStream ? "single-stream" : "blocks";

@@ -10,6 +10,7 @@ struct RunDescription {
   double energyKeV = 0;
   const _Campione* sample = nullptr;
   unsigned threads = 1;
+  int maxSteps = 3000;
   bool singleStream = false;
   bool complete = true;
 };

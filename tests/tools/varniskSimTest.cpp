@@ -56,6 +56,15 @@ TEST(VarniskSim, BadArgumentsExitTwoWithOneLineBeforeAnySimulation) {
       {"non-numeric value", {"--size-z", "large"}},
       {"seed out of range", {"--seed", "4294967296"}},
       {"data directory that does not exist", {"--data", "/nonexistent/varnisk"}},
+      // Energies the model cannot treat: at or below the stop energy, above the upper bound.
+      {"energy 1e-10", {"--energy", "1e-10"}},
+      {"energy 1e-300", {"--energy", "1e-300"}},
+      {"energy at the stop energy", {"--energy", "0.5"}},
+      {"energy 1e200", {"--energy", "1e200"}},
+      {"energy just above the bound", {"--energy", "1000.001"}},
+      {"threads 0", {"--threads", "0"}},
+      {"threads 257", {"--threads", "257"}},
+      {"step limit 0", {"--max-steps", "0"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -96,7 +105,7 @@ TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
                                                  "backscatter_coefficient", "backscatter_coefficient_stderr",
                                                  "transmission_coefficient", "transmission_coefficient_stderr",
                                                  "counterElettroni", "counterEnergia", "energiaMedia",
-                                                 "mean_steps", "mean_steps_inside", "warnings", "complete", "threads",
+                                                 "mean_steps", "mean_steps_inside", "warnings", "max_steps", "complete", "threads",
                                                  "mode"}));
   const Json& s = j["sample"];
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"dim_um", "density", "mean_z", "mean_a", "j_kev"}));
@@ -127,9 +136,13 @@ TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
     EXPECT_EQ(j["energiaMedia"].num, j["counterEnergia"].num / j["counterElettroni"].num);
   }
 
-  // The sample file's header echo goes to stderr; stdout is the summary alone.
-  EXPECT_NE(r.err.find("[NUMERO CAMPIONI]"), std::string::npos) << r.err;
+  // The sample file's header echo goes to stderr, and only when asked for;
+  // stdout is the summary alone.
+  EXPECT_EQ(r.err.find("riga letta"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("riga letta"), std::string::npos);
+  const RunResult verbose = RunSim(With(kFixture, {"--verbose"}));
+  EXPECT_NE(verbose.err.find("[NUMERO CAMPIONI]"), std::string::npos) << verbose.err;
+  EXPECT_EQ(verbose.out, r.out);
 }
 
 TEST(VarniskSim, SeedMakesRunsReproducible) {
@@ -171,10 +184,11 @@ TEST(VarniskSim, OptionsReachTheSampleAndTheBeam) {
 }
 
 TEST(VarniskSim, FatesFollowTheGeometry) {
-  // A box without material: the beam goes straight through everything.
-  const Json empty = Summary(RunSim(With(kFixture, {"--element", "10"})));
-  EXPECT_EQ(empty["missed"].num, 30);
-  EXPECT_EQ(empty["mean_steps"].num, 3000.0);
+  // An element without density would make a box without material, whose
+  // numbers mean nothing: refused, naming the record.
+  const RunResult empty = RunSim(With(kFixture, {"--element", "10"}));
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_NE(empty.err.find("record 10"), std::string::npos) << empty.err;
 
   // 10 nm of iron at 30 keV is nearly transparent.
   const Json film = Summary(RunSim(With(kFixture, {"--size-y", "10", "--energy", "30"})));
@@ -416,6 +430,109 @@ TEST(VarniskSim, TrimmedTrajectoriesEndAtTheFirstPointOutside) {
     }
     EXPECT_LT(cutText.size() * 50, allText.size()) << mode;
   }
+}
+
+// A data directory made by the test: the shipped files, one of them replaced.
+class BrokenData {
+public:
+  BrokenData(const std::string& file, const std::string& bytes) {
+    const std::string ini = dir_.File("ini");
+    std::system(("mkdir -p '" + ini + "' && cp '" + std::string(VARNISK_SOURCE_DIR) + "'/ini/* '" + ini + "'").c_str());
+    if (file.empty()) return;
+    const std::string path = ini + "/" + file;
+    std::remove(path.c_str());
+    if (bytes == "<directory>") {
+      std::system(("mkdir '" + path + "'").c_str());
+    } else if (bytes != "<missing>") {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+  }
+  std::string Path() const { return dir_.File(""); }
+
+private:
+  TempDir dir_;
+};
+
+// The shipped element table with one record's fields replaced.
+std::string ElementsWith(int z, const std::string& record) {
+  std::string out;
+  for (const std::string& line : Lines(simtest::ReadAll(std::string(VARNISK_SOURCE_DIR) + "/ini/defAtomieDens.VarniskDati"))) {
+    if (line.rfind(std::to_string(z) + ";", 0) == 0)
+      out += record + "\n";
+    else
+      out += line + "\n";
+  }
+  return out;
+}
+
+TEST(VarniskSim, DataThatCannotBeReadIsRefusedInOneLine) {
+  const std::string elements = "defAtomieDens.VarniskDati", compounds = "defComposti.VarniskDati";
+  std::string utf16;
+  for (char c : simtest::ReadAll(std::string(VARNISK_SOURCE_DIR) + "/ini/" + elements)) utf16 += std::string{c, '\0'};
+  std::string shifted = simtest::ReadAll(std::string(VARNISK_SOURCE_DIR) + "/ini/" + elements);
+  shifted.insert(shifted.find("\n1;") + 1, "\n");
+  struct Case {
+    const char* what;
+    std::string file, bytes;
+    std::vector<std::string> args;
+    const char* named;  // what the one line must name
+  } cases[] = {
+      {"no element table", elements, "<missing>", {}, "defAtomieDens"},
+      {"element table is a directory", elements, "<directory>", {}, "defAtomieDens"},
+      {"empty element table", elements, "", {}, "defAtomieDens"},
+      {"garbage element table", elements, "\x01\x02garbage; ;;\n\xff\xfe\x00", {}, "defAtomieDens"},
+      {"NUL-filled element table", elements, std::string(4096, '\0'), {}, "defAtomieDens"},
+      {"UTF-16 element table without BOM", elements, utf16, {}, "defAtomieDens"},
+      {"blank line shifts the table", elements, shifted, {}, "record 26"},
+      {"negative atomic weight of the chosen element", elements, ElementsWith(29, "29;Cu;-63.5;8.96"),
+       {"--element", "29"}, "record 29"},
+      {"density nan", elements, ElementsWith(29, "29;Cu;63.5;nan"), {"--element", "29"}, "record 29"},
+      {"density inf", elements, ElementsWith(29, "29;Cu;63.5;inf"), {"--element", "29"}, "record 29"},
+      {"density 0x37", elements, ElementsWith(29, "29;Cu;63.5;0x37"), {"--element", "29"}, "record 29"},
+      {"compound table is a directory", compounds, "<directory>", {"--compound", "1"}, "defComposti"},
+      {"compound with zero elements", compounds, "1;Niente;0;2.0\n", {"--compound", "1"}, "defComposti"},
+  };
+  for (const Case& c : cases) {
+    BrokenData data(c.file, c.bytes);
+    const RunResult r = RunSim(With({"--data", data.Path(), "--electrons", "20"}, c.args));
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.out;
+    EXPECT_EQ(r.out, "") << c.what;
+    ASSERT_EQ(Lines(r.err).size(), 1u) << c.what << ":\n" << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.what << ": " << r.err;
+  }
+
+  // A bad record refuses only the material it would make, not the table.
+  BrokenData data(elements, ElementsWith(29, "29;Cu;-63.5;8.96"));
+  const Json iron = Summary(RunSim({"--data", data.Path(), "--electrons", "20"}));
+  EXPECT_EQ(iron["sample"]["mean_z"].num, 26.0);
+  EXPECT_EQ(Summary(RunSim({"--data", data.Path(), "--electrons", "20", "--element", "79"}))["sample"]["mean_z"].num,
+            79.0);
+
+  // From a directory without data, the same single line.
+  TempDir empty;
+  const RunResult none = RunSim({"--data", empty.File(""), "--electrons", "20"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(Lines(none.err).size(), 1u) << none.err;
+}
+
+TEST(VarniskSim, StepLimitCanBeLifted) {
+  // Einsteinium at 50 keV in bulk: many electrons are still inside after 3000 steps.
+  const std::vector<std::string> args = {"--data", VARNISK_SOURCE_DIR, "--element", "99", "--energy", "50",
+                                         "--size-x", "20000", "--size-y", "20000", "--size-z", "20000",
+                                         "--electrons", "30", "--seed", "2"};
+  const Json limited = Summary(RunSim(args));
+  EXPECT_GT(limited["warnings"].num, 0);
+  EXPECT_EQ(limited["max_steps"].num, 3000);
+  const Json lifted = Summary(RunSim(With(args, {"--max-steps", "100000"})));
+  EXPECT_EQ(lifted["warnings"].num, 0);
+  EXPECT_EQ(lifted["max_steps"].num, 100000);
+  EXPECT_GT(lifted["mean_steps_inside"].num, 0);
+  // A low limit stops most electrons inside; none takes more steps than it allows.
+  const Json low = Summary(RunSim(With(args, {"--max-steps", "100"})));
+  EXPECT_GT(low["warnings"].num, 15);
+  EXPECT_LE(low["mean_steps"].num, 100);
 }
 
 }  // namespace

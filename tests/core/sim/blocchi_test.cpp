@@ -187,7 +187,9 @@ TEST_F(EarlyStop, SingleTrajectoryHoldsWhatTheRingHolds) {
       ASSERT_EQ(store.g[p], beam.coloreG[slot][p]) << e << " " << p;
       ASSERT_EQ(store.b[p], beam.coloreB[slot][p]) << e << " " << p;
       // The ring's final pass may stop on an older electron's code past n; up to n they agree.
-      if (beam.regione[slot][n] == store.regione[n]) ASSERT_EQ(store.regione[p], beam.regione[slot][p]) << e << " " << p;
+      if (beam.regione[slot][n] == store.regione[n]) {
+        ASSERT_EQ(store.regione[p], beam.regione[slot][p]) << e << " " << p;
+      }
     }
   }
 }
