@@ -216,7 +216,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
                  o.trajectories = v;
                  return {};
                });
-  AddFlag(app, "--trajectories-all", "write the trajectories of all the electrons (needs --trajectories)",
+  AddFlag(app, "--trajectories-all", "write each trajectory to its last step, the straight flight after leaving included (needs --trajectories)",
           o.trajectoriesAll)
       ->needs(trajectories);
 
@@ -242,7 +242,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
              if (what.empty()) o.maxSteps = static_cast<int>(u);
              return what;
            });
-  AddFlag(app, "--verbose", "report more of the run on stderr", o.verbose);
+  AddFlag(app, "--verbose", "show the start-up messages (the sample file's headers) on stderr", o.verbose);
 }
 
 }  // namespace
