@@ -105,8 +105,11 @@ TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
                                                  "backscatter_coefficient", "backscatter_coefficient_stderr",
                                                  "transmission_coefficient", "transmission_coefficient_stderr",
                                                  "counterElettroni", "counterEnergia", "energiaMedia",
-                                                 "mean_steps", "mean_steps_inside", "warnings", "max_steps", "complete", "threads",
-                                                 "mode"}));
+                                                 "mean_steps", "mean_steps_inside", "backscattered_mean_energy_kev",
+                                                 "backscattered_energy_fraction", "max_depth_p50_nm",
+                                                 "max_depth_p90_nm", "max_depth_p95_nm", "stop_radius_p90_nm",
+                                                 "kanaya_okayama_range_nm", "energy_balance", "warnings", "max_steps",
+                                                 "complete", "threads", "mode"}));
   const Json& s = j["sample"];
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"dim_um", "density", "mean_z", "mean_a", "j_kev"}));
 
