@@ -173,7 +173,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
     return WholeNumber(v, 0, std::numeric_limits<uint64_t>::max(), o.electrons, "a non-negative integer");
   });
   CLI::Option* element =
-      AddValue(app, "--element", "Z[,Z...]",
+      AddValue(app, "--element", "Z[,...]",
                "sample of one element, by atomic number 1..99; a list runs each (not with --compound)",
                [&o](const std::string& v) {
                  o.elements.clear();
@@ -189,7 +189,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
                  });
                });
   CLI::Option* compound = AddValue(
-      app, "--compound", "CODE[,CODE...]",
+      app, "--compound", "CODE[,...]",
       "sample of a compound, by its code in the compound table; a list runs each (not with --element)",
       [&o](const std::string& v) {
         o.compounds.clear();
@@ -208,7 +208,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
   element->excludes(compound);
 
   const std::string energyRange = "above " + Number(minEnergyKeV) + " keV and at most " + Number(maxEnergyKeV) + " keV";
-  AddValue(app, "--energy", "KEV[,KEV...]",
+  AddValue(app, "--energy", "KEV[,...]",
            "beam energy, " + energyRange + "; a list runs each (default: the start-up beam's)",
            [&o, energyRange](const std::string& v) -> std::string {
              o.energiesKeV.clear();

@@ -245,8 +245,8 @@ TEST(SimOptions, RefusalsNameTheOptionAndTheValue) {
 TEST(SimOptions, HelpListsEveryOption) {
   const std::string usage = SimUsage();
   EXPECT_EQ(usage.rfind("usage: varnisk-sim", 0), 0u) << usage;
-  for (const char* name : {"-h,--help", "--data DIR", "--seed N", "--electrons K", "--element Z[,Z...]",
-                           "--compound CODE[,CODE...]", "--energy KEV[,KEV...]", "--size-x NM", "--size-y NM", "--size-z NM", "--trajectories FILE",
+  for (const char* name : {"-h,--help", "--data DIR", "--seed N", "--electrons K", "--element Z[,...]",
+                           "--compound CODE[,...]", "--energy KEV[,...]", "--size-x NM", "--size-y NM", "--size-z NM", "--trajectories FILE",
                            "--trajectories-all", "--threads N", "--single-stream", "--max-steps N", "--verbose",
                            "--histograms FILE", "--csv"}) {
     // Each option starts a line of its own and has a description after it.
