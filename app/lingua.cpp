@@ -1,4 +1,5 @@
 #include "app/lingua.h"
+
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
@@ -53,9 +54,12 @@ Lingua LinguaAttiva() { return attiva; }
 const char* CodiceLingua(Lingua lingua) { return lingua == Lingua::inglese ? "en" : "it"; }
 
 bool LinguaDaCodice(const wxString& codice, Lingua* lingua) {
-  if (codice == "it") *lingua = Lingua::italiano;
-  else if (codice == "en") *lingua = Lingua::inglese;
-  else return false;
+  if (codice == "it")
+    *lingua = Lingua::italiano;
+  else if (codice == "en")
+    *lingua = Lingua::inglese;
+  else
+    return false;
   return true;
 }
 
@@ -63,7 +67,7 @@ std::string FileInLingua(const std::string& relativo) {
   if (attiva == Lingua::italiano) return relativo;
   const size_t barra = relativo.find_last_of('/');
   const size_t punto = relativo.find_last_of('.');
-  const size_t dove = (punto == std::string::npos || (barra != std::string::npos && punto < barra)) ? relativo.size()
-                                                                                                    : punto;
+  const size_t dove =
+      (punto == std::string::npos || (barra != std::string::npos && punto < barra)) ? relativo.size() : punto;
   return relativo.substr(0, dove) + "_" + CodiceLingua(attiva) + relativo.substr(dove);
 }

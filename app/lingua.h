@@ -1,6 +1,7 @@
 #pragma once
-#include <string>
 #include <wx/string.h>
+
+#include <string>
 
 // The program speaks Italian; an English catalog (po/en.po, compiled into
 // <locale>/en/LC_MESSAGES/varnisk.mo) can replace its texts.

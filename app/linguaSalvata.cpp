@@ -1,4 +1,5 @@
 #include "app/linguaSalvata.h"
+
 #include <wx/config.h>
 
 namespace {

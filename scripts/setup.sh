@@ -9,6 +9,7 @@ PACKAGES=(
   libwxgtk3.2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
+  gettext
   xvfb xauth
 )
 missing=()

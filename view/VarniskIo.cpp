@@ -2,6 +2,7 @@
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include "app/globali.h"
+#include "app/lingua.h"
 #include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"
 
@@ -82,9 +83,9 @@ void VarniskIo::OnKeyDown(wxKeyEvent& event) {
 
 void VarniskIo::MostraRapportoElettroni() {
   wxString testo;
-  testo << "numElettroni: " << wxString::Format("%u", static_cast<unsigned>(counterElettroni));
-  testo << " su un totale di elettroni : " << wxString::Format("%d", beam.totaleElettroni);
-  testo << "  EnergiaMedia: "
+  testo << Tr("numElettroni: ") << wxString::Format("%u", static_cast<unsigned>(counterElettroni));
+  testo << Tr(" su un totale di elettroni : ") << wxString::Format("%d", beam.totaleElettroni);
+  testo << Tr("  EnergiaMedia: ")
         << wxString::Format("%g", counterEnergia / static_cast<double>(counterElettroni));
   testo << "\n";
   wxMessageBox(testo, " _ _ ", wxOK | wxICON_INFORMATION);
