@@ -1,5 +1,7 @@
 #include "app/raccoltaFinestra.h"
+
 #include <cmath>
+
 #include "app/globali.h"
 #include "sample/akString.h"
 #include "tools/materialName.h"
@@ -22,7 +24,8 @@ int SlotComposto() {
     for (int e = 0; e < Composto.numeroElementi[c] && uguale; ++e)
       uguale = sample1.numeroAtomico[e] == Composto.zElemento[e][c] &&
                sample1.numeroAtomi[e] == TroncaIntero(Composto.atomiElemento[e][c]);
-    if (uguale && Composto.numeroElementi[c] < maxCostituenti) uguale = !(sample1.densita[Composto.numeroElementi[c]] > 0);
+    if (uguale && Composto.numeroElementi[c] < maxCostituenti)
+      uguale = !(sample1.densita[Composto.numeroElementi[c]] > 0);
     if (uguale) return c;
   }
   return -1;

@@ -4,15 +4,16 @@
 // runner's records, and how its generator was seeded.
 #include <chrono>
 #include <cstdint>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
+
 #include "sim/seguiElettrone.h"
 
 struct RaccoltaFinestra {
   Raccolta raccolta;
   Histograms istogrammi;
   std::chrono::steady_clock::time_point inizio;  // of the experiment
-  bool semeFisso = false;  // --seed: the generator started from `seme`
+  bool semeFisso = false;                        // --seed: the generator started from `seme`
   uint32_t seme = 0;
 };
 

@@ -23,6 +23,7 @@ add_library(varnisk_gui STATIC
   ui/numeriVivi.cpp
   ui/VarniskFrameSalva.cpp
   ui/scritturaSicura.cpp
+  ui/sceltaFile.cpp
   ui/esportaTraiettorie.cpp
   ui/assi.cpp
   ui/grafico.cpp

@@ -1,27 +1,21 @@
 // Main-window commands that keep what the window shows: the picture of the
 // view, the stored trajectories; the results window; the language.
 #include <wx/choicdlg.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+
 #include "app/lingua.h"
 #include "app/linguaSalvata.h"
 #include "ui/VarniskFrame.h"
 #include "ui/esportaTraiettorie.h"
 #include "ui/risultati.h"
+#include "ui/sceltaFile.h"
 #include "ui/scritturaSicura.h"
 #include "view/VarniskIo.h"
 #include "view/leggiVista.h"
 
-namespace {
-// The path the user chose, empty when cancelled.
-wxString ChiediFile(wxWindow* genitore, const wxString& titolo, const wxString& nome, const wxString& filtro) {
-  wxFileDialog dialogo(genitore, titolo, wxEmptyString, nome, filtro, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  return dialogo.ShowModal() == wxID_OK ? dialogo.GetPath() : wxString();
-}
-}  // namespace
-
 void VarniskFrame::SalvaImmagine(wxCommandEvent&) {
-  const wxString percorso = ChiediFile(this, Tr("Salva immagine"), "varnisk.png", Tr("Immagini PNG (*.png)|*.png"));
+  const wxString percorso =
+      ChiediFileDaSalvare(this, Tr("Salva immagine"), "varnisk.png", Tr("Immagini PNG (*.png)|*.png"));
   if (percorso.empty()) return;
   const wxImage immagine = LeggiVista(*canvas);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -37,7 +31,7 @@ void VarniskFrame::SalvaImmagine(wxCommandEvent&) {
 
 void VarniskFrame::EsportaTraiettorie(wxCommandEvent&) {
   const wxString percorso =
-      ChiediFile(this, Tr("Esporta traiettorie"), "traiettorie.csv", Tr("File CSV (*.csv)|*.csv"));
+      ChiediFileDaSalvare(this, Tr("Esporta traiettorie"), "traiettorie.csv", Tr("File CSV (*.csv)|*.csv"));
   if (percorso.empty()) return;
   wxString errore;
   if (!ScriviTestoSostituendo(percorso, TraiettorieCsv(), &errore)) MostraErroreScrittura(percorso, errore, this);

@@ -1,4 +1,5 @@
 #include "ui/assi.h"
+
 #include <cmath>
 
 TaccheAsse Tacche(double lo, double hi, int circa) {

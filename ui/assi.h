@@ -1,6 +1,7 @@
 #pragma once
-#include <vector>
 #include <wx/string.h>
+
+#include <vector>
 
 // Tick marks of a plot axis: round values (1, 2 or 5 times a power of ten
 // apart) inside [lo, hi], about `circa` of them; none for an empty or

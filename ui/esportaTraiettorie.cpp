@@ -1,6 +1,8 @@
 #include "ui/esportaTraiettorie.h"
+
 #include <cstdio>
 #include <cstdlib>
+
 #include "app/globali.h"
 #include "app/raccoltaFinestra.h"
 #include "sim/destino.h"

@@ -1,8 +1,11 @@
 #include "ui/graficiRisultati.h"
-#include <algorithm>
-#include <cmath>
+
 #include <wx/brush.h>
 #include <wx/pen.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "app/globali.h"
 #include "app/lingua.h"
 #include "app/raccoltaFinestra.h"
@@ -52,7 +55,8 @@ Grafico::Assi GraficoSpettro::Limiti() const {
 void GraficoSpettro::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   const Histogram& h = H().backscatteredEnergy;
   const double e0 = beam.energiaFascio;
-  Barre(gc, a, h, [&](int i) { return h.Edge(i) * e0; }, wxColour(70, 110, 200));
+  Barre(
+      gc, a, h, [&](int i) { return h.Edge(i) * e0; }, wxColour(70, 110, 200));
 }
 
 double GraficoProfondita::RangeKanayaOkayamaNm() {
@@ -77,7 +81,8 @@ Grafico::Assi GraficoProfondita::Limiti() const {
 
 void GraficoProfondita::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   const Histogram& h = H().maxDepth;
-  Barre(gc, a, h, [&](int i) { return h.Edge(i); }, wxColour(90, 170, 90));
+  Barre(
+      gc, a, h, [&](int i) { return h.Edge(i); }, wxColour(90, 170, 90));
   const double r = RangeKanayaOkayamaNm();
   if (!std::isfinite(r)) return;
   const wxString etichetta = wxString::Format(Tr("R Kanaya-Okayama = %.0f nm"), r);
@@ -122,8 +127,10 @@ void GraficoDose::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   wxGraphicsPath p = gc.CreatePath();
   for (int r = 0; r < righe.Bins(); ++r) {
     const double x = a.X((righe.Edge(r) + righe.Edge(r + 1)) / 2), y = a.Y(Dose(H(), n, r));
-    if (r == 0) p.MoveToPoint(x, y);
-    else p.AddLineToPoint(x, y);
+    if (r == 0)
+      p.MoveToPoint(x, y);
+    else
+      p.AddLineToPoint(x, y);
   }
   gc.StrokePath(p);
 }

@@ -3,16 +3,17 @@
 // (app/raccoltaFinestra.h) whenever they are drawn.
 #include <memory>
 #include <vector>
+
 #include "sim/istogrammi.h"
 #include "ui/grafico.h"
 
 // Backscattered electrons per energy channel, energy in keV.
 class GraficoSpettro : public Grafico {
-public:
+ public:
   wxString Titolo() const override;
   const char* NomeFile() const override { return "spettro"; }
 
-protected:
+ protected:
   Assi Limiti() const override;
   void Contenuto(wxGraphicsContext& gc, const Area& area) const override;
 };
@@ -20,25 +21,25 @@ protected:
 // Electrons per bin of the greatest depth they reached, with the
 // Kanaya-Okayama range of the sample's mean material marked.
 class GraficoProfondita : public Grafico {
-public:
+ public:
   wxString Titolo() const override;
   const char* NomeFile() const override { return "profondita"; }
   static double RangeKanayaOkayamaNm();
 
-protected:
+ protected:
   Assi Limiti() const override;
   void Contenuto(wxGraphicsContext& gc, const Area& area) const override;
 };
 
 // Deposited energy per nm of depth and per electron.
 class GraficoDose : public Grafico {
-public:
+ public:
   wxString Titolo() const override;
   const char* NomeFile() const override { return "dose"; }
   // keV/nm per electron in depth bin r; 0 before the first electron.
   static double Dose(const Histograms& h, uint64_t elettroni, int r);
 
-protected:
+ protected:
   Assi Limiti() const override;
   void Contenuto(wxGraphicsContext& gc, const Area& area) const override;
 };
@@ -46,19 +47,19 @@ protected:
 // Deposited energy in depth x position along x, on a logarithmic colour
 // scale over three decades below the largest cell.
 class GraficoMappa : public Grafico {
-public:
+ public:
   static constexpr double decadi = 3;
   wxString Titolo() const override;
   const char* NomeFile() const override { return "mappa"; }
   // The colour of a cell holding `frazione` of the largest cell's energy.
   static wxColour Colore(double frazione);
 
-protected:
+ protected:
   Assi Limiti() const override;
   void Contenuto(wxGraphicsContext& gc, const Area& area) const override;
   int MargineDestro() const override { return 78; }
 
-private:
+ private:
   mutable wxImage celle;  // reused from one drawing to the next
 };
 

@@ -1,7 +1,10 @@
 #include "ui/grafico.h"
-#include <memory>
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+
+#include <memory>
+
 #include "ui/assi.h"
 
 namespace {

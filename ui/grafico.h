@@ -6,7 +6,7 @@
 // A plot with a frame, axes, ticks with their values, axis names with units
 // and a title, drawn with a graphics context into a window or a picture.
 class Grafico {
-public:
+ public:
   virtual ~Grafico() = default;
   virtual wxString Titolo() const = 0;
   virtual const char* NomeFile() const = 0;  // ending of its PNG's name
@@ -29,7 +29,7 @@ public:
     }
   };
 
-protected:
+ protected:
   virtual Assi Limiti() const = 0;
   virtual void Contenuto(wxGraphicsContext& gc, const Area& area) const = 0;
   virtual int MargineDestro() const { return 16; }
@@ -43,11 +43,11 @@ wxImage ImmagineDi(const Grafico& grafico, const wxSize& dim);
 
 // A window that shows a plot and draws it again on every refresh.
 class PannelloGrafico : public wxWindow {
-public:
+ public:
   PannelloGrafico(wxWindow* genitore, const Grafico& grafico);
   const Grafico& GetGrafico() const { return grafico; }
 
-private:
+ private:
   void OnPaint(wxPaintEvent&);
   const Grafico& grafico;
 };

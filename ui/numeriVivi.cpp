@@ -1,5 +1,7 @@
 #include "ui/numeriVivi.h"
+
 #include <cmath>
+
 #include "app/lingua.h"
 #include "app/raccoltaFinestra.h"
 

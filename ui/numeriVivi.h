@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/statusbr.h>
 #include <wx/timer.h>
+
 #include "sim/conteggio.h"
 
 // The live numbers of an experiment: electrons followed, backscatter and
@@ -11,14 +12,14 @@ wxString TestoNumeriVivi(const Tally& t);
 // The main window's status line: menu help in the first field, the live
 // numbers of the window's experiment in the second, a few times a second.
 class BarraStato : public wxStatusBar {
-public:
+ public:
   static constexpr int intervalloMs = 250;
   explicit BarraStato(wxWindow* finestra);
   ~BarraStato() override;
 
   void AggiornaNumeri();  // now, without waiting for the timer
 
-private:
+ private:
   void OnTimer(wxTimerEvent&);
   wxTimer timer;
 };

@@ -1,28 +1,24 @@
 #include "ui/risultati.h"
+
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+
 #include "app/globali.h"
 #include "app/lingua.h"
 #include "app/raccoltaFinestra.h"
 #include "ui/finestraAutonoma.h"
 #include "ui/graficiRisultati.h"
+#include "ui/sceltaFile.h"
 #include "ui/scritturaSicura.h"
 
 namespace {
 RisultatiFrame* aperta = nullptr;
-
-wxString ChiediFile(wxWindow* genitore, const wxString& titolo, const wxString& nome, const wxString& filtro) {
-  wxFileDialog dialogo(genitore, titolo, wxEmptyString, nome, filtro, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  return dialogo.ShowModal() == wxID_OK ? dialogo.GetPath() : wxString();
-}
 }  // namespace
 
 RisultatiFrame::RisultatiFrame()
-    : wxFrame(nullptr, wxID_ANY, Tr("Risultati"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-              "risultati"),
+    : wxFrame(nullptr, wxID_ANY, Tr("Risultati"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "risultati"),
       grafici(GraficiRisultati()),
       timer(this) {
   auto* pannello = new wxPanel(this);
@@ -75,8 +71,7 @@ void RisultatiFrame::OnTimer(wxTimerEvent&) {
 bool RisultatiFrame::SalvaGrafici(const wxString& percorso) {
   const wxFileName base(percorso);
   for (const auto& g : grafici) {
-    const wxString file =
-        base.GetPathWithSep() + base.GetName() + "-" + wxString::FromUTF8(g->NomeFile()) + ".png";
+    const wxString file = base.GetPathWithSep() + base.GetName() + "-" + wxString::FromUTF8(g->NomeFile()) + ".png";
     const wxImage immagine = ImmagineDi(*g, wxSize(larghezzaPng, altezzaPng));
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxString errore;
@@ -97,24 +92,25 @@ bool RisultatiFrame::SalvaTesto(const wxString& percorso, const std::string& tes
 }
 
 void RisultatiFrame::OnSalvaGrafici(wxCommandEvent&) {
-  const wxString p = ChiediFile(this, Tr("Salva grafici (un file PNG per grafico)"), "risultati.png",
-                                Tr("Immagini PNG (*.png)|*.png"));
+  const wxString p = ChiediFileDaSalvare(this, Tr("Salva grafici (un file PNG per grafico)"), "risultati.png",
+                                         Tr("Immagini PNG (*.png)|*.png"));
   if (!p.empty()) SalvaGrafici(p);
 }
 
 void RisultatiFrame::OnSalvaCsv(wxCommandEvent&) {
-  const wxString p = ChiediFile(this, Tr("Salva conteggi CSV"), "conteggi.csv", Tr("File CSV (*.csv)|*.csv"));
+  const wxString p = ChiediFileDaSalvare(this, Tr("Salva conteggi CSV"), "conteggi.csv", Tr("File CSV (*.csv)|*.csv"));
   if (!p.empty()) SalvaTesto(p, RiassuntoCsv());
 }
 
 void RisultatiFrame::OnSalvaJson(wxCommandEvent&) {
-  const wxString p = ChiediFile(this, Tr("Salva conteggi JSON"), "conteggi.json", Tr("File JSON (*.json)|*.json"));
+  const wxString p =
+      ChiediFileDaSalvare(this, Tr("Salva conteggi JSON"), "conteggi.json", Tr("File JSON (*.json)|*.json"));
   if (!p.empty()) SalvaTesto(p, RiassuntoJson().dump(2) + "\n");
 }
 
 void RisultatiFrame::OnSalvaDistribuzioni(wxCommandEvent&) {
   const wxString p =
-      ChiediFile(this, Tr("Salva distribuzioni JSON"), "distribuzioni.json", Tr("File JSON (*.json)|*.json"));
+      ChiediFileDaSalvare(this, Tr("Salva distribuzioni JSON"), "distribuzioni.json", Tr("File JSON (*.json)|*.json"));
   if (!p.empty()) SalvaTesto(p, IstogrammiJson().dump() + "\n");
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-#include <memory>
-#include <vector>
 #include <wx/frame.h>
 #include <wx/timer.h>
+
+#include <memory>
+#include <vector>
+
 #include "ui/grafico.h"
 
 class PannelloGrafico;
@@ -11,8 +13,8 @@ class PannelloGrafico;
 // second, and the saving of the plots (PNG) and of the counts (the batch
 // runner's CSV and JSON). One at a time; it closes with the main window.
 class RisultatiFrame : public wxFrame {
-public:
-  static constexpr int tickMs = 100;        // the stop flag is read this often
+ public:
+  static constexpr int tickMs = 100;          // the stop flag is read this often
   static constexpr int tickPerRidisegno = 5;  // and the plots are redrawn every 5 ticks
 
   RisultatiFrame();
@@ -28,7 +30,7 @@ public:
 
   static constexpr int larghezzaPng = 800, altezzaPng = 520;
 
-private:
+ private:
   void OnTimer(wxTimerEvent&);
   void OnSalvaGrafici(wxCommandEvent&);
   void OnSalvaCsv(wxCommandEvent&);

@@ -1,16 +1,18 @@
 #include "ui/scritturaSicura.h"
+
 #include <unistd.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <wx/log.h>
-#include <wx/msgdlg.h>
+
 #include "app/lingua.h"
 
-bool ScriviSostituendo(const wxString& percorso, const std::function<bool(const wxString&)>& scrivi,
-                       wxString* errore) {
+bool ScriviSostituendo(const wxString& percorso, const std::function<bool(const wxString&)>& scrivi, wxString* errore) {
   const std::string destinazione = percorso.utf8_string();
   std::string modello = destinazione + ".tmp-XXXXXX";
   std::vector<char> nome(modello.begin(), modello.end());

@@ -1,7 +1,8 @@
 #pragma once
+#include <wx/string.h>
+
 #include <functional>
 #include <string>
-#include <wx/string.h>
 
 class wxWindow;
 
@@ -9,8 +10,7 @@ class wxWindow;
 // only once complete: a failure leaves the target as it was and no temporary
 // behind. `scrivi` writes the whole content to the path it is given and
 // returns false on failure. On failure `errore` says why.
-bool ScriviSostituendo(const wxString& percorso, const std::function<bool(const wxString&)>& scrivi,
-                       wxString* errore);
+bool ScriviSostituendo(const wxString& percorso, const std::function<bool(const wxString&)>& scrivi, wxString* errore);
 
 // The same for a text, written as it is.
 bool ScriviTestoSostituendo(const wxString& percorso, const std::string& testo, wxString* errore);

@@ -1,7 +1,10 @@
 #include "view/leggiVista.h"
+
 #include <GL/gl.h>
+
 #include <cstring>
 #include <vector>
+
 #include "app/globali.h"
 #include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"

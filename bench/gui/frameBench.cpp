@@ -10,6 +10,7 @@
 #include "pompaEventi.h"
 #include "riferimentoSegmenti.h"
 #include "ui/VarniskFrame.h"
+#include "ui/risultati.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"
 
@@ -89,8 +90,10 @@ void BM_SoloSimulazione(benchmark::State& state) {
   for (auto _ : state) calcola();
 }
 
-// The program as it runs: timer, paint, swap, for five seconds.
+// The program as it runs: timer, paint, swap, for five seconds; with the
+// second argument 1 the results window is open and redrawing its plots.
 void BM_ProgrammaInEsecuzione(benchmark::State& state) {
+  RisultatiFrame* risultati = state.range(1) == 1 ? ApriRisultati() : nullptr;
   if (state.range(0) == 1) {
     AnelloPieno();
   } else {
@@ -107,6 +110,11 @@ void BM_ProgrammaInEsecuzione(benchmark::State& state) {
   }
   canvas->timer.Stop();
   state.counters["fps"] = fps;
+  if (risultati) {
+    state.counters["ridisegni"] = risultati->Ridisegni();
+    risultati->Destroy();
+    guitest::PompaPer(50);
+  }
 }
 
 }  // namespace
@@ -115,7 +123,13 @@ BENCHMARK(BM_FramePerSegmento)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_FrameArray)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameAnelloVuoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoloSimulazione)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProgrammaInEsecuzione)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgrammaInEsecuzione)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
