@@ -13,13 +13,16 @@ wxString TestoNumeriVivi(const Tally& t) {
   const double tau = t.Of(ElectronFate::transmitted) / nd;
   const double assorbiti = t.Of(ElectronFate::absorbed) / nd;
   auto sigma = [nd](double p) { return std::sqrt(p * (1.0 - p) / nd); };
-  return wxString::Format(Tr("elettroni %llu   η = %.4f ± %.4f   T = %.4f ± %.4f   assorbiti %.4f"),
+  return wxString::Format(Tr("elettroni %llu  η %.4f ± %.4f  T %.4f ± %.4f  assorbiti %.4f"),
                           static_cast<unsigned long long>(n), eta, sigma(eta), tau, sigma(tau), assorbiti);
 }
 
 BarraStato::BarraStato(wxWindow* finestra)
     : wxStatusBar(finestra, wxID_ANY, wxSTB_DEFAULT_STYLE, "status_line"), timer(this) {
-  const int larghezze[2] = {-2, -5};
+  // The numbers always show whole; the menu help has what is left.
+  Tally esempio;
+  esempio.electrons = 9999999;
+  const int larghezze[2] = {-1, GetTextExtent(TestoNumeriVivi(esempio)).x + 24};
   SetFieldsCount(2, larghezze);
   Bind(wxEVT_TIMER, &BarraStato::OnTimer, this);
   AggiornaNumeri();

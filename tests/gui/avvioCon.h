@@ -2,6 +2,7 @@
 // Starting the program again inside the test process, with a command line.
 #include <initializer_list>
 #include <vector>
+
 #include "app/globali.h"
 #include "app/mainVarnisk.h"
 #include "guiTest.h"

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+
 #include "aiutiFinestre.h"
 #include "app/lingua.h"
 #include "avvioCon.h"
@@ -18,21 +19,21 @@ namespace {
 
 // Picks a row of the language dialog and accepts it.
 class ScegliLingua : public wxExpectModalBase<wxSingleChoiceDialog, ScegliLingua> {
-public:
+ public:
   explicit ScegliLingua(int riga) : riga(riga) {}
 
-protected:
+ protected:
   int OnInvoked(wxSingleChoiceDialog* dlg) const override {
     dlg->SetSelection(riga);
     return wxID_OK;
   }
 
-private:
+ private:
   int riga;
 };
 
 class Lingue : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override {
     wxConfigBase::Get()->DeleteEntry("/Lingua");
     AvviaCon({});

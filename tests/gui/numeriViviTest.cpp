@@ -1,14 +1,16 @@
 // The window's own counts against the batch runner: the same seed, material,
 // sizes and energy give the same electrons, so the live numbers, the saved
 // summary, its CSV row and the trajectories file must be the runner's.
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <nlohmann/json.hpp>
 #include <wx/filename.h>
 #include <wx/regex.h>
 #include <wx/statusbr.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
 #include "aiutiFinestre.h"
 #include "app/raccoltaFinestra.h"
 #include "tools/materialName.h"
@@ -70,7 +72,7 @@ struct Esperimento {
 };
 
 class NumeriVivi : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     frame = RiapriFinestraPrincipale();
     ASSERT_NE(frame, nullptr);
@@ -137,22 +139,24 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     const wxString atteso = wxString::Format("elettroni %d ", e.elettroni);
     EXPECT_TRUE(PompaFinche([&] { return barra->GetStatusText(1).StartsWith(atteso); }, 2000))
         << barra->GetStatusText(1).utf8_string();
-    const wxRegEx forma(wxString::FromUTF8("^elettroni ([0-9]+)   η = ([0-9.]+) ± ([0-9.]+)   "
-                                           "T = ([0-9.]+) ± ([0-9.]+)   assorbiti ([0-9.]+)$"),
+    const wxRegEx forma(wxString::FromUTF8("^elettroni ([0-9]+)  η ([0-9.]+) ± ([0-9.]+)  "
+                                           "T ([0-9.]+) ± ([0-9.]+)  assorbiti ([0-9.]+)$"),
                         wxRE_ADVANCED);
     const wxString testo = barra->GetStatusText(1);
     ASSERT_TRUE(forma.Matches(testo)) << testo.utf8_string();
     const double n = e.elettroni;
-    const double attesi[] = {corsa["backscatter_coefficient"].get<double>(),
-                             corsa["backscatter_coefficient_stderr"].get<double>(),
-                             corsa["transmission_coefficient"].get<double>(),
-                             corsa["transmission_coefficient_stderr"].get<double>(),
-                             corsa["absorbed"].get<double>() / n};
+    const double attesi[] = {
+        corsa["backscatter_coefficient"].get<double>(), corsa["backscatter_coefficient_stderr"].get<double>(),
+        corsa["transmission_coefficient"].get<double>(), corsa["transmission_coefficient_stderr"].get<double>(),
+        corsa["absorbed"].get<double>() / n};
     for (int k = 0; k < 5; ++k) {
       double mostrato = 0;
       ASSERT_TRUE(forma.GetMatch(testo, k + 2).ToCDouble(&mostrato));
       EXPECT_NEAR(mostrato, attesi[k], 0.5e-4 + 1e-12) << "number " << k + 2 << " of " << testo.utf8_string();
     }
+    wxRect campo;
+    ASSERT_TRUE(barra->GetFieldRect(1, campo));
+    EXPECT_LE(barra->GetTextExtent(testo).x, campo.width) << "the numbers show whole";
     EXPECT_EQ(barra->GetStatusText(0).Find(wxString::FromUTF8("η")), wxNOT_FOUND) << "menu help stays in field 0";
   }
   if (::testing::Test::HasFailure()) return;
@@ -224,8 +228,8 @@ TEST(TestoNumeriVivi, ShowsCountsCoefficientsAndBinomialErrors) {
   t.fate[static_cast<int>(ElectronFate::transmitted)] = 36;
   t.fate[static_cast<int>(ElectronFate::absorbed)] = 264;
   // sqrt(0.25 * 0.75 / 400) = 0.021651, sqrt(0.09 * 0.91 / 400) = 0.014309
-  EXPECT_EQ(TestoNumeriVivi(t), wxString::FromUTF8("elettroni 400   η = 0.2500 ± 0.0217   T = 0.0900 ± 0.0143   "
-                                                   "assorbiti 0.6600"));
+  EXPECT_EQ(TestoNumeriVivi(t),
+            wxString::FromUTF8("elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.6600"));
 }
 
 }  // namespace

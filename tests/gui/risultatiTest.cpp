@@ -1,9 +1,11 @@
 // The results window: opened from the Info menu, live plots with axes, the
 // Kanaya-Okayama mark, saving, closing with the main window.
-#include <nlohmann/json.hpp>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/uiaction.h>
+
+#include <nlohmann/json.hpp>
+
 #include "aiutiFinestre.h"
 #include "app/raccoltaFinestra.h"
 #include "tools/summaryCsv.h"
@@ -25,7 +27,7 @@ void Premi(wxWindow* finestra, int id) {
 }
 
 class Risultati : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     frame = RiapriFinestraPrincipale();
     ASSERT_NE(frame, nullptr);

@@ -3,6 +3,7 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+
 #include "aiutiFinestre.h"
 #include "app/raccoltaFinestra.h"
 #include "ui/VarniskFrame.h"
@@ -15,7 +16,7 @@ using namespace guitest;
 namespace {
 
 class Salva : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     frame = RiapriFinestraPrincipale();
     ASSERT_NE(frame, nullptr);
@@ -102,8 +103,7 @@ TEST_F(Salva, FailedSavesSayItAndLeaveNothingHalfWritten) {
       SCOPED_TRACE(testing::Message() << c.caso << ", command " << comando);
       const wxString percorso = cartella + c.nome;
       Messaggio m;
-      wxTEST_DIALOG(InviaMenu(frame, comando), wxExpectModal<wxFileDialog>(percorso),
-                    AspettaMessaggio(wxID_OK, &m));
+      wxTEST_DIALOG(InviaMenu(frame, comando), wxExpectModal<wxFileDialog>(percorso), AspettaMessaggio(wxID_OK, &m));
       EXPECT_TRUE(m.visto);
       EXPECT_TRUE(m.testo.Contains(percorso)) << m.testo.utf8_string();
       EXPECT_TRUE(m.stile & wxICON_ERROR);
