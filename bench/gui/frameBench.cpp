@@ -10,6 +10,8 @@
 #include "pompaEventi.h"
 #include "riferimentoSegmenti.h"
 #include "ui/VarniskFrame.h"
+#include "app/raccoltaFinestra.h"
+#include "ui/graficiRisultati.h"
 #include "ui/risultati.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"
@@ -84,10 +86,24 @@ void BM_FrameAnelloVuoto(benchmark::State& state) {
   pausa = false;
 }
 
+// The electron alone; with argument 0 the window's counts and distributions
+// are not kept (as before the window counted its electrons).
 void BM_SoloSimulazione(benchmark::State& state) {
   canvas->timer.Stop();
   AnelloPieno();
+  if (state.range(0) == 0) ImpostaRaccolta(nullptr);
   for (auto _ : state) calcola();
+  ImpostaRaccolta(&DatiFinestra().raccolta);
+}
+
+// One redraw of the results window's four plots at their on-screen size.
+void BM_GraficiRisultati(benchmark::State& state) {
+  canvas->timer.Stop();
+  AnelloPieno();
+  for (int i = 0; i < 500; ++i) calcola();
+  const auto grafici = GraficiRisultati();
+  for (auto _ : state)
+    for (const auto& g : grafici) benchmark::DoNotOptimize(ImmagineDi(*g, wxSize(430, 290)));
 }
 
 // The program as it runs: timer, paint, swap, for five seconds; with the
@@ -122,7 +138,8 @@ void BM_ProgrammaInEsecuzione(benchmark::State& state) {
 BENCHMARK(BM_FramePerSegmento)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameArray)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameAnelloVuoto)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SoloSimulazione)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoloSimulazione)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraficiRisultati)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProgrammaInEsecuzione)
     ->Args({0, 0})
     ->Args({1, 0})
