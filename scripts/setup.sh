@@ -8,6 +8,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
+  libopenmpi-dev openmpi-bin
   libcli11-dev nlohmann-json3-dev
   xvfb xauth
 )

@@ -116,6 +116,27 @@ bool WriteText(FILE* f, const std::string& text) {
 
 }  // namespace
 
+std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment) {
+  if (!o.dataDir.empty()) {
+    struct stat st {};
+    if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
+    ImpostaCartellaDati(o.dataDir);
+  }
+  if (o.IsSweep()) return "a list of materials or energies needs varnisk-sim";
+  std::vector<Configuration> configurations;
+  std::string refusal;
+  {
+    OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
+    wxLogNull quiet;
+    refusal = StartUp(o, configurations);
+  }
+  if (refusal.empty()) refusal = Apply(o, configurations.at(0));
+  if (!refusal.empty()) return refusal;
+  experiment = ExperimentOf(sample1, beam);
+  experiment.maxPassi = o.maxSteps;
+  return "";
+}
+
 int RunSimulation(const SimOptions& o) {
   if (!o.dataDir.empty()) {
     struct stat st {};
