@@ -26,5 +26,6 @@ extern bool pausa;
 extern bool oneTime;
 extern float bgColorRed, bgColorGreen, bgColorBlue;
 
-// Start-up of the simulation state: tables, sample, beam.
+// Start-up of the simulation state: finds the data (see TrovaDati), reads the
+// tables, defines the sample and the beam.
 void mySysInit();
