@@ -5,6 +5,7 @@
 
 #include <wx/convauto.h>
 #include <wx/file.h>
+#include <wx/log.h>
 #include <wx/strconv.h>
 
 std::optional<RigheFile::Impronta> RigheFile::ImprontaDi(const wxString& percorso) {
@@ -28,7 +29,9 @@ bool RigheFile::Aggiorna(const wxString& percorso) {
   if (!file.Open(percorso)) return false;
   const wxFileOffset lunghezza = file.Length();
   if (lunghezza == wxInvalidOffset) return false;
-  byte.resize(static_cast<size_t>(lunghezza));
+  if (lunghezza > wxFileOffset{massimoByte})
+    wxLogWarning("%s supera %d MB: se ne mostra solo l'inizio.", percorso, static_cast<int>(massimoByte >> 20));
+  byte.resize(static_cast<size_t>(std::min(lunghezza, wxFileOffset{massimoByte})));
   const ssize_t letti = file.Read(byte.data(), byte.size());
   if (letti == wxInvalidOffset) {
     byte.clear();

@@ -14,6 +14,10 @@
 // long file costs one read, not one conversion of every line.
 class RigheFile {
 public:
+  // Beyond this a file is read only in part: no help text is that long, and
+  // the whole of a larger file could exhaust memory.
+  static constexpr std::int64_t massimoByte = 16 << 20;
+
   // Brings the lines up to date with the file. False when the file cannot be
   // read (the failure is logged); there are then no lines.
   bool Aggiorna(const wxString& percorso);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,34 @@ TEST(RigheFile, ALineCutToTheColumnsInView) {
       EXPECT_EQ(righe.Riga(0, massimo), intera.Left(massimo)) << file << " " << massimo;
   }
   EXPECT_EQ(righe.Riga(1), "");  // beyond the last line
+  fs::remove_all(cartella);
+}
+
+// What the toolkit logs.
+class Avvisi : public wxLog {
+public:
+  wxString testo;
+
+protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString& messaggio) override { testo += messaggio; }
+};
+
+// A file past the limit is read only up to it, with a warning.
+TEST(RigheFile, AFileBeyondTheLimitIsReadInPart) {
+  const std::string cartella = prova::CartellaTemporanea();
+  const fs::path file = fs::path(cartella) / "grande";
+  prova::ScriviFile(cartella, "grande", "prima\n");
+  fs::resize_file(file, RigheFile::massimoByte);  // zeros, without taking the space
+  std::ofstream(file, std::ios::binary | std::ios::app) << "\noltre il limite\n";
+  RigheFile righe;
+  Avvisi avvisi;
+  wxLog* prima = wxLog::SetActiveTarget(&avvisi);
+  EXPECT_TRUE(righe.Aggiorna(wxString::FromUTF8(file.string())));
+  wxLog::SetActiveTarget(prima);
+  EXPECT_TRUE(avvisi.testo.Contains("grande supera 16 MB")) << avvisi.testo.utf8_string();
+  ASSERT_EQ(righe.NumeroRighe(), 2u);
+  EXPECT_EQ(righe.Riga(0), "prima");
+  EXPECT_EQ(righe.Riga(1, 3), wxString(3, '\0'));
   fs::remove_all(cartella);
 }
 
