@@ -14,6 +14,7 @@
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "ui/applicaScelta.h"
+#include "view/VarniskIo.h"
 
 using namespace guitest;
 
@@ -354,6 +355,13 @@ TEST_F(Selezione, AClickBeforeAnyHighlightIsIgnored) {
 // The same through the X server: the pointer jumps onto the blank area of
 // the energy and size lists and clicks.
 TEST_F(Selezione, ARealClickOnTheBlankAreaOfAFreshListAppliesNothing) {
+  // The 3D view's frames, slow in a sanitizer build, would hold up every
+  // simulated event; they resume at the end.
+  struct VistaFerma {
+    explicit VistaFerma(VarniskFrame* f) : tela(f->GetCanvas()) { tela->timer.Stop(); }
+    ~VistaFerma() { tela->timer.Start(1); }
+    VarniskIo* tela;
+  } vistaFerma(frame);
   wxUIActionSimulator simulatore;
   for (int idMenu : {idSetupFascio, idSetupDimSampleX}) {
     SCOPED_TRACE(idMenu);
