@@ -31,5 +31,6 @@ extern float bgColorRed, bgColorGreen, bgColorBlue;
 struct Raccolta;
 void ImpostaRaccolta(Raccolta* raccolta);
 
-// Start-up of the simulation state: tables, sample, beam.
+// Start-up of the simulation state: finds the data (see TrovaDati), reads the
+// tables, defines the sample and the beam.
 void mySysInit();
