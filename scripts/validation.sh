@@ -23,4 +23,5 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 cmake --build build -j"${JOBS:-2}" --target varnisk-sim
 
-exec python3 tools/validation_report.py "$@"
+PY=python3; [ -x /usr/bin/python3 ] && PY=/usr/bin/python3
+exec "$PY" tools/validation_report.py "$@"
