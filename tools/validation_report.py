@@ -428,6 +428,34 @@ class Report:
             md.append(f"| {self.sym(z)} | {table[(z, lo)][0]:.3f} ({lo:g} keV) | {table[(z, hi)][0]:.3f} | "
                       f"{ch_sim:+.3f} | {ch_fit:+.3f} |")
         md.append("")
+        # each measured point against the simulation interpolated (linear in log E0) to its energy
+        bands = [("E0 < 10 keV", 0.0, 9.99), ("10–20 keV", 9.99, 20.5), ("E0 > 20.5 keV", 20.5, 60.0)]
+        md += ["Each measured point against the simulation interpolated to its energy (linear in log E0), "
+               "relative difference averaged over the points in each band (number of points):", "",
+               "| element | " + " | ".join(b[0] for b in bands) + " |",
+               "|---|" + "---|" * len(bands)]
+        self.eta_e_bands = {}
+        for z in zs:
+            cells = []
+            for name, lo_e, hi_e in bands:
+                rel = []
+                for m in self.measured:
+                    if m["z"] != z or not (lo_e < m["energy_kev"] <= hi_e):
+                        continue
+                    if not (energies[0] <= m["energy_kev"] <= energies[-1]):
+                        continue
+                    i = max(k for k in range(len(energies)) if energies[k] <= m["energy_kev"])
+                    if i == len(energies) - 1:
+                        sim = table[(z, energies[i])][0]
+                    else:
+                        e1, e2 = energies[i], energies[i + 1]
+                        w = math.log(m["energy_kev"] / e1) / math.log(e2 / e1)
+                        sim = (1 - w) * table[(z, e1)][0] + w * table[(z, e2)][0]
+                    rel.append((sim - m["eta"]) / m["eta"])
+                self.eta_e_bands[(z, name)] = rel
+                cells.append(f"{fmt_pct(sum(rel) / len(rel))} ({len(rel)})" if rel else "–")
+            md.append(f"| {self.sym(z)} | " + " | ".join(cells) + " |")
+        md.append("")
         self.eta_e_table = table
         self.md += md
 
@@ -538,6 +566,7 @@ class Report:
                              [c / n / ((edges[i + 1] - edges[i]) / r) for i, c in enumerate(counts)],
                              where="mid", color=colors[e],
                              ls={6: "-", 29: "--", 79: ":"}[z], label=f"{self.sym(z)} {e:g} keV")
+            ax.set_xlim(0, 1.6 * max(curves[(z, e)][3] for e in energies) / 1000.0)
             ax.set_title(f"{self.sym(z)}: maximum depth, dotted = R_KO")
             ax.set_xlabel("maximum depth reached (µm)")
             ax.set_ylabel("electrons per incident electron per µm")
@@ -623,8 +652,8 @@ class Report:
         n = s["electrons"]
         dz = [(de[i + 1] - de[i]) for i in range(len(de) - 1)]
         dx = [(xe[i + 1] - xe[i]) for i in range(len(xe) - 1)]
-        # keV per incident electron per nm^2 of the (depth, x) plane, integrated over z
-        img_data = [[sums[i][j] / n / (dz[i] * dx[j]) for j in range(len(dx))] for i in range(len(dz))]
+        # keV per incident electron per um^2 of the (depth, x) plane, summed over z
+        img_data = [[1e6 * sums[i][j] / n / (dz[i] * dx[j]) for j in range(len(dx))] for i in range(len(dz))]
         vmax = max(max(row) for row in img_data)
         fig, ax = plt.subplots(figsize=(7.5, 5.5))
         im = ax.imshow(img_data, extent=[xe[0] / 1000, xe[-1] / 1000, de[-1] / 1000, de[0] / 1000],
@@ -634,11 +663,13 @@ class Report:
         th = [_m.pi * i / 100 for i in range(101)]
         ax.plot([r / 1000 * _m.cos(t) for t in th], [r / 1000 * _m.sin(t) for t in th], "w--", lw=1,
                 label=f"Kanaya–Okayama range {r:.0f} nm")
+        ax.set_xlim(xe[0] / 1000, xe[-1] / 1000)
+        ax.set_ylim(de[-1] / 1000, de[0] / 1000)
         ax.set_xlabel("x (µm), beam at x = 0")
         ax.set_ylabel("depth below the surface (µm)")
-        ax.legend(loc="lower right", fontsize=8)
+        ax.legend(loc="lower right", fontsize=8, facecolor="0.25", labelcolor="white")
         cb = fig.colorbar(im, ax=ax)
-        cb.set_label("deposited energy, keV per electron per nm² (summed over z)")
+        cb.set_label("deposited energy, keV per electron per µm² (summed over z)")
         fig.tight_layout()
         img = self.save(fig, "interaction_volume_fe.png")
         total = sum(sum(row) for row in sums)
@@ -659,9 +690,13 @@ class Report:
                     f"half circle has the Kanaya–Okayama radius. "
                     f"{self.runner.caption(self.n_hist, f'{box[0]:.0f} × {box[1]:.0f} × {box[2]:.0f} nm (x × depth × z)')}.*",
                     "",
-                    f"The map holds {100 * frac:.1f} % of the beam energy (the rest leaves with the "
-                    f"backscattered electrons, η = {s['backscatter_coefficient']:.3f}); 90 % of it lies "
-                    f"above {d90:.0f} nm, {d90 / r:.2f} R_KO.", ""]
+                    f"The map holds {100 * frac:.1f} % of the beam energy"
+                    + (f"; the backscattered electrons carry away "
+                       f"{100 * s['backscattered_energy_fraction']:.1f} % (sum "
+                       f"{100 * (frac + s['backscattered_energy_fraction']):.1f} %)"
+                       if s.get("backscattered_energy_fraction") is not None else "")
+                    + f"; η = {s['backscatter_coefficient']:.3f}. 90 % of the mapped energy lies above "
+                    f"{d90:.0f} nm, {d90 / r:.2f} R_KO.", ""]
 
     # --- assemble
     def write(self, t_start):
@@ -735,6 +770,33 @@ class Report:
             out.append("- η(E0): " + "; ".join(
                 f"{self.sym(z)} {t[(z, ks[0])][0]:.3f} at {ks[0]:g} keV → {t[(z, ks[-1])][0]:.3f} at {ks[-1]:g} keV"
                 for z in (6, 13, 29, 79) if (z, ks[0]) in t) + ".")
+        if hasattr(self, "eta_e_bands"):
+            parts = []
+            for z in (6, 13, 29, 79):
+                cells = [(name, rel) for (zz, name), rel in self.eta_e_bands.items() if zz == z and rel]
+                if cells:
+                    parts.append(f"{self.sym(z)} " + ", ".join(
+                        f"{fmt_pct(sum(r) / len(r))} ({name})" for name, r in cells))
+            if parts:
+                out.append("- η(E0) against all measured points of the four elements: " + "; ".join(parts) + ".")
+            t = self.eta_e_table
+            es = sorted({e for _, e in t})
+            if 5.0 in es and 50.0 in es and (79, 5.0) in t:
+                sim_d = t[(79, 50.0)][0] - t[(79, 5.0)][0]
+                fit_d = eta_august(79, 50.0) - eta_august(79, 5.0)
+                pts = [(math.log(m["energy_kev"]), m["eta"]) for m in self.measured if m["z"] == 79]
+                mx = sum(p[0] for p in pts) / len(pts)
+                my = sum(p[1] for p in pts) / len(pts)
+                slope = (sum((x - mx) * (y - my) for x, y in pts) / sum((x - mx) ** 2 for x, _ in pts))
+                if sim_d * fit_d < 0:
+                    low = self.eta_e_bands.get((79, "E0 < 10 keV")) or [0.0]
+                    high = self.eta_e_bands.get((79, "E0 > 20.5 keV")) or [0.0]
+                    out.append(f"- For gold the energy dependence has the wrong sign: simulated η changes by "
+                               f"{sim_d:+.3f} from 5 to 50 keV, August & Wernisch by {fit_d:+.3f}, and a "
+                               f"straight line through the {len(pts)} measured gold points in ln E0 rises by "
+                               f"{slope * math.log(10):+.3f} per decade of energy; the simulated excess is "
+                               f"{fmt_pct(sum(low) / len(low))} below 10 keV and {fmt_pct(sum(high) / len(high))} "
+                               f"above 20.5 keV.")
         if hasattr(self, "film"):
             out.append("- Films at 15 keV: transmission falls below 1 % at " + ", ".join(
                 f"{self.sym(z)} {'%.2f' % v[3] if v[3] is not None else '>1.25'} R_KO"
