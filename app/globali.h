@@ -26,5 +26,10 @@ extern bool pausa;
 extern bool oneTime;
 extern float bgColorRed, bgColorGreen, bgColorBlue;
 
+// The window's electrons are also counted (fates, distributions) in this
+// record while one is set; nullptr stops the counting.
+struct Raccolta;
+void ImpostaRaccolta(Raccolta* raccolta);
+
 // Start-up of the simulation state: tables, sample, beam.
 void mySysInit();

@@ -5,6 +5,13 @@
 #include "beam/registroAnello.h"
 #include "sim/avviso.h"
 #include "sim/percorso.h"
+#include "sim/seguiElettrone.h"
+
+namespace {
+Raccolta* raccoltaFinestra = nullptr;  // where the window's electrons are counted, if anywhere
+}  // namespace
+
+void ImpostaRaccolta(Raccolta* raccolta) { raccoltaFinestra = raccolta; }
 
 int WoBinIch(double x, double y, double z) { return WoBinIch(sample1, x, y, z); }
 
@@ -27,7 +34,11 @@ void Calcola::TraiettoriaNelCampione() {
   RegistroAnello anello(beam, c);
   ImpostazioniPercorso impostazioni;
   impostazioni.fermo = &g_varnisk.inChiusura;
-  Segui(anello, beam.energiaFascio, impostazioni);
+  if (raccoltaFinestra)
+    FollowElectron(*this, sample1, beam.xSorgente, beam.zSorgente, beam.energiaFascio, impostazioni, anello,
+                   *raccoltaFinestra);
+  else
+    Segui(anello, beam.energiaFascio, impostazioni);
 
   if (EnergiaFinaleTroppoAlta() && !oneTime) {
     oneTime = true;

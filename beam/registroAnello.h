@@ -8,7 +8,7 @@ class RegistroAnello {
 public:
   RegistroAnello(Fascio& fascio, int slot) : f_(fascio), c_(slot) {}
 
-  void Passo(int s, const Calcola& calc, double energiaFascio) {
+  void Passo(int s, const Calcola& calc, double energiaFascio, bool) {
     f_.traiettoriaX[c_][s - 1] = calc.xInizio;
     f_.traiettoriaY[c_][s - 1] = calc.yInizio;
     f_.traiettoriaZ[c_][s - 1] = calc.zInizio;

@@ -1,6 +1,6 @@
 #include "sim/blocchi.h"
 #include "beam/energyColour.h"
-#include "sim/percorso.h"
+#include "sim/seguiElettrone.h"
 
 uint64_t SplitMix64(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -32,7 +32,7 @@ SingleTrajectory::SingleTrajectory(int maxPassi)
     : x(maxPassi + 1), y(maxPassi + 1), z(maxPassi + 1), r(maxPassi + 1), g(maxPassi + 1), b(maxPassi + 1),
       regione(maxPassi + 1, regioneUscito) {}
 
-void SingleTrajectory::Passo(int s, const Calcola& c, double energiaFascio) {
+void SingleTrajectory::Passo(int s, const Calcola& c, double energiaFascio, bool) {
   energiaFascio_ = energiaFascio;
   x[s - 1] = c.xInizio, y[s - 1] = c.yInizio, z[s - 1] = c.zInizio;
   x[s] = c.xFine, y[s] = c.yFine, z[s] = c.zFine;
@@ -66,23 +66,25 @@ BlockEngine::BlockEngine(const Experiment& experiment)
   calc_.Collega(x_.campione, caso_, counterEnergia_, counterElettroni_);
 }
 
-Tally BlockEngine::Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink) {
+Tally BlockEngine::Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink, Histograms* h) {
   caso_.generatore.seed(seed);
   counterEnergia_ = 0.0;
   counterElettroni_ = 0;
   ImpostazioniPercorso imp;
   imp.maxPassi = x_.maxPassi;
   imp.fermaAllUscita = sink == nullptr || !sink->NeedsWholeFlight();
+  Raccolta raccolta;
+  raccolta.histograms = h;
   NoStore nulla;
-  Tally t;
   for (uint64_t e = 0; e < count; ++e) {
-    StartElectron(calc_, x_);
-    const EsitoPercorso esito = sink ? calc_.Segui(store_, x_.energiaFascio, imp)
-                                     : calc_.Segui(nulla, x_.energiaFascio, imp);
-    t.Count(esito, ClassifyExit(esito, box_), calc_.EnergiaFinaleTroppoAlta());
-    if (sink) sink->Electron(first + e, store_);
+    if (sink) {
+      FollowElectron(calc_, x_, imp, store_, raccolta);
+      sink->Electron(first + e, store_);
+    } else {
+      FollowElectron(calc_, x_, imp, nulla, raccolta);
+    }
   }
-  t.counterEnergia = counterEnergia_;
-  t.counterElettroni = counterElettroni_;
-  return t;
+  raccolta.tally.counterEnergia = counterEnergia_;
+  raccolta.tally.counterElettroni = counterElettroni_;
+  return raccolta.tally;
 }

@@ -7,6 +7,7 @@
 #include "sample/mySample.h"
 #include "sim/MtRandom.h"
 #include "sim/conteggio.h"
+#include "sim/istogrammi.h"
 #include "sim/myMcFunctions.h"
 
 constexpr uint64_t electronsPerBlock = 1000;
@@ -34,7 +35,7 @@ void StartElectron(Calcola& calc, const Experiment& x);
 class SingleTrajectory {
 public:
   explicit SingleTrajectory(int maxPassi);
-  void Passo(int s, const Calcola& calc, double energiaFascio);
+  void Passo(int s, const Calcola& calc, double energiaFascio, bool partitoDentro);
   void Chiudi(const EsitoPercorso& esito);
 
   int n = 0;       // last point
@@ -50,7 +51,7 @@ private:
 
 // Stores nothing: the summary needs only the driver's report.
 struct NoStore {
-  void Passo(int, const Calcola&, double) {}
+  void Passo(int, const Calcola&, double, bool) {}
   void Chiudi(const EsitoPercorso&) {}
 };
 
@@ -74,7 +75,8 @@ public:
   // With a sink that needs the whole flight, every point is computed and
   // handed over; otherwise an electron that has left for good is not
   // followed further.
-  Tally Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink);
+  // With histograms, the electrons' distributions are added to them.
+  Tally Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink, Histograms* histograms = nullptr);
 
 private:
   const Experiment& x_;

@@ -11,10 +11,25 @@ struct Tally {
   uint64_t warnings = 0;  // electrons still inside with energy after the last step
   double counterEnergia = 0.0;  // the +x face counters
   uint64_t counterElettroni = 0;
+  // Energy carried away (keV) by the electrons of each fate that leaves the
+  // box (a missed one keeps the beam energy), and kept by those still going
+  // inside at the step limit.
+  double energyBackscattered = 0.0, energyTransmitted = 0.0, energySide = 0.0, energyMissed = 0.0;
+  double energyAtLimit = 0.0;
 
   uint64_t Of(ElectronFate f) const { return fate[static_cast<int>(f)]; }
 
-  void Count(const EsitoPercorso& esito, ElectronFate f, bool warning) {
+  void Count(const EsitoPercorso& esito, ElectronFate f, bool warning, double energiaFascio) {
+    const double e = esito.energiaFinale;
+    switch (f) {
+      case ElectronFate::backscattered: energyBackscattered += e; break;
+      case ElectronFate::transmitted: energyTransmitted += e; break;
+      case ElectronFate::side: energySide += e; break;
+      case ElectronFate::missed: energyMissed += energiaFascio; break;
+      case ElectronFate::absorbed:
+        if (e >= energiaMinima) energyAtLimit += e;
+        break;
+    }
     ++electrons;
     ++fate[static_cast<int>(f)];
     steps += static_cast<uint64_t>(esito.ultimoPunto);
@@ -31,5 +46,10 @@ struct Tally {
     warnings += o.warnings;
     counterEnergia += o.counterEnergia;
     counterElettroni += o.counterElettroni;
+    energyBackscattered += o.energyBackscattered;
+    energyTransmitted += o.energyTransmitted;
+    energySide += o.energySide;
+    energyMissed += o.energyMissed;
+    energyAtLimit += o.energyAtLimit;
   }
 };

@@ -1,8 +1,11 @@
 #pragma once
 // The trajectory driver: follows one electron step by step and hands every
 // step to a registro, which stores or tallies what it needs:
-//   void Passo(int s, const Calcola& c, double energiaFascio);  // after step s
-//   void Chiudi(const EsitoPercorso& esito);                     // once, at the end
+//   void Passo(int s, const Calcola& c, double energiaFascio, bool partitoDentro);
+//       after step s, before the record moves on: the segment, the energies
+//       before (energia) and after (energiaDopo), the end's region (prima);
+//       partitoDentro tells whether the step started inside the sample.
+//   void Chiudi(const EsitoPercorso& esito);  // once, at the end
 #include "beam/myBeam.h"
 #include "sim/myMcFunctions.h"
 
@@ -13,10 +16,10 @@ EsitoPercorso Calcola::Segui(Registro& registro, double energiaFascio, const Imp
   EsitoPercorso esito;
   for (int s = 1; s <= imp.maxPassi && !(imp.fermo && *imp.fermo) && energiaDopo >= energiaMinima; ++s) {
     // The step starts where the last one ended, whose region is in prima.
-    const int partenza = s == 1 ? WoBinIch(*campione, xAttuale, yAttuale, zAttuale) : prima;
-    esito.passiDentro += partenza == regioneDentro ? 1 : 0;
+    const bool partitoDentro = (s == 1 ? WoBinIch(*campione, xAttuale, yAttuale, zAttuale) : prima) == regioneDentro;
+    esito.passiDentro += partitoDentro ? 1 : 0;
     CalcolaStep(s);
-    registro.Passo(s, *this, energiaFascio);
+    registro.Passo(s, *this, energiaFascio, partitoDentro);
     if (prima == regioneDentro) {
       esito.ultimoDentro = s;
       esito.xDentro = xFine, esito.yDentro = yFine, esito.zDentro = zFine;
@@ -40,3 +43,18 @@ EsitoPercorso Calcola::Segui(Registro& registro, double energiaFascio, const Imp
   ultimoEsito = esito;
   return esito;
 }
+
+// Hands every step to two registri, the first one first.
+template <class A, class B>
+struct DueRegistri {
+  A& a;
+  B& b;
+  void Passo(int s, const Calcola& c, double energiaFascio, bool partitoDentro) {
+    a.Passo(s, c, energiaFascio, partitoDentro);
+    b.Passo(s, c, energiaFascio, partitoDentro);
+  }
+  void Chiudi(const EsitoPercorso& esito) {
+    a.Chiudi(esito);
+    b.Chiudi(esito);
+  }
+};

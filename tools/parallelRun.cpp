@@ -10,6 +10,7 @@ namespace {
 
 struct Finished {
   Tally tally;
+  Histograms histograms;
   FILE* rows = nullptr;  // the block's trajectory rows, rewound; null without a file
   bool rowsFailed = false;
 };
@@ -30,7 +31,9 @@ bool Append(FILE* from, FILE* to) {
 }  // namespace
 
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     bool wholeFlight, const std::atomic<bool>& stop, Progress* progress) {
+                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress) {
+  const Histograms empty = histograms ? Histograms::For(experiment.campione, experiment.xSorgente, experiment.zSorgente)
+                                      : Histograms{};
   const uint64_t blocks = BlockCount(electrons);
   std::atomic<uint64_t> next{0};
   std::mutex mutex;
@@ -45,17 +48,22 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
       const uint64_t b = next.fetch_add(1);
       if (b >= blocks) break;
       Finished f;
+      Histograms* h = nullptr;
+      if (histograms) {
+        f.histograms = empty;
+        h = &f.histograms;
+      }
       if (csv) {
         f.rows = std::tmpfile();
         if (f.rows) {
           CsvSink sink(f.rows, wholeFlight);
-          f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), &sink);
+          f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), &sink, h);
           f.rowsFailed = std::fflush(f.rows) != 0 || std::ferror(f.rows);
         } else {
           f.rowsFailed = true;
         }
       } else {
-        f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), nullptr);
+        f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), nullptr, h);
       }
       std::lock_guard lock(mutex);
       finished.emplace(b, std::move(f));
@@ -72,6 +80,7 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
   for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
 
   RunOutcome out;
+  out.histograms = empty;
   uint64_t done = 0;
   {
     std::unique_lock lock(mutex);
@@ -81,6 +90,7 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
         finished.erase(finished.begin());
         lock.unlock();
         out.tally.Add(f.tally);
+        if (histograms) out.histograms.Merge(f.histograms);
         if (f.rows && !Append(f.rows, csv)) out.csvFailed = true;
         if (f.rowsFailed) out.csvFailed = true;
         done += f.tally.electrons;

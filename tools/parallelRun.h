@@ -9,6 +9,7 @@
 
 struct RunOutcome {
   Tally tally;
+  Histograms histograms;     // filled when asked for
   uint64_t blocksDone = 0;   // blocks 0 .. blocksDone-1 are in the tally
   bool complete = false;     // every block ran
   bool csvFailed = false;    // a block's rows could not be written
@@ -18,5 +19,6 @@ struct RunOutcome {
 // it): the blocks already running finish, later ones are not started.
 // With `csv`, every electron's rows are written there in electron order
 // (the whole straight flight too with wholeFlight).
+// With `histograms`, the distributions are filled and added in block order.
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     bool wholeFlight, const std::atomic<bool>& stop, Progress* progress);
+                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress);

@@ -17,7 +17,8 @@ std::string Duration(double s) {
 }
 }  // namespace
 
-void Progress::Update(uint64_t done) {
+void Progress::Update(uint64_t doneHere) {
+  const uint64_t done = base_ + doneHere;
   const auto now = Clock::now();
   const auto every = terminal_ ? std::chrono::milliseconds(200) : std::chrono::milliseconds(2000);
   if (now - last_ < every || now - start_ < every) return;

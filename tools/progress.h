@@ -8,12 +8,14 @@
 class Progress {
 public:
   Progress(uint64_t total, FILE* out, bool terminal);
-  void Update(uint64_t done);
+  void Update(uint64_t done);  // electrons done since the base
+  void SetBase(uint64_t base) { base_ = base; }  // electrons done before (a sweep's earlier configurations)
   void Finish();  // ends the bar's line, if one was drawn
 
 private:
   using Clock = std::chrono::steady_clock;
   uint64_t total_;
+  uint64_t base_ = 0;
   FILE* out_;
   bool terminal_;
   bool drawn_ = false;

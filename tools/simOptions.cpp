@@ -120,6 +120,21 @@ std::string WholeNumber(const std::string& v, uint64_t min, uint64_t max, uint64
   return ParseUnsigned(v, max, out) && out >= min ? std::string() : what;
 }
 
+// A comma-separated list: each item goes through `item`, which returns what
+// the item should have been; the first bad item is named.
+std::string ForEachItem(const std::string& v, const std::string& listOf,
+                        const std::function<std::string(const std::string&)>& item) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = v.find(',', start);
+    const std::string one = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (const std::string what = item(one); !what.empty())
+      return v.find(',') == std::string::npos ? what : listOf + " (" + Quoted(one) + " is not " + what + ")";
+    if (comma == std::string::npos) return {};
+    start = comma + 1;
+  }
+}
+
 // Every option of varnisk-sim, storing into `o`. SimUsage builds the same app for its text.
 void DescribeOptions(CLI::App& app, SimOptions& o) {
   app.name("varnisk-sim");
@@ -158,38 +173,53 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
     return WholeNumber(v, 0, std::numeric_limits<uint64_t>::max(), o.electrons, "a non-negative integer");
   });
   CLI::Option* element =
-      AddValue(app, "--element", "Z", "sample of one element, by atomic number 1..99 (not with --compound)",
+      AddValue(app, "--element", "Z[,...]",
+               "sample of one element, by atomic number 1..99; a list runs each (not with --compound)",
                [&o](const std::string& v) {
-                 uint64_t u = 0;
-                 std::string what = WholeNumber(v, 1, 99, u, "an atomic number from 1 to 99");
-                 if (what.empty()) {
-                   o.hasElement = true;
-                   o.element = static_cast<int>(u);
-                 }
-                 return what;
+                 o.elements.clear();
+                 return ForEachItem(v, "a list of atomic numbers", [&o](const std::string& item) {
+                   uint64_t u = 0;
+                   std::string what = WholeNumber(item, 1, 99, u, "an atomic number from 1 to 99");
+                   if (what.empty()) {
+                     o.hasElement = true;
+                     if (o.elements.empty()) o.element = static_cast<int>(u);
+                     o.elements.push_back(static_cast<int>(u));
+                   }
+                   return what;
+                 });
                });
   CLI::Option* compound = AddValue(
-      app, "--compound", "CODE", "sample of a compound, by its code in the compound table (not with --element)",
+      app, "--compound", "CODE[,...]",
+      "sample of a compound, by its code in the compound table; a list runs each (not with --element)",
       [&o](const std::string& v) {
-        uint64_t u = 0;
-        std::string what =
-            WholeNumber(v, 0, std::numeric_limits<int32_t>::max(), u, "a compound code (a non-negative integer)");
-        if (what.empty()) {
-          o.hasCompound = true;
-          o.compound = static_cast<int32_t>(u);
-        }
-        return what;
+        o.compounds.clear();
+        return ForEachItem(v, "a list of compound codes", [&o](const std::string& item) {
+          uint64_t u = 0;
+          std::string what = WholeNumber(item, 0, std::numeric_limits<int32_t>::max(), u,
+                                         "a compound code (a non-negative integer)");
+          if (what.empty()) {
+            o.hasCompound = true;
+            if (o.compounds.empty()) o.compound = static_cast<int32_t>(u);
+            o.compounds.push_back(static_cast<int32_t>(u));
+          }
+          return what;
+        });
       });
   element->excludes(compound);
 
   const std::string energyRange = "above " + Number(minEnergyKeV) + " keV and at most " + Number(maxEnergyKeV) + " keV";
-  AddValue(app, "--energy", "KEV", "beam energy, " + energyRange + " (default: the start-up beam's)",
+  AddValue(app, "--energy", "KEV[,...]",
+           "beam energy, " + energyRange + "; a list runs each (default: the start-up beam's)",
            [&o, energyRange](const std::string& v) -> std::string {
-             double d = 0.0;
-             if (!ParseFinite(v, d) || !(d > minEnergyKeV && d <= maxEnergyKeV)) return "an energy " + energyRange;
-             o.hasEnergy = true;
-             o.energyKeV = d;
-             return {};
+             o.energiesKeV.clear();
+             return ForEachItem(v, "a list of energies", [&o, energyRange](const std::string& item) -> std::string {
+               double d = 0.0;
+               if (!ParseFinite(item, d) || !(d > minEnergyKeV && d <= maxEnergyKeV)) return "an energy " + energyRange;
+               o.hasEnergy = true;
+               if (o.energiesKeV.empty()) o.energyKeV = d;
+               o.energiesKeV.push_back(d);
+               return {};
+             });
            });
 
   const char* axes[3] = {"x", "y", "z"};
@@ -243,6 +273,14 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
              return what;
            });
   AddFlag(app, "--verbose", "show the start-up messages (the sample file's headers) on stderr", o.verbose);
+  AddValue(app, "--histograms", "FILE",
+           "write the distributions (energy spectra, exit angles, depths, deposited energy) to FILE as JSON",
+           [&o](const std::string& v) -> std::string {
+             if (v.empty()) return "a file name";
+             o.histograms = v;
+             return {};
+           });
+  AddFlag(app, "--csv", "print the summary as CSV, one row per configuration, instead of JSON", o.csv);
 }
 
 }  // namespace

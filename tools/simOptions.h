@@ -32,13 +32,18 @@ struct SimOptions {
 
   uint64_t electrons = 1000;
 
+  // A list of materials or energies runs every combination (a sweep); the
+  // single fields hold the first item.
   bool hasElement = false;
   int element = 0;  // 1..99
+  std::vector<int> elements;
   bool hasCompound = false;
   int32_t compound = 0;  // a codice of the compound table
+  std::vector<int32_t> compounds;
 
   bool hasEnergy = false;
   double energyKeV = 0.0;  // above minEnergyKeV, at most maxEnergyKeV
+  std::vector<double> energiesKeV;
 
   // X, Y, Z, in nanometres.
   bool hasSize[3] = {false, false, false};
@@ -55,6 +60,12 @@ struct SimOptions {
   int maxSteps = defaultMaxSteps;  // 1..maxMaxSteps
 
   bool verbose = false;
+
+  std::string histograms;  // JSON path; empty: no file
+  bool csv = false;        // summary as CSV rows
+
+  // Several configurations: JSON array (or CSV rows) instead of one object.
+  bool IsSweep() const { return elements.size() > 1 || compounds.size() > 1 || energiesKeV.size() > 1; }
 };
 
 enum class ParseStatus { ok, help, error };

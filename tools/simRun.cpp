@@ -1,25 +1,22 @@
 #include "tools/simRun.h"
 #include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
-#include <atomic>
+#include <wx/log.h>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
-#include <limits>
-#include <memory>
 #include <string>
+#include <vector>
 #include "app/globali.h"
 #include "app/percorsi.h"
 #include "sim/avviso.h"
-#include "sim/percorso.h"
-#include <wx/log.h>
 #include "tools/dataCheck.h"
+#include "tools/interrupt.h"
+#include "tools/outputHold.h"
 #include "tools/parallelRun.h"
+#include "tools/singleStream.h"
+#include "tools/summaryCsv.h"
 #include "tools/summaryJson.h"
 #include "tools/trajectoryCsv.h"
 #include "ui/applicaScelta.h"
@@ -33,136 +30,87 @@ int BadArgument(const std::string& message) {
   return 2;
 }
 
-// The start-up writes the sample file's headers to stdout, which here carries
-// only the summary, and the readers and the toolkit report on stderr. Both
-// are held back: a refusal is a single line, and a run shows them only when
-// asked to (--verbose).
-class OutputHold {
-public:
-  OutputHold(FILE* stream, int fd) : stream_(stream), fd_(fd) {
-    std::cout.flush();
-    std::fflush(stream_);
-    saved_ = dup(fd_);
-    held_ = std::tmpfile();
-    if (saved_ >= 0 && held_) dup2(fileno(held_), fd_);
-  }
-  void End() {
-    std::cout.flush();
-    std::fflush(stream_);
-    if (saved_ >= 0) {
-      dup2(saved_, fd_);
-      close(saved_);
-      saved_ = -1;
-    }
-  }
-  void Release(FILE* to) {
-    End();
-    if (!held_) return;
-    std::rewind(held_);
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, held_)) > 0) std::fwrite(buf, 1, got, to);
-    std::fclose(held_);
-    held_ = nullptr;
-  }
-  ~OutputHold() {
-    End();
-    if (held_) std::fclose(held_);
-  }
-
-private:
-  FILE* stream_;
-  int fd_;
-  int saved_ = -1;
-  FILE* held_ = nullptr;
+// One configuration of a run: a material (or the start-up sample) and an energy.
+struct Configuration {
+  enum Kind { startUp, element, compound } kind = startUp;
+  int number = 0;  // atomic number or compound code
+  int slot = 0;    // of the element or compound table
+  bool hasEnergy = false;
+  double energyKeV = 0;
 };
 
-// Reads the tables and checks what this run needs of them; empty when all is well.
-std::string StartUp(const SimOptions& o, int& compoundSlot) {
+// Reads the tables and checks every material the run needs; empty when all is well.
+std::string StartUp(const SimOptions& o, std::vector<Configuration>& configurations) {
   mySysInit();
   const std::string elements = PercorsoDati("ini/defAtomieDens.VarniskDati");
   const std::string compounds = PercorsoDati("ini/defComposti.VarniskDati");
   if (std::string bad = CheckTableRead(Atomo.recordLetti, elements, "element"); !bad.empty()) return bad;
+  std::vector<Configuration> materials;
   if (o.hasCompound) {
     if (std::string bad = CheckTableRead(Composto.recordLetti, compounds, "compound"); !bad.empty()) return bad;
-    compoundSlot = Composto.SlotDelCodice(o.compound);
-    if (compoundSlot < 0)
-      return "--compound: no usable compound with code " + std::to_string(o.compound) + " in " + compounds;
-    return CheckCompound(Composto, compoundSlot, Atomo, compounds, elements);
-  }
-  if (o.hasElement) {
-    // A slot the element file did not fill would make an empty box without a word.
-    if (Atomo.numeroAtomico[o.element] != o.element)
-      return "--element: element " + std::to_string(o.element) + " is not in " + elements;
-    return CheckElement(Atomo, o.element, true, elements);
-  }
-  // The start-up sample takes its atomic weight from the table.
-  return CheckElement(Atomo, static_cast<int>(sample1.numeroAtomico[0]), false, elements);
-}
-
-volatile std::sig_atomic_t interrupted = 0;
-std::atomic<bool> stopRequested{false};
-
-extern "C" void OnInterrupt(int) {
-  interrupted = 1;
-  stopRequested.store(true);
-}
-
-// Ctrl-C stops the run at the next block boundary while this lives.
-class InterruptGuard {
-public:
-  InterruptGuard() {
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &old_);
-  }
-  ~InterruptGuard() { sigaction(SIGINT, &old_, nullptr); }
-
-private:
-  struct sigaction old_ {};
-};
-
-// The window's own engine and generator, one electron after another: the
-// sequence the window draws. The whole flight at the window's step limit is
-// written from the window's ring itself, as the window holds it.
-RunOutcome RunSingleStream(const Experiment& x, uint64_t electrons, FILE* csv, bool wholeFlight, Progress& progress) {
-  RunOutcome out;
-  const SampleBox box = BoxOf(x.campione);
-  const bool ring = csv && wholeFlight && x.maxPassi == maxFreePath;
-  ImpostazioniPercorso imp;
-  imp.maxPassi = x.maxPassi;
-  imp.fermaAllUscita = !(csv && wholeFlight);
-  NoStore nothing;
-  std::unique_ptr<SingleTrajectory> store;
-  if (csv && !ring) store = std::make_unique<SingleTrajectory>(x.maxPassi);
-  pausa = false;
-  oneTime = true;  // the runner itself reports the warning once, after the run
-  for (uint64_t e = 0; e < electrons; ++e) {
-    if (e % electronsPerBlock == 0 && stopRequested.load()) break;
-    EsitoPercorso esito;
-    if (ring) {
-      const int slot = beam.elettroneCorrente;
-      calcola();
-      esito = calc.ultimoEsito;
-      WriteTrajectoryRows(csv, e, PointsOf(beam, slot, esito), true);
-    } else {
-      StartElectron(calc, x);
-      if (store) {
-        esito = calc.Segui(*store, x.energiaFascio, imp);
-        WriteTrajectoryRows(csv, e, PointsOf(*store), wholeFlight);
-      } else {
-        esito = calc.Segui(nothing, x.energiaFascio, imp);
-      }
+    for (int32_t code : o.compounds) {
+      const int slot = Composto.SlotDelCodice(code);
+      if (slot < 0) return "--compound: no usable compound with code " + std::to_string(code) + " in " + compounds;
+      if (std::string bad = CheckCompound(Composto, slot, Atomo, compounds, elements); !bad.empty()) return bad;
+      materials.push_back({Configuration::compound, code, slot});
     }
-    out.tally.Count(esito, ClassifyExit(esito, box), calc.EnergiaFinaleTroppoAlta());
-    progress.Update(e + 1);
+  } else if (o.hasElement) {
+    for (int z : o.elements) {
+      // A slot the element file did not fill would make an empty box without a word.
+      if (Atomo.numeroAtomico[z] != z) return "--element: element " + std::to_string(z) + " is not in " + elements;
+      if (std::string bad = CheckElement(Atomo, z, true, elements); !bad.empty()) return bad;
+      materials.push_back({Configuration::element, z, z});
+    }
+  } else {
+    // The start-up sample takes its atomic weight from the table.
+    const int z = static_cast<int>(sample1.numeroAtomico[0]);
+    if (std::string bad = CheckElement(Atomo, z, false, elements); !bad.empty()) return bad;
+    materials.push_back({Configuration::startUp, z, z});
   }
-  out.tally.counterEnergia = counterEnergia;
-  out.tally.counterElettroni = counterElettroni;
-  out.blocksDone = BlockCount(out.tally.electrons);
-  out.complete = out.tally.electrons == electrons;
-  return out;
+  for (const Configuration& m : materials) {
+    if (o.energiesKeV.empty()) {
+      configurations.push_back(m);
+      continue;
+    }
+    for (double e : o.energiesKeV) {
+      Configuration c = m;
+      c.hasEnergy = true;
+      c.energyKeV = e;
+      configurations.push_back(c);
+    }
+  }
+  return "";
+}
+
+// Puts the configuration into the program's sample and beam, as the
+// selection windows would; empty when the material can be simulated.
+std::string Apply(const SimOptions& o, const Configuration& c) {
+  if (c.kind == Configuration::element && !ApplicaElemento(c.slot))
+    return "--element: element " + std::to_string(c.number) + " cannot be applied";
+  if (c.kind == Configuration::compound && !ApplicaComposto(c.slot))
+    return "--compound: compound " + std::to_string(c.number) + " cannot be applied";
+  const int modi[3] = {modoDimensioneX, modoDimensioneY, modoDimensioneZ};
+  for (int axis = 0; axis < 3; ++axis)
+    if (o.hasSize[axis]) ApplicaDimensione(modi[axis], o.sizeNm[axis]);
+  if (c.hasEnergy) ApplicaEnergia(c.energyKeV);
+  return CheckSample(sample1);
+}
+
+// The run's name for a material, as a sweep's rows show it.
+std::string MaterialName(const Configuration& c) {
+  std::string name;
+  if (c.kind == Configuration::compound) {
+    for (int p = 0; p < caratteriNome; ++p) name += Composto.nome[p][c.slot];
+    while (!name.empty() && (name.back() == '#' || name.back() == ' ' || name.back() == '\0')) name.pop_back();
+    return name;
+  }
+  for (char ch : {Atomo.simbolo1[c.slot], Atomo.simbolo2[c.slot]})
+    if (ch != '\0' && ch != ' ' && ch != 'X') name += ch;
+  return name.empty() ? std::to_string(c.number) : name;
+}
+
+bool WriteText(FILE* f, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size();
 }
 
 }  // namespace
@@ -174,82 +122,117 @@ int RunSimulation(const SimOptions& o) {
       return BadArgument("--data: '" + o.dataDir + "' is not a directory");
     ImpostaCartellaDati(o.dataDir);
   }
+  if (o.IsSweep() && !o.trajectories.empty())
+    return BadArgument("--trajectories: a list of materials or energies would mix their trajectories in one file");
 
-  int compoundSlot = -1;
+  std::vector<Configuration> configurations;
   std::string refusal;
   OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
   {
-    wxLogNull quiet;  // the toolkit's own words on a missing file; the check below says it in one line
-    refusal = StartUp(o, compoundSlot);
+    wxLogNull quiet;  // the toolkit's own words on a missing file; the check says it in one line
+    refusal = StartUp(o, configurations);
   }
   heldOut.End();
   heldErr.End();
   if (!refusal.empty()) return BadArgument(refusal);
+  // Every configuration is checked before the first electron is followed.
+  for (const Configuration& c : configurations)
+    if (std::string bad = Apply(o, c); !bad.empty()) return BadArgument(bad);
 
-  if (o.hasSeed && o.singleStream) g_varnisk.mtRandom.generatore.seed(o.seed);
-  if (o.hasElement && !ApplicaElemento(o.element))
-    return BadArgument("--element: element " + std::to_string(o.element) + " cannot be applied");
-  if (o.hasCompound && !ApplicaComposto(compoundSlot))
-    return BadArgument("--compound: compound " + std::to_string(o.compound) + " cannot be applied");
-
+  FILE* csv = nullptr;
+  if (!o.trajectories.empty()) {
+    csv = std::fopen(o.trajectories.c_str(), "w");
+    if (!csv) return BadArgument("--trajectories: cannot write '" + o.trajectories + "': " + std::strerror(errno));
+    std::fputs(trajectoryCsvHeader, csv);
+  }
+  FILE* histogramFile = nullptr;
+  if (!o.histograms.empty()) {
+    histogramFile = std::fopen(o.histograms.c_str(), "w");
+    if (!histogramFile) {
+      if (csv) std::fclose(csv), std::remove(o.trajectories.c_str());
+      return BadArgument("--histograms: cannot write '" + o.histograms + "': " + std::strerror(errno));
+    }
+  }
   if (o.verbose) {
     heldErr.Release(stderr);
     heldOut.Release(stderr);
   }
 
-  const int modi[3] = {modoDimensioneX, modoDimensioneY, modoDimensioneZ};
-  for (int axis = 0; axis < 3; ++axis)
-    if (o.hasSize[axis]) ApplicaDimensione(modi[axis], o.sizeNm[axis]);
-  if (o.hasEnergy) ApplicaEnergia(o.energyKeV);
-  if (std::string bad = CheckSample(sample1); !bad.empty()) return BadArgument(bad);
-
-  FILE* csv = nullptr;
-  if (!o.trajectories.empty()) {
-    csv = std::fopen(o.trajectories.c_str(), "w");
-    if (!csv)
-      return BadArgument("--trajectories: cannot write '" + o.trajectories + "': " + std::strerror(errno));
-    std::fputs(trajectoryCsvHeader, csv);
-  }
-  Experiment experiment = ExperimentOf(sample1, beam);
-  experiment.maxPassi = o.maxSteps;
   const unsigned threads = o.singleStream ? 1 : o.threads;
-  Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1);
-  RunOutcome outcome;
+  Progress progress(o.electrons * configurations.size(), stderr, isatty(STDERR_FILENO) == 1);
+  nlohmann::ordered_json summaries = nlohmann::ordered_json::array(), histograms = nlohmann::ordered_json::array();
+  std::string rows = SummaryCsvHeader();
+  bool complete = true, warned = false, csvFailed = false;
   {
     InterruptGuard guard;
-    outcome = o.singleStream
-                  ? RunSingleStream(experiment, o.electrons, csv, o.trajectoriesAll, progress)
-                  : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, stopRequested, &progress);
+    for (size_t i = 0; i < configurations.size() && complete; ++i) {
+      const Configuration& c = configurations[i];
+      Apply(o, c);
+      // Each configuration starts from the seed: it gives what it gives alone.
+      if (o.singleStream && (o.hasSeed || i > 0)) g_varnisk.mtRandom.generatore.seed(o.seed);
+      Experiment experiment = ExperimentOf(sample1, beam);
+      experiment.maxPassi = o.maxSteps;
+      progress.SetBase(o.electrons * i);
+      const auto start = std::chrono::steady_clock::now();
+      const RunOutcome outcome =
+          o.singleStream
+              ? RunSingleStream(experiment, o.electrons, csv, o.trajectoriesAll, true, progress)
+              : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, true, stopRequested,
+                          &progress);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      complete = outcome.complete;
+      csvFailed = csvFailed || outcome.csvFailed;
+      if (outcome.tally.warnings > 0 && !warned) {
+        MostraAvviso(wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "), " _ _ ");
+        warned = true;
+      }
+
+      RunDescription run;
+      run.seed = o.seed;
+      run.energyKeV = beam.energiaFascio;
+      run.sample = &sample1;
+      run.threads = threads;
+      run.maxSteps = o.maxSteps;
+      run.singleStream = o.singleStream;
+      run.complete = outcome.complete;
+      nlohmann::ordered_json summary = SummaryJson(run, outcome.tally, &outcome.histograms);
+      nlohmann::ordered_json h = HistogramsJson(outcome.histograms);
+      if (o.IsSweep()) {
+        const char* key = c.kind == Configuration::compound ? "compound" : "element";
+        summary["material"] = {{key, c.number}, {"name", MaterialName(c)}};
+        h["material"] = summary["material"];
+        h["energy_kev"] = beam.energiaFascio;
+      }
+      rows += SummaryCsvRow(MaterialName(c), c.number, summary, seconds);
+      summaries.push_back(std::move(summary));
+      histograms.push_back(std::move(h));
+    }
   }
   progress.Finish();
-  if (outcome.tally.warnings > 0)
-    MostraAvviso(wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "), " _ _ ");
 
   int status = 0;
-  if (csv && (outcome.csvFailed | std::ferror(csv) | std::fclose(csv))) {
+  if (csv && (csvFailed | std::ferror(csv) | std::fclose(csv))) {
     std::fprintf(stderr, "%swriting '%s' failed\n", kProg, o.trajectories.c_str());
     status = 1;
   }
-  RunDescription run;
-  run.seed = o.seed;
-  run.energyKeV = beam.energiaFascio;
-  run.sample = &sample1;
-  run.threads = threads;
-  run.maxSteps = o.maxSteps;
-  run.singleStream = o.singleStream;
-  run.complete = outcome.complete;
-  std::fputs((SummaryJson(run, outcome.tally).dump(2) + "\n").c_str(), stdout);
+  if (histogramFile) {
+    const std::string text = (o.IsSweep() ? histograms : histograms.at(0)).dump() + "\n";
+    if (!WriteText(histogramFile, text) | (std::fclose(histogramFile) != 0)) {
+      std::fprintf(stderr, "%swriting '%s' failed\n", kProg, o.histograms.c_str());
+      status = 1;
+    }
+  }
+  const std::string out = o.csv ? rows : (o.IsSweep() ? summaries : summaries.at(0)).dump(2) + "\n";
+  std::fputs(out.c_str(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%swriting the summary failed\n", kProg);
     status = 1;
   }
-  if (!outcome.complete && interrupted) {
-    std::fprintf(stderr, "%sinterrupted: %llu of %llu electrons run\n", kProg,
-                 static_cast<unsigned long long>(outcome.tally.electrons),
-                 static_cast<unsigned long long>(o.electrons));
+  if (!complete && Interrupted()) {
+    std::fprintf(stderr, "%sinterrupted: the summary holds the blocks that finished\n", kProg);
     return 130;
   }
-  if (!outcome.complete) {
+  if (!complete) {
     std::fprintf(stderr, "%sthe run did not complete\n", kProg);
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include "sample/mySample.h"
 #include "sim/conteggio.h"
+#include "sim/istogrammi.h"
 
 // What the summary says besides the counts.
 struct RunDescription {
@@ -17,4 +18,11 @@ struct RunDescription {
 
 // The summary object, keys in a fixed order; numbers that are not finite
 // (a mean of nothing) print as null.
-nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& tally);
+// With histograms, the numbers derived from them are added.
+nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& tally, const Histograms* histograms);
+
+// The Kanaya-Okayama range of a material, nm (A in g/mol, rho in g/cm^3).
+double KanayaOkayamaRangeNm(double pesoAtomico, double numeroAtomico, double densita, double energiaKeV);
+
+// The distributions as a JSON object: bin edges and counts (or sums in keV).
+nlohmann::ordered_json HistogramsJson(const Histograms& h);

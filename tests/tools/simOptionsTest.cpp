@@ -245,9 +245,10 @@ TEST(SimOptions, RefusalsNameTheOptionAndTheValue) {
 TEST(SimOptions, HelpListsEveryOption) {
   const std::string usage = SimUsage();
   EXPECT_EQ(usage.rfind("usage: varnisk-sim", 0), 0u) << usage;
-  for (const char* name : {"-h,--help", "--data DIR", "--seed N", "--electrons K", "--element Z", "--compound CODE",
-                           "--energy KEV", "--size-x NM", "--size-y NM", "--size-z NM", "--trajectories FILE",
-                           "--trajectories-all", "--threads N", "--single-stream", "--max-steps N", "--verbose"}) {
+  for (const char* name : {"-h,--help", "--data DIR", "--seed N", "--electrons K", "--element Z[,...]",
+                           "--compound CODE[,...]", "--energy KEV[,...]", "--size-x NM", "--size-y NM", "--size-z NM", "--trajectories FILE",
+                           "--trajectories-all", "--threads N", "--single-stream", "--max-steps N", "--verbose",
+                           "--histograms FILE", "--csv"}) {
     // Each option starts a line of its own and has a description after it.
     const size_t at = usage.find("\n  " + std::string(name) + " ");
     ASSERT_NE(at, std::string::npos) << name << " is not listed:\n" << usage;

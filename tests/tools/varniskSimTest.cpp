@@ -65,6 +65,12 @@ TEST(VarniskSim, BadArgumentsExitTwoWithOneLineBeforeAnySimulation) {
       {"threads 0", {"--threads", "0"}},
       {"threads 257", {"--threads", "257"}},
       {"step limit 0", {"--max-steps", "0"}},
+      {"malformed energy list", {"--energy", "5,,x"}},
+      {"energy list with a bad item", {"--energy", "10,0.2"}},
+      {"element list with one the table does not hold", {"--element", "6,79"}},
+      {"element list with a bad item", {"--element", "6,x"}},
+      {"trajectories of a sweep", {"--element", "6,13"}},
+      {"unwritable histograms file", {"--histograms", "/nonexistent/dir/h.json"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -105,8 +111,11 @@ TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
                                                  "backscatter_coefficient", "backscatter_coefficient_stderr",
                                                  "transmission_coefficient", "transmission_coefficient_stderr",
                                                  "counterElettroni", "counterEnergia", "energiaMedia",
-                                                 "mean_steps", "mean_steps_inside", "warnings", "max_steps", "complete", "threads",
-                                                 "mode"}));
+                                                 "mean_steps", "mean_steps_inside", "backscattered_mean_energy_kev",
+                                                 "backscattered_energy_fraction", "max_depth_p50_nm",
+                                                 "max_depth_p90_nm", "max_depth_p95_nm", "stop_radius_p90_nm",
+                                                 "kanaya_okayama_range_nm", "energy_balance", "warnings", "max_steps",
+                                                 "complete", "threads", "mode"}));
   const Json& s = j["sample"];
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"dim_um", "density", "mean_z", "mean_a", "j_kev"}));
 
@@ -533,6 +542,57 @@ TEST(VarniskSim, StepLimitCanBeLifted) {
   const Json low = Summary(RunSim(With(args, {"--max-steps", "100"})));
   EXPECT_GT(low["warnings"].num, 15);
   EXPECT_LE(low["mean_steps"].num, 100);
+}
+
+TEST(VarniskSim, HistogramsDoNotDependOnTheNumberOfThreads) {
+  TempDir dir;
+  std::string files[2];
+  const char* threads[2] = {"1", "2"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = dir.File(std::string("h") + threads[i] + ".json");
+    const RunResult r = RunSim({"--data", VARNISK_SOURCE_DIR, "--element", "29", "--energy", "20", "--size-y", "300",
+                                "--electrons", "2100", "--seed", "9", "--threads", threads[i], "--histograms", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    files[i] = simtest::ReadAll(path);
+  }
+  EXPECT_TRUE(files[0] == files[1]);
+  const Json h = ParseJson(files[0]);
+  for (const char* key : {"backscattered_energy", "transmitted_energy", "backscattered_angle", "max_depth",
+                          "stop_depth", "stop_radius", "deposit_depth", "deposit_map", "units"})
+    EXPECT_TRUE(h.Has(key)) << key;
+  EXPECT_EQ(h["max_depth"]["edges"].items.size(), 101u);
+  EXPECT_EQ(h["max_depth"]["edges"].items.back().num, 300.0);
+  EXPECT_EQ(h["deposit_map"]["sums_kev"].items.size(), 100u);
+  EXPECT_EQ(h["deposit_map"]["sums_kev"].items[0].items.size(), 100u);
+}
+
+TEST(VarniskSim, ASweepRunsEveryCombinationAsEachWouldRunAlone) {
+  const std::vector<std::string> common = {"--data", VARNISK_SOURCE_DIR, "--electrons", "300", "--seed", "4",
+                                           "--size-y", "200"};
+  const RunResult sweep = RunSim(With(common, {"--element", "6,29", "--energy", "10,20"}));
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const Json all = ParseJson(sweep.out);
+  ASSERT_EQ(all.kind, Json::array);
+  ASSERT_EQ(all.items.size(), 4u);
+  const struct {
+    const char* z;
+    const char* kev;
+  } order[] = {{"6", "10"}, {"6", "20"}, {"29", "10"}, {"29", "20"}};
+  for (size_t i = 0; i < 4; ++i) {
+    const Json alone = Summary(RunSim(With(common, {"--element", order[i].z, "--energy", order[i].kev})));
+    EXPECT_EQ(all.items[i]["material"]["element"].num, std::stod(order[i].z));
+    for (const char* key : {"energy_kev", "backscattered", "transmitted", "absorbed", "mean_steps",
+                            "max_depth_p90_nm", "counterEnergia"})
+      EXPECT_EQ(all.items[i][key].num, alone[key].num) << i << " " << key;
+  }
+
+  const RunResult rows = RunSim(With(common, {"--element", "6,29", "--energy", "10,20", "--csv"}));
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  const auto lines = Lines(rows.out);
+  ASSERT_EQ(lines.size(), 5u) << rows.out;
+  EXPECT_EQ(lines[0].rfind("material,z_or_code,energy_kev,electrons,eta,eta_stderr,", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("C,6,10,300,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[4].rfind("Cu,29,20,300,", 0), 0u) << lines[4];
 }
 
 }  // namespace

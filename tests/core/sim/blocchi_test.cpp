@@ -9,6 +9,7 @@
 #include "sim/blocchi.h"
 #include "sim/percorso.h"
 #include "tests/core/supporto.h"
+#include "ui/applicaScelta.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
   }
 
   static Experiment Box(int z, double keV, double dx, double dy, double dz) {
-    Elemento(z);
+    EXPECT_TRUE(ApplicaElemento(z)) << "element " << z << " is not in the test table";
     sample1.dimX = dx, sample1.dimY = dy, sample1.dimZ = dz;
     sample1.SistemaCampione();
     beam.energiaFascio = keV;
@@ -92,11 +93,11 @@ TEST_F(EarlyStop, SameCountsStepsAndCountersAsTheFullRun) {
   } cases[] = {
       {"thin copper film", 29, 20, 1.0, 0.01, 1.0, maxFreePath},
       {"carbon film, 30 keV", 6, 30, 0.5, 0.02, 0.5, maxFreePath},
-      {"10 nm gold cube: edges and corners", 79, 10, 0.01, 0.01, 0.01, maxFreePath},
-      {"narrow gold rod: side exits", 79, 20, 0.02, 2.0, 0.02, maxFreePath},
+      {"10 nm copper cube: edges and corners", 29, 10, 0.01, 0.01, 0.01, maxFreePath},
+      {"narrow zinc rod: side exits", 30, 20, 0.02, 2.0, 0.02, maxFreePath},
       {"bulk iron", 26, 10, 0.8, 0.8, 0.8, maxFreePath},
-      {"step limit in bulk gold", 79, 20, 5.0, 5.0, 5.0, 40},
-      {"step limit in a gold film", 79, 30, 1.0, 0.05, 1.0, 25},
+      {"step limit in bulk zinc", 30, 20, 5.0, 5.0, 5.0, 40},
+      {"step limit in a zinc film", 30, 30, 1.0, 0.05, 1.0, 25},
   };
   for (const Case& c : cases) {
     Experiment x = Box(c.z, c.keV, c.dx, c.dy, c.dz);
@@ -158,7 +159,7 @@ TEST_F(EarlyStop, LeftForGoodOnlyWhenTheFlightMovesAwayByAMargin) {
 TEST_F(EarlyStop, SingleTrajectoryHoldsWhatTheRingHolds) {
   // The same electron through the ring and through a block engine's store.
   Cubo(0.05);
-  Elemento(79);
+  Elemento(29);
   beam.definisciFascio();
   const Experiment x = ExperimentOf(sample1, beam);
   SingleTrajectory store(maxFreePath);

@@ -1,0 +1,96 @@
+#pragma once
+// The distributions of a run: counts per bin, or sums of deposited energy.
+// Bins are [lower, upper), the last one closed; a value outside the range is
+// counted apart, never clamped into a bin.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+#include "sample/mySample.h"
+
+class Histogram {
+public:
+  Histogram() = default;
+  Histogram(double lo, double hi, int bins)
+      : lo_(lo), hi_(hi), scale_(hi > lo ? bins / (hi - lo) : 0.0), counts_(bins, 0) {}
+
+  // Bin of v, or -1 when it is outside [lo, hi] (or not a number).
+  int Bin(double v) const {
+    if (!(v >= lo_ && v <= hi_)) return -1;
+    const int n = static_cast<int>(counts_.size());
+    const int b = static_cast<int>((v - lo_) * scale_);
+    return b >= n ? n - 1 : (b < 0 ? 0 : b);
+  }
+  void Add(double v) {
+    const int b = Bin(v);
+    if (b < 0) ++outside_;
+    else ++counts_[b];
+  }
+  void Merge(const Histogram& o);
+
+  double Lo() const { return lo_; }
+  double Hi() const { return hi_; }
+  int Bins() const { return static_cast<int>(counts_.size()); }
+  double Edge(int i) const { return lo_ + (hi_ - lo_) * i / Bins(); }
+  const std::vector<uint64_t>& Counts() const { return counts_; }
+  uint64_t Total() const;
+  uint64_t Outside() const { return outside_; }
+  // The value below which the fraction q of the counts lies, interpolated
+  // linearly within its bin; NaN when there are no counts.
+  double Quantile(double q) const;
+
+private:
+  double lo_ = 0, hi_ = 1, scale_ = 1;
+  std::vector<uint64_t> counts_;
+  uint64_t outside_ = 0;
+};
+
+// Sums of energy per bin of one coordinate, or per cell of two.
+class EnergyMap {
+public:
+  EnergyMap() = default;
+  EnergyMap(Histogram rows, Histogram cols) : rows_(rows), cols_(cols), sums_(rows.Bins() * cols.Bins(), 0.0) {}
+
+  // False when the point lies outside the map (nothing is added then).
+  bool Add(double row, double col, double kev) {
+    const int r = rows_.Bin(row), c = cols_.Bin(col);
+    if (r < 0 || c < 0) {
+      outside_ += kev;
+      return false;
+    }
+    sums_[static_cast<size_t>(r) * cols_.Bins() + c] += kev;
+    return true;
+  }
+  void Merge(const EnergyMap& o);
+
+  const Histogram& Rows() const { return rows_; }
+  const Histogram& Cols() const { return cols_; }
+  double Sum(int r, int c) const { return sums_[static_cast<size_t>(r) * cols_.Bins() + c]; }
+  double RowSum(int r) const;
+  double Total() const;
+  double Outside() const { return outside_; }
+
+private:
+  Histogram rows_, cols_;  // only their edges are used
+  std::vector<double> sums_;
+  double outside_ = 0;
+};
+
+// Depth below the top face and distance from the beam axis, in nm, of a
+// point of the openGL frame (um).
+double DepthNm(const _Campione& campione, double y);
+double RadiusNm(double x, double z, double xAsse, double zAsse);
+
+// Every distribution of a run, in nm, keV and degrees; energies as E/E0.
+struct Histograms {
+  Histogram backscatteredEnergy, transmittedEnergy, backscatteredAngle;
+  Histogram maxDepth, stopDepth, stopRadius;
+  EnergyMap depositDepth;  // one column: the depth-dose curve
+  EnergyMap depositMap;    // depth x lateral position x, summed over z
+
+  // The bins for a box and a beam axis (x, z in um): depths from the top
+  // face to the box's depth, radii to the top face's farthest corner (its
+  // half-diagonal for a centred beam), x across the box's width.
+  static Histograms For(const _Campione& campione, double xAsse, double zAsse);
+  // Adds another run's bins; both must have been made for the same box.
+  void Merge(const Histograms& o);
+};

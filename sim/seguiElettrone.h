@@ -1,0 +1,42 @@
+#pragma once
+// One electron of an experiment, start to fate: the driver with the caller's
+// store, the distributions when asked for, and the counts.
+#include "sim/blocchi.h"
+#include "sim/percorso.h"
+#include "sim/registroConteggi.h"
+
+// Counts and, optionally, distributions that a run adds electrons to.
+struct Raccolta {
+  Tally tally;
+  Histograms* histograms = nullptr;
+};
+
+template <class Registro>
+EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xAsse, double zAsse,
+                             double energiaFascio, const ImpostazioniPercorso& imp, Registro& registro,
+                             Raccolta& raccolta) {
+  const SampleBox box = BoxOf(campione);
+  EsitoPercorso esito;
+  ElectronFate fate;
+  if (raccolta.histograms) {
+    RegistroConteggi conteggi(campione, xAsse, zAsse, *raccolta.histograms);
+    conteggi.Inizia(calc);
+    DueRegistri<Registro, RegistroConteggi> entrambi{registro, conteggi};
+    esito = calc.Segui(entrambi, energiaFascio, imp);
+    fate = ClassifyExit(esito, box);
+    conteggi.Concludi(fate, esito, energiaFascio);
+  } else {
+    esito = calc.Segui(registro, energiaFascio, imp);
+    fate = ClassifyExit(esito, box);
+  }
+  raccolta.tally.Count(esito, fate, calc.EnergiaFinaleTroppoAlta(), energiaFascio);
+  return esito;
+}
+
+// From the experiment's entry point.
+template <class Registro>
+EsitoPercorso FollowElectron(Calcola& calc, const Experiment& x, const ImpostazioniPercorso& imp, Registro& registro,
+                             Raccolta& raccolta) {
+  StartElectron(calc, x);
+  return FollowElectron(calc, x.campione, x.xSorgente, x.zSorgente, x.energiaFascio, imp, registro, raccolta);
+}
