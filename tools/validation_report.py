@@ -257,6 +257,7 @@ class Report:
         self.summary = []     # key numbers for the top of the report
         self.notes = []       # warnings from the runs
         self.skipped = []     # figures this runner cannot make
+        self.meas_scatter = {}  # (Z, E0) -> half the range of the measured values, relative
         q = args.quick
         self.n_eta = 300 if q else args.electrons_eta
         self.n_film = 300 if q else args.electrons_film
@@ -326,6 +327,9 @@ class Report:
                 eta, se = table[(z, e)]
                 meas = measured_near(self.measured, z, e)
                 mm = sum(m["eta"] for m in meas) / len(meas) if meas else None
+                if meas:
+                    vals = [m["eta"] for m in meas]
+                    self.meas_scatter[(z, e)] = (max(vals) - min(vals)) / 2 / mm
                 r = (eta - mm) / mm if mm else None
                 if r is not None:
                     rel_meas[(z, e)] = r
@@ -345,16 +349,19 @@ class Report:
               f"{self.runner.caption(self.n_eta, 'a bulk cube of 100 µm')}; normal incidence, "
               f"Z = {', '.join(str(z) for z in zs)}.*", "",
               "Relative difference of the simulated η from the mean of the measured points at that "
-              "energy (n = number of measured points averaged) and from each fit:", "",
-              "| element | E0 (keV) | η simulated | η measured (n) | vs measured | vs Reuter | "
-              "vs Heinrich | vs August & Wernisch |",
-              "|---|---|---|---|---|---|---|---|"]
+              "energy (n = number of measured points averaged; their scatter is given as half the range "
+              "between the lowest and the highest, relative to the mean) and from each fit:", "",
+              "| element | E0 (keV) | η simulated | η measured (n) | measured ± half range | vs measured | "
+              "vs Reuter | vs Heinrich | vs August & Wernisch |",
+              "|---|---|---|---|---|---|---|---|---|"]
         for z, e, eta, se, mm, n, r, rr, rh, ra in rows:
             if mm is None and z not in (6, 13, 14, 29, 47, 79):
                 continue
             meas_txt = f"{mm:.3f} ({n})" if mm is not None else "–"
             r_txt = fmt_pct(r) if r is not None else "–"
-            md.append(f"| {self.sym(z)} | {e:g} | {eta:.3f} ± {se:.3f} | {meas_txt} | {r_txt} | "
+            sc = self.meas_scatter.get((z, e))
+            sc_txt = f"±{100 * sc:.1f} %" if sc is not None else "–"
+            md.append(f"| {self.sym(z)} | {e:g} | {eta:.3f} ± {se:.3f} | {meas_txt} | {sc_txt} | {r_txt} | "
                       f"{fmt_pct(rr)} | {fmt_pct(rh)} | {fmt_pct(ra)} |")
         md.append("")
         # overall against the energy-dependent fit
@@ -362,7 +369,7 @@ class Report:
             light = [(table[(z, e)][0] - eta_august(z, e)) / eta_august(z, e) for z in zs if z <= 30]
             heavy = [(table[(z, e)][0] - eta_august(z, e)) / eta_august(z, e) for z in zs if z >= 70]
             if light and heavy:
-                md.append(f"- {e:g} keV: against August & Wernisch, Z ≤ 30 differs by "
+                md.append(f"- {e:g} keV, against August & Wernisch: Z ≤ 30 differs by "
                           f"{fmt_pct(min(light))} to {fmt_pct(max(light))} (mean {fmt_pct(sum(light) / len(light))}); "
                           f"Z ≥ 70 by {fmt_pct(min(heavy))} to {fmt_pct(max(heavy))} "
                           f"(mean {fmt_pct(sum(heavy) / len(heavy))}).")
@@ -539,6 +546,9 @@ class Report:
                 box = (4 * r, 2 * r, 4 * r)
                 [(s, h)] = self.runner.run([z], [e], box, self.n_depth, histograms=True)
                 check_summary(s, self.notes, f"depth {self.sym(z)} {e:g} keV")
+                beyond = (h.get("outside") or {}).get("max_depth", 0)
+                if beyond:
+                    self.notes.append(f"depth {self.sym(z)} {e:g} keV: {beyond} maximum depths beyond the box")
                 md_h = h["max_depth"]
                 edges, counts = md_h["edges"], md_h["counts"]
                 n = s["electrons"]
@@ -632,9 +642,16 @@ class Report:
               f"{self.runner.caption(self.n_hist, 'a bulk cube of 100 µm')}.*", "",
               "| element | η | mean E/E0 | median E/E0 | most probable E/E0 (bin centre) |",
               "|---|---|---|---|---|"]
-        for z, eta, mean, peak, med, _ in rows:
+        for z, eta, mean, peak, med, runner_mean in rows:
             md.append(f"| {self.sym(z)} | {eta:.3f} | {mean:.3f} | {med:.3f} | {peak:.3f} |")
-        md.append("")
+            if runner_mean is not None and abs(runner_mean / 20.0 - mean) > 0.01:
+                self.notes.append(f"spectrum {self.sym(z)}: mean E/E0 from the histogram {mean:.3f}, "
+                                  f"from the summary {runner_mean / 20.0:.3f}")
+        md += ["", "No measured spectrum was found to type in (see reference/README.md), so this figure "
+               "is not compared with data; it shows the shape the model gives: the heavier element "
+               "backscatters more electrons and with less energy lost." if rows[1][3] > rows[0][3]
+               and rows[1][1] > rows[0][1] else "No measured spectrum was found to type in (see "
+               "reference/README.md), so this figure is not compared with data.", ""]
         self.spec_rows = rows
         self.md += md
 
@@ -656,8 +673,11 @@ class Report:
         img_data = [[1e6 * sums[i][j] / n / (dz[i] * dx[j]) for j in range(len(dx))] for i in range(len(dz))]
         vmax = max(max(row) for row in img_data)
         fig, ax = plt.subplots(figsize=(7.5, 5.5))
+        cmap = plt.get_cmap("inferno").copy()
+        cmap.set_bad("black")
+        cmap.set_under("black")
         im = ax.imshow(img_data, extent=[xe[0] / 1000, xe[-1] / 1000, de[-1] / 1000, de[0] / 1000],
-                       aspect="equal", cmap="inferno", norm=LogNorm(vmin=vmax * 1e-4, vmax=vmax),
+                       aspect="equal", cmap=cmap, norm=LogNorm(vmin=vmax * 1e-4, vmax=vmax),
                        interpolation="nearest")
         import math as _m
         th = [_m.pi * i / 100 for i in range(101)]
@@ -682,12 +702,18 @@ class Report:
                 break
             acc += v
         frac = total / n / e
+        bal = s.get("energy_balance")
+        if bal:
+            self.notes += [] if abs(bal["deposited_kev"] - total) <= 1e-6 * bal["beam_kev"] + 1e-9 else [
+                f"deposit map Fe: the map holds {total:.1f} keV, the energy balance says "
+                f"{bal['deposited_kev']:.1f} keV deposited"]
+        out_of_map = (h.get("outside") or {}).get("deposit_kev", 0.0)
         self.map_numbers = (r, d90, frac, s["backscatter_coefficient"])
         self.md += ["## 6. Interaction volume of iron at 20 keV", "",
                     f"![interaction volume]({img})", "",
                     f"*Figure 6. Energy deposited in bulk Fe at 20 keV (histogram `deposit_map`), depth "
-                    f"against x, summed over z, logarithmic colour scale over four decades; the dashed "
-                    f"half circle has the Kanaya–Okayama radius. "
+                    f"against x, summed over z, logarithmic colour scale over four decades (black: less, "
+                    f"or nothing); the dashed half circle has the Kanaya–Okayama radius. "
                     f"{self.runner.caption(self.n_hist, f'{box[0]:.0f} × {box[1]:.0f} × {box[2]:.0f} nm (x × depth × z)')}.*",
                     "",
                     f"The map holds {100 * frac:.1f} % of the beam energy"
@@ -695,6 +721,7 @@ class Report:
                        f"{100 * s['backscattered_energy_fraction']:.1f} % (sum "
                        f"{100 * (frac + s['backscattered_energy_fraction']):.1f} %)"
                        if s.get("backscattered_energy_fraction") is not None else "")
+                    + (f"; {out_of_map:.1f} keV fell outside the map" if out_of_map else "")
                     + f"; η = {s['backscatter_coefficient']:.3f}. 90 % of the mapped energy lies above "
                     f"{d90:.0f} nm, {d90 / r:.2f} R_KO.", ""]
 
@@ -741,28 +768,48 @@ class Report:
             by_el = {}
             for (z, e), r in sorted(self.rel_meas.items()):
                 by_el.setdefault(z, []).append((e, r))
-            out.append("- **η against measurements** (simulated minus the mean of the measured points at "
-                       "10, 20 and 30 keV, relative to it; the last figure is one standard error of the "
-                       "simulated η, relative):")
+            out.append("- **η against measurements** at 10, 20 and 30 keV (simulated minus the mean of the "
+                       "measured points, relative to it). An element *agrees* when the mean difference is "
+                       "within the larger of 5 %, two standard errors of the simulation and the scatter of "
+                       "the measurements themselves (half their range):")
+            agree, high, low = [], [], []
+            verdict = {}
             for z, lst in sorted(by_el.items()):
                 mean = sum(r for _, r in lst) / len(lst)
                 se = max(self.eta_table[(z, e)][1] / self.eta_table[(z, e)][0] for e, _ in lst)
-                word = ("agrees" if abs(mean) <= max(0.05, 2 * se) else
-                        "reads high" if mean > 0 else "reads low")
+                sc = max(self.meas_scatter.get((z, e), 0.0) for e, _ in lst)
+                tol = max(0.05, 2 * se, sc)
+                if abs(mean) <= tol:
+                    word, bucket = "agrees", agree
+                elif mean > 0:
+                    word, bucket = "reads high", high
+                else:
+                    word, bucket = "reads low", low
+                bucket.append(f"{self.sym(z)} ({fmt_pct(mean)})")
+                verdict[z] = word
                 out.append(f"  - {self.sym(z)}: " + ", ".join(f"{fmt_pct(r)} at {e:g} keV" for e, r in lst)
-                           + f"; mean {fmt_pct(mean)} — {word} (statistics ±{100 * se:.1f} %).")
+                           + f"; mean {fmt_pct(mean)} — **{word}** (tolerance ±{100 * tol:.1f} %: simulation "
+                           f"±{100 * 2 * se:.1f} % at 2σ, measurements ±{100 * sc:.1f} %).")
+            line = "- **In short:** "
+            if agree:
+                line += "agrees for " + ", ".join(agree) + ". "
+            if high:
+                line += "Reads high for " + ", ".join(high) + ". "
+            if low:
+                line += "Reads low for " + ", ".join(low) + ". "
+            out.append(line.strip())
             heavy = [r for (z, e), r in self.rel_meas.items() if z >= 70]
-            if heavy and sum(heavy) / len(heavy) > 0:
+            if heavy and all(verdict[z] == "reads high" for z in verdict if z >= 70):
                 out.append(f"- Heavy elements read high: gold by {fmt_pct(sum(heavy) / len(heavy))} on "
-                           f"average against the measurements. This is the known weakness of the screened "
-                           f"Rutherford cross section, which overestimates large-angle elastic scattering "
-                           f"by heavy atoms.")
+                           f"average against the measurements at 10–30 keV. This is the known weakness of the "
+                           f"screened Rutherford cross section, which overestimates large-angle elastic "
+                           f"scattering by heavy atoms.")
         if hasattr(self, "eta_table"):
             for e in (10.0, 20.0, 30.0):
                 hv = [(z, (v[0] - eta_august(z, e)) / eta_august(z, e))
                       for (z, ee), v in self.eta_table.items() if ee == e and z >= 70]
                 if hv:
-                    out.append(f"- Against August & Wernisch at {e:g} keV, Z ≥ 70 reads high by "
+                    out.append(f"- Against August & Wernisch at {e:g} keV, Z ≥ 70 differs by "
                                f"{fmt_pct(min(r for _, r in hv))} to {fmt_pct(max(r for _, r in hv))}.")
         if hasattr(self, "eta_e_table"):
             t = self.eta_e_table
@@ -803,10 +850,17 @@ class Report:
                 for z, v in self.film.items()) + "; T at 0.5 R_KO: " + ", ".join(
                 f"{self.sym(z)} {v[1]:.2f}" for z, v in self.film.items()) + ".")
         if hasattr(self, "depth_rows"):
-            ratios = [(z, e, p95 / r, deepest / r) for z, e, r, _, _, p95, deepest, _, _ in self.depth_rows]
-            out.append("- Maximum depth: 95 % of the electrons stay above "
-                       f"{min(x[2] for x in ratios):.2f}–{max(x[2] for x in ratios):.2f} R_KO, the deepest "
-                       f"reach {min(x[3] for x in ratios):.2f}–{max(x[3] for x in ratios):.2f} R_KO.")
+            parts = []
+            for z in sorted({row[0] for row in self.depth_rows}):
+                rr = [(p95 / r, deepest / r) for zz, e, r, _, _, p95, deepest, _, _ in self.depth_rows if zz == z]
+                parts.append(f"{self.sym(z)} {min(x[0] for x in rr):.2f}–{max(x[0] for x in rr):.2f} "
+                             f"(deepest {min(x[1] for x in rr):.2f}–{max(x[1] for x in rr):.2f})")
+            deeper = sum(1 for row in self.depth_rows if row[6] > row[2] * 1.0001)
+            out.append("- Maximum depth at 10–30 keV, 95 % point in units of the Kanaya–Okayama range R_KO: "
+                       + ", ".join(parts) + ". "
+                       + ("No electron went deeper than R_KO."
+                          if deeper == 0 else f"In {deeper} of {len(self.depth_rows)} configurations some "
+                          f"electrons went deeper than R_KO."))
         if hasattr(self, "spec_rows"):
             out.append("- BSE spectra at 20 keV: mean E/E0 " + ", ".join(
                 f"{self.sym(z)} {m:.3f}" for z, _, m, _, _, _ in self.spec_rows) + "; most probable E/E0 "
