@@ -6,7 +6,6 @@ exists) one quick figure from the real runner. Runs in a few seconds:
     python3 tests/report/test_validation_report.py [path/to/varnisk-sim]
 """
 import csv
-import importlib.util
 import math
 import os
 import sys
@@ -17,9 +16,8 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 SIM = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else REPO / "build" / "varnisk-sim"
 
-spec = importlib.util.spec_from_file_location("validation_report", REPO / "tools" / "validation_report.py")
-vr = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(vr)
+sys.path.insert(0, str(REPO / "tools"))
+import validation_report as vr  # noqa: E402
 
 
 class Formulas(unittest.TestCase):
