@@ -16,6 +16,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 SIM = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else REPO / "build" / "varnisk-sim"
 
+sys.dont_write_bytecode = True  # no __pycache__ left in tools/
 sys.path.insert(0, str(REPO / "tools"))
 import validation_report as vr  # noqa: E402
 
