@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   libopenmpi-dev openmpi-bin
   libcli11-dev nlohmann-json3-dev
+  python3 python3-matplotlib
   xvfb xauth
 )
 missing=()
