@@ -4,7 +4,8 @@
 //
 // Each iteration runs one block of 1000 electrons, then as many scattering
 // steps at the beam energy as that block took inside, so that a busy machine
-// weighs on both alike. Counters:
+// weighs on both alike; both are timed in the thread's CPU time, which a
+// shared machine disturbs less than the wall clock. Counters:
 //   ns_per_electron   the blocks' time per electron
 //   inside_steps      steps per electron that started inside the sample
 //   all_steps         steps per electron computed (the inside ones, the
@@ -12,12 +13,17 @@
 //   step_ns           one scattering step (see BM_ScatteringStep)
 //   ratio             ns_per_electron / (inside_steps * step_ns)
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include "bench/core/banco.h"
 
 namespace {
-using Orologio = std::chrono::steady_clock;
 constexpr uint32_t seme = 5489;
+
+double NsCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e9 + t.tv_nsec;
+}
 
 void BM_ElectronSummary(benchmark::State& state) {
   const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), 20.0);
@@ -31,20 +37,20 @@ void BM_ElectronSummary(benchmark::State& state) {
     const banco::ContoBlocco conto = banco::ContaBlocco(x, electronsPerBlock, semeBlocco);
     state.ResumeTiming();
 
-    const auto t0 = Orologio::now();
+    const double t0 = NsCpu();
     const Tally t = engine.Run(BlockFirst(blocco), electronsPerBlock, semeBlocco, nullptr);
-    const auto t1 = Orologio::now();
+    const double t1 = NsCpu();
     for (uint64_t i = 0; i < conto.passiDentro; ++i) passi.Passo();
     benchmark::DoNotOptimize(passi.Calc().energiaDopo);
-    const auto t2 = Orologio::now();
+    const double t2 = NsCpu();
 
     // The counting pass must have followed the very electrons the engine ran.
     if (t.steps != conto.passiTotali || t.electrons != electronsPerBlock) {
       state.SkipWithError("the counting pass and the engine disagree");
       break;
     }
-    nsBlocchi += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    nsPassi += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    nsBlocchi += t1 - t0;
+    nsPassi += t2 - t1;
     elettroni += t.electrons, dentro += conto.passiDentro, fatti += conto.passiFatti;
     passiMisurati += conto.passiDentro;
     ++blocco;
