@@ -1,8 +1,8 @@
 #!/bin/sh
 # Whether two builds of varnisk-sim give the same bytes: for a table of
-# materials, energies and sample sizes, the summary of a blocks run on two
-# threads, the summary of a single-stream run, and the summary and
-# trajectories file of a single-stream run that stores every point.
+# materials, energies and sample sizes, the summaries of blocks runs on the
+# default one thread and on two, the summary of a single-stream run, and the
+# summary and trajectories file of a single-stream run that stores every point.
 #
 # usage: bench/same_bits.sh OLD_SIM NEW_SIM [data dir]
 # ELECTRONS (default 3000) sets the summary runs, TRAJ_ELECTRONS (default 40)
@@ -59,6 +59,8 @@ compare() {  # label, then the options of both runs
 echo "$cases" | while read -r material kev sx sy sz; do
   [ -n "$material" ] || continue
   common="$material --energy $kev --size-x $sx --size-y $sy --size-z $sz --seed 7"
+  # shellcheck disable=SC2086
+  compare "blocks $common" $common --electrons "$electrons"
   # shellcheck disable=SC2086
   compare "blocks 2 threads $common" $common --electrons "$electrons" --threads 2
   # shellcheck disable=SC2086
