@@ -59,7 +59,6 @@ void PassiDentro::Riparti() {
   calc_.xAttuale = c.centroX, calc_.yAttuale = c.centroY, calc_.zAttuale = c.centroZ;
   calc_.xPrecedente = c.centroX, calc_.yPrecedente = c.centroY + 0.001, calc_.zPrecedente = c.centroZ;
   fatti_ = 0;
-  ++ripartenze_;
 }
 
 SoloMatematica::SoloMatematica(const Experiment& x, uint32_t seme)
@@ -68,9 +67,10 @@ SoloMatematica::SoloMatematica(const Experiment& x, uint32_t seme)
 }
 
 double SoloMatematica::Passo() {
-  // The engine reads the energy and the material from memory at every step;
-  // laundering the energy keeps the compiler from taking the per-step
-  // arithmetic out of the loop (what depends on the material alone may go).
+  // The engine reads the energy and the material from memory at every step.
+  // Should the compiler see through the call (link-time optimisation),
+  // laundering the energy keeps it from taking the per-step arithmetic out of
+  // the benchmark's loop.
   double e = energia_;
 #if defined(__x86_64__)
   asm volatile("" : "+x"(e));

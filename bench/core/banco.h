@@ -17,8 +17,8 @@ Experiment Esperimento(int z, double kev, double nm = 20000.0);
 // step goes through Calcola::CalcolaStep and moves the points on as the
 // driver does, so that each step starts where the last one ended. The energy
 // is put back each time, and the electron back to the centre after
-// passiPerGiro steps or if a step ends outside (never the case at 20 keV in a
-// 20 um cube, where paths are nanometres long).
+// passiPerGiro steps or if a step ends outside (rare at 20 keV in a 20 um
+// cube, where paths are nanometres long).
 class PassiDentro {
 public:
   static constexpr int passiPerGiro = 1024;
@@ -34,7 +34,6 @@ public:
     if (calc_.prima != regioneDentro || ++fatti_ == passiPerGiro) Riparti();
   }
   const Calcola& Calc() const { return calc_; }
-  uint64_t Ripartenze() const { return ripartenze_; }
 
 private:
   void Riparti();
@@ -45,7 +44,6 @@ private:
   double energia_ = 0.0;
   uint32_t elettroni_ = 0;
   int fatti_ = 0;
-  uint64_t ripartenze_ = 0;
 };
 
 // The arithmetic of one scattering step and nothing else: the screening
