@@ -46,12 +46,13 @@ blocks_of() { awk -v k="$1" -v b="$2" 'BEGIN { n = int((k + b - 1) / b); if (n <
 rate() { awk -v k="$1" -v t="$2" 'BEGIN { printf "%.0f", k / t }'; }
 
 # Start-up: the shortest of three one-electron runs.
-startup=$(for i in 1 2 3; do timed_run 1 --element 29 --energy 20 --threads 1; echo; done | sort -n | head -1)
+startup=$(for _ in 1 2 3; do timed_run 1 --element 29 --energy 20 --threads 1; echo; done | sort -n | head -1)
 # Time each run spends past start-up; at least half the target.
 net=$(awk -v g="$target" -v s="$startup" 'BEGIN { n = g - s; printf "%.4f", n < g / 2 ? g / 2 : n }')
 echo "# varnisk-sim, 20 um cube, whole runs of about ${target} s (start-up ${startup} s included);"
 echo "# two threads run twice the electrons. Load average at start:$(uptime | sed 's/.*load average://')"
 printf '%-3s %4s %9s %13s %13s %13s %7s\n' el keV electrons "1 thread/s" "2 threads/s" "single/s" 2t/1t
+# shellcheck disable=SC2086 # the list is split into its words on purpose
 set -- $elements
 while [ $# -ge 2 ]; do
   z=$1
