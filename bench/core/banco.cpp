@@ -97,9 +97,7 @@ namespace {
 struct ContaDentro {
   const _Campione& c;
   ContoBlocco& conto;
-  void Passo(int, const Calcola& k, double) {
-    if (WoBinIch(c, k.xInizio, k.yInizio, k.zInizio) == regioneDentro) ++conto.passiDentro;
-  }
+  void Passo(int, const Calcola&, double, bool partitoDentro) { conto.passiDentro += partitoDentro ? 1 : 0; }
   void Chiudi(const EsitoPercorso& esito) {
     conto.passiFatti += static_cast<uint64_t>(esito.passiFatti);
     conto.passiTotali += static_cast<uint64_t>(esito.ultimoPunto);
