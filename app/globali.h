@@ -35,5 +35,6 @@ void ImpostaRaccolta(Raccolta* raccolta);
 void NuovoEsperimento();
 void ImpostaAlNuovoEsperimento(void (*alNuovo)());
 
-// Start-up of the simulation state: tables, sample, beam.
+// Start-up of the simulation state: finds the data (see TrovaDati), reads the
+// tables, defines the sample and the beam.
 void mySysInit();

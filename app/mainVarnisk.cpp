@@ -1,10 +1,12 @@
 #include "app/mainVarnisk.h"
 #include <wx/cmdline.h>
-#include <wx/msgout.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
+#include <wx/msgout.h>
 #include "app/globali.h"
 #include "app/lingua.h"
 #include "app/linguaSalvata.h"
+#include "app/percorsi.h"
 #include "app/raccoltaFinestra.h"
 #include "sim/avviso.h"
 #include "ui/VarniskFrame.h"
@@ -14,6 +16,18 @@ namespace {
 // The engine's messages are Italian keys of the catalog.
 void AvvisoInFinestra(const wxString& testo, const wxString& titolo) {
   wxMessageBox(wxGetTranslation(testo), titolo, wxOK | wxICON_INFORMATION);
+}
+
+// Without its data the program runs with empty tables; the user learns why
+// and where the data were looked for.
+void AvvisaDatiMancanti() {
+  wxString testo = Tr("Dati non trovati in:\n\n");
+  for (const std::string& cartella : CartelleDatiPossibili())
+    testo << "    " << (cartella.empty() ? wxGetCwd() : wxString::FromUTF8(cartella)) << "\n";
+  testo << Tr(
+      "\nIn nessuna di queste cartelle c'è ini/ con le tabelle degli elementi, dei composti e del campione: "
+      "il programma parte con le tabelle vuote.");
+  wxMessageBox(testo, "Varnisk", wxOK | wxICON_WARNING);
 }
 }  // namespace
 
@@ -67,6 +81,9 @@ bool MainVarniskApp::OnInit() {
   else g_varnisk.mtRandom.InitRandom();
   DatiFinestra().semeFisso = semeFisso;
   DatiFinestra().seme = semeFisso ? seme : 0;
+  // Once the loop runs, over the main window: a box now would let the loop
+  // paint frames before the generator was seeded.
+  if (!ContieneDati(PercorsoDati(""))) CallAfter([] { AvvisaDatiMancanti(); });
   return true;
 }
 

@@ -1,8 +1,24 @@
 #include "app/percorsi.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <wx/app.h>
+#include <wx/stdpaths.h>
+
+namespace fs = std::filesystem;
+
 namespace {
 std::string cartellaDati;
+
+// Absolute and without "." or "..", for telling two places apart.
+fs::path Normale(const std::string& cartella) {
+  std::error_code errore;
+  const fs::path assoluta = fs::absolute(cartella.empty() ? fs::path(".") : fs::path(cartella), errore);
+  return (errore ? fs::path(cartella) : assoluta).lexically_normal();
 }
+}  // namespace
 
 void ImpostaCartellaDati(const std::string& cartella) {
   cartellaDati = cartella;
@@ -10,3 +26,45 @@ void ImpostaCartellaDati(const std::string& cartella) {
 }
 
 std::string PercorsoDati(const std::string& relativo) { return cartellaDati + relativo; }
+
+bool ContieneDati(const std::string& cartella) {
+  const fs::path radice = cartella.empty() ? fs::path() : fs::path(cartella);
+  std::error_code errore;
+  for (const char* file : {"ini/defAtomieDens.VarniskDati", "ini/defComposti.VarniskDati", "ini/sample.ini"})
+    if (!fs::is_regular_file(radice / file, errore)) return false;
+  return true;
+}
+
+std::vector<std::string> CartelleDatiPossibili() {
+  std::vector<std::string> cartelle{""};
+  // The executable's place needs the application object; without one (a
+  // library test) only the other places are searched.
+  if (wxApp::GetInstance()) {
+    const fs::path eseguibile(std::string(wxStandardPaths::Get().GetExecutablePath().fn_str()));
+    if (eseguibile.has_parent_path()) {
+      cartelle.push_back(eseguibile.parent_path().string());
+      cartelle.push_back((eseguibile.parent_path() / VARNISK_DATI_DA_ESEGUIBILE).lexically_normal().string());
+    }
+  }
+  cartelle.push_back(VARNISK_DATI_INSTALLATI);
+  // The same place reached twice is searched and named once.
+  std::vector<std::string> diverse;
+  for (const std::string& c : cartelle)
+    if (std::none_of(diverse.begin(), diverse.end(), [&](const std::string& d) { return Normale(d) == Normale(c); }))
+      diverse.push_back(c);
+  return diverse;
+}
+
+bool CercaCartellaDati(const std::vector<std::string>& cartelle) {
+  for (const std::string& c : cartelle)
+    if (ContieneDati(c)) {
+      ImpostaCartellaDati(c);
+      return true;
+    }
+  return false;
+}
+
+bool TrovaDati() {
+  if (!cartellaDati.empty() || ContieneDati("")) return ContieneDati(cartellaDati);
+  return CercaCartellaDati(CartelleDatiPossibili());
+}

@@ -1,6 +1,8 @@
 #include "app/globali.h"
+#include "app/percorsi.h"
 
 void mySysInit() {
+  TrovaDati();
   Atomo.LeggiDati();
   Composto.LeggiDati();
   definisciCampione();

@@ -40,6 +40,9 @@ add_dependencies(varnisk_gui varnisk_catalogs)
 
 add_executable(varnisk app/main.cpp)
 target_link_libraries(varnisk PRIVATE varnisk_gui)
+install(TARGETS varnisk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES desktop/varnisk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES desktop/varnisk.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 
 # menu commands, selection windows, help windows: the legend picture's generator
 add_executable(varnisk-make-legend tools/makeLegend.cpp)
@@ -47,3 +50,10 @@ target_include_directories(varnisk-make-legend PRIVATE ${wxWidgets_INCLUDE_DIRS}
 target_compile_definitions(varnisk-make-legend PRIVATE ${wxWidgets_DEFINITIONS})
 target_compile_options(varnisk-make-legend PRIVATE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(varnisk-make-legend PRIVATE varnisk_core ${wxWidgets_LIBRARIES})
+
+# The desktop menu's icon, desktop/varnisk.png: varnisk-make-icon desktop/varnisk.png
+add_executable(varnisk-make-icon desktop/disegnaIcona.cpp)
+target_include_directories(varnisk-make-icon PRIVATE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(varnisk-make-icon PRIVATE ${wxWidgets_DEFINITIONS})
+target_compile_options(varnisk-make-icon PRIVATE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(varnisk-make-icon PRIVATE varnisk_core ${wxWidgets_LIBRARIES})

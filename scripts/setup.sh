@@ -8,7 +8,9 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
+  libopenmpi-dev openmpi-bin
   libcli11-dev nlohmann-json3-dev
+  python3 python3-matplotlib
   gettext
   xvfb xauth
 )

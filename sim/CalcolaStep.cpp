@@ -19,8 +19,21 @@ double Calcola::ZPow067InMemoria(double z) {
   return potenzaZ_;
 }
 
+namespace {
+// WoBinIch's test for a sample of positive density (the closed box), and its
+// strict form (the open box), read here where the bounds are at hand.
+inline bool NellaScatolaChiusa(const _Campione& c, double x, double y, double z) {
+  return c.xMin <= x && x <= c.xMax && c.yMin <= y && y <= c.yMax && c.zMin <= z && z <= c.zMax;
+}
+inline bool NellaScatolaAperta(const _Campione& c, double x, double y, double z) {
+  return c.xMin < x && x < c.xMax && c.yMin < y && y < c.yMax && c.zMin < z && z < c.zMax;
+}
+}  // namespace
+
 int Calcola::CalcolaStep(int step) {
-  DoveSono(true);
+  const _Campione& campione = *this->campione;
+  const bool dentro = campione.densitaMedia > 0 && NellaScatolaChiusa(campione, xAttuale, yAttuale, zAttuale);
+  prima = dentro ? regioneDentro : regioneFuori;  // as DoveSono(true)
   xInizio = xAttuale;
   yInizio = yAttuale;
   zInizio = zAttuale;
@@ -35,8 +48,6 @@ int Calcola::CalcolaStep(int step) {
   Direzione dir = lunghezza > 0 ? Direzione{d1 / lunghezza, d2 / lunghezza, d3 / lunghezza}
                                 : Direzione{0.0, 1.0, 0.0};
 
-  const bool dentro = prima == regioneDentro;
-  const _Campione& campione = *this->campione;
   const double rho = dentro ? campione.densitaMedia : 0.0;
   double e1, e2, e3;
   if (rho > 0) {
@@ -60,7 +71,17 @@ int Calcola::CalcolaStep(int step) {
     e2 = a2 + freePath * dir.cb;
     e3 = a3 + freePath * dir.cc;
     xFine = k * e2, yFine = -k * e3, zFine = -k * e1;
-    CercaCambioFase(step);
+    // From the closed box into its interior no face can cut the step and the
+    // end is inside: CercaCambioFase would only set the bounds, DoveSono(false)
+    // would say inside. Most steps end here.
+    const bool restaDentro = NellaScatolaAperta(campione, xFine, yFine, zFine);
+    if (restaDentro) {
+      r1Max = campione.zMax, r1Min = campione.zMin;
+      r2Max = campione.xMax, r2Min = campione.xMin;
+      r3Max = campione.yMax, r3Min = campione.yMin;
+    } else {
+      CercaCambioFase(step);
+    }
 
     energiaDopo = energia - EnergyLossKeV(rho, z, pesoA, e, j, freePath);
     if (energiaDopo < 0) energiaDopo = 0;
@@ -70,6 +91,7 @@ int Calcola::CalcolaStep(int step) {
       *contatoreEnergia += energiaDopo;
       *contatoreElettroni += 1;
     }
+    if (restaDentro) return prima = regioneDentro;
   } else {
     // Straight flight of 1 cm, no loss, no draw.
     e1 = a1 + dir.ca;

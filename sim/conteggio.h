@@ -2,6 +2,7 @@
 // The counts of a run, filled electron by electron and added block by block.
 #include <cstdint>
 #include "sim/destino.h"
+#include "sim/sommaEsatta.h"
 
 struct Tally {
   uint64_t electrons = 0;
@@ -37,7 +38,7 @@ struct Tally {
     warnings += warning ? 1 : 0;
   }
 
-  // Adding in a fixed order keeps the sums bit for bit whatever ran them.
+  // Plain addition: the sums then depend on the order (see RunTotals).
   void Add(const Tally& o) {
     electrons += o.electrons;
     for (int i = 0; i < fateCount; ++i) fate[i] += o.fate[i];
@@ -51,5 +52,44 @@ struct Tally {
     energySide += o.energySide;
     energyMissed += o.energyMissed;
     energyAtLimit += o.energyAtLimit;
+  }
+};
+
+// The totals of a run made of blocks: counts, and sums that are the same
+// whatever the order or grouping in which blocks and parts are added.
+struct RunTotals {
+  Tally counts;  // its energies are unused: the exact sums below hold them
+  SommaEsatta counterEnergia, energyBackscattered, energyTransmitted, energySide, energyMissed, energyAtLimit;
+
+  void Add(const Tally& block) {
+    Tally c = block;
+    c.counterEnergia = c.energyBackscattered = c.energyTransmitted = c.energySide = c.energyMissed =
+        c.energyAtLimit = 0.0;
+    counts.Add(c);
+    counterEnergia.Add(block.counterEnergia);
+    energyBackscattered.Add(block.energyBackscattered);
+    energyTransmitted.Add(block.energyTransmitted);
+    energySide.Add(block.energySide);
+    energyMissed.Add(block.energyMissed);
+    energyAtLimit.Add(block.energyAtLimit);
+  }
+  void Add(const RunTotals& o) {
+    counts.Add(o.counts);
+    counterEnergia.Add(o.counterEnergia);
+    energyBackscattered.Add(o.energyBackscattered);
+    energyTransmitted.Add(o.energyTransmitted);
+    energySide.Add(o.energySide);
+    energyMissed.Add(o.energyMissed);
+    energyAtLimit.Add(o.energyAtLimit);
+  }
+  Tally Result() const {
+    Tally t = counts;
+    t.counterEnergia = counterEnergia.Value();
+    t.energyBackscattered = energyBackscattered.Value();
+    t.energyTransmitted = energyTransmitted.Value();
+    t.energySide = energySide.Value();
+    t.energyMissed = energyMissed.Value();
+    t.energyAtLimit = energyAtLimit.Value();
+    return t;
   }
 };

@@ -27,8 +27,12 @@ double Histogram::Quantile(double q) const {
 }
 
 void EnergyMap::Merge(const EnergyMap& o) {
-  for (size_t i = 0; i < sums_.size() && i < o.sums_.size(); ++i) sums_[i] += o.sums_[i];
-  outside_ += o.outside_;
+  for (size_t i = 0; i < merged_.size() && i < o.sums_.size(); ++i) {
+    merged_[i].Add(o.merged_[i]);
+    merged_[i].Add(o.sums_[i]);
+  }
+  mergedOutside_.Add(o.mergedOutside_);
+  mergedOutside_.Add(o.outside_);
 }
 
 double EnergyMap::RowSum(int r) const {
@@ -38,7 +42,9 @@ double EnergyMap::RowSum(int r) const {
 }
 
 double EnergyMap::Total() const {
-  double s = 0;
+  SommaEsatta merged;
+  for (const SommaEsatta& m : merged_) merged.Add(m);
+  double s = merged.Value();
   for (double v : sums_) s += v;
   return s;
 }

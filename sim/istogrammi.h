@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "sample/mySample.h"
+#include "sim/sommaEsatta.h"
 
 class Histogram {
 public:
@@ -26,6 +27,13 @@ public:
     else ++counts_[b];
   }
   void Merge(const Histogram& o);
+  // Counts read back from a file; false when their number is not the bins'.
+  bool Restore(const std::vector<uint64_t>& counts, uint64_t outside) {
+    if (counts.size() != counts_.size()) return false;
+    counts_ = counts;
+    outside_ = outside;
+    return true;
+  }
 
   double Lo() const { return lo_; }
   double Hi() const { return hi_; }
@@ -48,7 +56,8 @@ private:
 class EnergyMap {
 public:
   EnergyMap() = default;
-  EnergyMap(Histogram rows, Histogram cols) : rows_(rows), cols_(cols), sums_(rows.Bins() * cols.Bins(), 0.0) {}
+  EnergyMap(Histogram rows, Histogram cols)
+      : rows_(rows), cols_(cols), sums_(rows.Bins() * cols.Bins(), 0.0), merged_(sums_.size()) {}
 
   // False when the point lies outside the map (nothing is added then).
   bool Add(double row, double col, double kev) {
@@ -60,19 +69,40 @@ public:
     sums_[static_cast<size_t>(r) * cols_.Bins() + c] += kev;
     return true;
   }
+  // Adds another map's sums in fixed point (see SommaEsatta): merging the
+  // same maps in any order or grouping gives the same bits.
   void Merge(const EnergyMap& o);
 
   const Histogram& Rows() const { return rows_; }
   const Histogram& Cols() const { return cols_; }
-  double Sum(int r, int c) const { return sums_[static_cast<size_t>(r) * cols_.Bins() + c]; }
+  double Sum(int r, int c) const {
+    const size_t i = static_cast<size_t>(r) * cols_.Bins() + c;
+    return merged_[i].Value() + sums_[i];
+  }
+  // Cell i's whole sum, exactly (for part files), and where to restore it.
+  SommaEsatta ExactSum(size_t i) const {
+    SommaEsatta s = merged_[i];
+    s.Add(sums_[i]);
+    return s;
+  }
+  SommaEsatta ExactOutside() const {
+    SommaEsatta s = mergedOutside_;
+    s.Add(outside_);
+    return s;
+  }
+  size_t Cells() const { return merged_.size(); }
+  void Restore(size_t i, const SommaEsatta& s) { merged_[i] = s, sums_[i] = 0.0; }
+  void RestoreOutside(const SommaEsatta& s) { mergedOutside_ = s, outside_ = 0.0; }
   double RowSum(int r) const;
   double Total() const;
-  double Outside() const { return outside_; }
+  double Outside() const { return mergedOutside_.Value() + outside_; }
 
 private:
   Histogram rows_, cols_;  // only their edges are used
-  std::vector<double> sums_;
+  std::vector<double> sums_;  // added directly, in the order of the additions
   double outside_ = 0;
+  std::vector<SommaEsatta> merged_;
+  SommaEsatta mergedOutside_;
 };
 
 // Depth below the top face and distance from the beam axis, in nm, of a

@@ -31,11 +31,12 @@ bool Append(FILE* from, FILE* to) {
 }  // namespace
 
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress) {
+                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
+                     uint64_t firstBlock, uint64_t endBlock) {
   const Histograms empty = histograms ? Histograms::For(experiment.campione, experiment.xSorgente, experiment.zSorgente)
                                       : Histograms{};
-  const uint64_t blocks = BlockCount(electrons);
-  std::atomic<uint64_t> next{0};
+  const uint64_t blocks = endBlock ? endBlock : BlockCount(electrons);
+  std::atomic<uint64_t> next{firstBlock};
   std::mutex mutex;
   std::condition_variable ready;
   std::map<uint64_t, Finished> finished;
@@ -74,13 +75,15 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
     ready.notify_one();
   };
 
-  const unsigned n = static_cast<unsigned>(std::min<uint64_t>(threads ? threads : 1, blocks ? blocks : 1));
+  const uint64_t mine = blocks > firstBlock ? blocks - firstBlock : 0;
+  const unsigned n = static_cast<unsigned>(std::min<uint64_t>(threads ? threads : 1, mine ? mine : 1));
   std::vector<std::thread> pool;
   running = n;
   for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
 
   RunOutcome out;
   out.histograms = empty;
+  out.blocksDone = firstBlock;
   uint64_t done = 0;
   {
     std::unique_lock lock(mutex);
@@ -89,7 +92,7 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
         Finished f = std::move(finished.begin()->second);
         finished.erase(finished.begin());
         lock.unlock();
-        out.tally.Add(f.tally);
+        out.totals.Add(f.tally);
         if (histograms) out.histograms.Merge(f.histograms);
         if (f.rows && !Append(f.rows, csv)) out.csvFailed = true;
         if (f.rowsFailed) out.csvFailed = true;
@@ -112,5 +115,7 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
   for (auto& [b, f] : finished)
     if (f.rows) std::fclose(f.rows);
   out.complete = out.blocksDone == blocks;
+  out.blocksDone -= firstBlock;
+  out.tally = out.totals.Result();
   return out;
 }

@@ -9,6 +9,7 @@
 
 struct RunOutcome {
   Tally tally;
+  RunTotals totals;          // the same counts with order-free sums (blocks only)
   Histograms histograms;     // filled when asked for
   uint64_t blocksDone = 0;   // blocks 0 .. blocksDone-1 are in the tally
   bool complete = false;     // every block ran
@@ -20,5 +21,8 @@ struct RunOutcome {
 // With `csv`, every electron's rows are written there in electron order
 // (the whole straight flight too with wholeFlight).
 // With `histograms`, the distributions are filled and added in block order.
+// Only blocks [firstBlock, endBlock) of the run run (a shard); endBlock 0
+// means every block.
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress);
+                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
+                     uint64_t firstBlock = 0, uint64_t endBlock = 0);

@@ -281,6 +281,20 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
              return {};
            });
   AddFlag(app, "--csv", "print the summary as CSV, one row per configuration, instead of JSON", o.csv);
+  AddValue(app, "--shard", "K/N",
+           "run only shard K of N (0 <= K < N) and print a part for 'varnisk-sim merge'",
+           [&o](const std::string& v) -> std::string {
+             const size_t slash = v.find('/');
+             uint64_t k = 0, n = 0;
+             const std::string what = "K/N with 0 <= K < N <= 1000000";
+             if (slash == std::string::npos || !ParseUnsigned(v.substr(0, slash), 1000000, k) ||
+                 !ParseUnsigned(v.substr(slash + 1), 1000000, n) || n == 0 || k >= n)
+               return what;
+             o.hasShard = true;
+             o.shardIndex = k;
+             o.shardCount = n;
+             return {};
+           });
 }
 
 }  // namespace
@@ -334,6 +348,10 @@ ParseStatus ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
 
   if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
     error = (extra.front().rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + Quoted(extra.front());
+    return ParseStatus::error;
+  }
+  if (out.hasShard && (out.singleStream || out.IsSweep())) {
+    error = "--shard splits one configuration's blocks: it cannot go with --single-stream or a list";
     return ParseStatus::error;
   }
   if (out.singleStream) {

@@ -62,6 +62,9 @@ struct SimOptions {
   bool verbose = false;
 
   std::string histograms;  // JSON path; empty: no file
+  // Run only shard shardIndex of shardCount (blocks split in contiguous runs).
+  bool hasShard = false;
+  uint64_t shardIndex = 0, shardCount = 1;
   bool csv = false;        // summary as CSV rows
 
   // Several configurations: JSON array (or CSV rows) instead of one object.

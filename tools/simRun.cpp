@@ -16,6 +16,7 @@
 #include "tools/materialName.h"
 #include "tools/outputHold.h"
 #include "tools/parallelRun.h"
+#include "tools/part.h"
 #include "tools/singleStream.h"
 #include "tools/summaryCsv.h"
 #include "tools/summaryJson.h"
@@ -108,6 +109,27 @@ bool WriteText(FILE* f, const std::string& text) {
 
 }  // namespace
 
+std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment) {
+  if (!o.dataDir.empty()) {
+    struct stat st {};
+    if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
+    ImpostaCartellaDati(o.dataDir);
+  }
+  if (o.IsSweep()) return "a list of materials or energies needs varnisk-sim";
+  std::vector<Configuration> configurations;
+  std::string refusal;
+  {
+    OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
+    wxLogNull quiet;
+    refusal = StartUp(o, configurations);
+  }
+  if (refusal.empty()) refusal = Apply(o, configurations.at(0));
+  if (!refusal.empty()) return refusal;
+  experiment = ExperimentOf(sample1, beam);
+  experiment.maxPassi = o.maxSteps;
+  return "";
+}
+
 int RunSimulation(const SimOptions& o) {
   if (!o.dataDir.empty()) {
     struct stat st {};
@@ -167,11 +189,14 @@ int RunSimulation(const SimOptions& o) {
       experiment.maxPassi = o.maxSteps;
       progress.SetBase(o.electrons * i);
       const auto start = std::chrono::steady_clock::now();
+      const uint64_t blocks = BlockCount(o.electrons);
+      const uint64_t firstBlock = o.hasShard ? ShardFirst(blocks, o.shardIndex, o.shardCount) : 0;
+      const uint64_t endBlock = o.hasShard ? ShardFirst(blocks, o.shardIndex + 1, o.shardCount) : blocks;
       const RunOutcome outcome =
           o.singleStream
               ? RunSingleStream(experiment, o.electrons, csv, o.trajectoriesAll, true, progress)
               : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, true, stopRequested,
-                          &progress);
+                          &progress, firstBlock, endBlock);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       complete = outcome.complete;
       csvFailed = csvFailed || outcome.csvFailed;
@@ -189,6 +214,29 @@ int RunSimulation(const SimOptions& o) {
       run.singleStream = o.singleStream;
       run.complete = outcome.complete;
       nlohmann::ordered_json summary = SummaryJson(run, outcome.tally, &outcome.histograms);
+      if (o.hasShard) {
+        // A part of a run: never complete on its own; `merge` adds the parts.
+        summary["complete"] = false;
+        summary["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
+        Part part;
+        part.configuration = {{"data",
+                               {{"elements", FileChecksum(PercorsoDati("ini/defAtomieDens.VarniskDati"))},
+                                {"compounds", FileChecksum(PercorsoDati("ini/defComposti.VarniskDati"))},
+                                {"sample_file", FileChecksum(PercorsoDati("ini/sample.ini"))}}},
+                              {"material", {{c.kind == Configuration::compound ? "compound" : "element", c.number}}},
+                              {"sample", summary["sample"]},
+                              {"energy_kev", summary["energy_kev"]},
+                              {"seed", o.seed},
+                              {"electrons", o.electrons},
+                              {"max_steps", o.maxSteps}};
+        part.firstBlock = firstBlock;
+        part.endBlock = outcome.complete ? endBlock : firstBlock + outcome.blocksDone;
+        part.totalBlocks = blocks;
+        part.totals = outcome.totals;
+        part.hasHistograms = true;
+        part.histograms = outcome.histograms;
+        summary["part"] = PartJson(part);
+      }
       nlohmann::ordered_json h = HistogramsJson(outcome.histograms);
       if (o.IsSweep()) {
         const char* key = c.kind == Configuration::compound ? "compound" : "element";

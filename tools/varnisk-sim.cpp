@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 #include "tools/simOptions.h"
+#include "tools/part.h"
 #include "tools/simRun.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "merge") return RunMerge({args.begin() + 1, args.end()});
   SimOptions options;
   std::string error;
   switch (ParseSimOptions(args, options, error)) {

@@ -120,11 +120,13 @@ void ListViewComboPopup::OnMouseClick(wxMouseEvent&) {
 // so a data file listed out of order still applies what the user saw. The
 // scale rows always sort in index order.
 void ListViewComboPopup::ApplicaRiga(int riga) {
+  // Nothing highlighted yet: a click on the blank area names no row, and the
+  // scale would turn position -1 into a value the list does not offer.
+  if (riga < 0 || riga >= GetItemCount()) return;
   if (modo != modoElemento && modo != modoComposto) {
     ApplicaScelta(modo, riga);
     return;
   }
-  if (riga < 0 || riga >= GetItemCount()) return;  // nothing highlighted yet
   long numero = 0;
   if (!NumeroInTesta(GetItemText(riga), &numero)) return;
   if (modo == modoElemento) {
@@ -198,12 +200,16 @@ ComboFrame::ComboFrame(const wxString& titolo, const wxString& etichetta, unsign
   pannello->SetSizer(sizer);
   sizer->SetSizeHints(pannello);
   Fit();
+  // At least 500 x 300, but never less than the contents need: the longer
+  // prompts of the size windows would push the drop-down out of sight.
+  wxSize client = GetClientSize();
+  client.IncTo(wxSize(500, 300));
+  SetClientSize(client);
   Centre(wxBOTH);
 
   timer = new wxTimer(this, idTimerCombo);
   timer->Start(100);
 
-  SetClientSize(500, 300);
   Show();
 }
 

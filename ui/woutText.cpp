@@ -1,10 +1,10 @@
 #include "ui/woutText.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
-#include <wx/textfile.h>
 
 #include "app/lingua.h"
 #include "app/percorsi.h"
@@ -25,20 +25,30 @@ MyAutoScrollingWindow::MyAutoScrollingWindow(wxWindow* parent)
 
 void MyAutoScrollingWindow::OnDraw(wxDC& dc) {
   dc.SetFont(fontTesto);
-  wxTextFile file;
-  bool aperto;
+  bool letto;
   {
     // A missing file is logged once, not at every repaint: a log box over the
     // window would expose it again and bring the next box.
     std::unique_ptr<wxLogNull> silenzio(aperturaFallita ? new wxLogNull : nullptr);
-    aperto = file.Open(PercorsoHelpComandi());
+    letto = testo.Aggiorna(PercorsoHelpComandi());
   }
-  aperturaFallita = !aperto;
-  if (!aperto) return;
-  wxString testo;
-  for (size_t n = 0; n < file.GetLineCount(); ++n) testo << file[n] << '\n';
-  file.Close();
-  dc.DrawText(testo, 1, 1);
+  aperturaFallita = !letto;
+  if (testo.NumeroRighe() == 0 || altezzaCarattere <= 0 || larghezzaCarattere <= 0) return;
+
+  // Only the lines and columns in view: laying out a long file whole would
+  // freeze the program at every repaint.
+  int x0 = 0, y0 = 0;
+  CalcUnscrolledPosition(0, 0, &x0, &y0);
+  const wxSize vista = GetClientSize();
+  const int primaRiga = std::max(0, (y0 - 1) / altezzaCarattere);
+  const int righeInVista = (y0 + vista.y - 1) / altezzaCarattere + 1 - primaRiga;
+  const size_t prima = static_cast<size_t>(primaRiga);
+  const size_t oltre = std::min(testo.NumeroRighe(), prima + static_cast<size_t>(std::max(0, righeInVista)));
+  // A character of the fixed-width font takes one cell or more (combining
+  // marks aside), so this many fill the view.
+  const size_t colonne = static_cast<size_t>(std::max(0, x0 + vista.x) / larghezzaCarattere + 1);
+  for (size_t n = prima; n < oltre; ++n)
+    dc.DrawText(testo.Riga(n, colonne), 1, 1 + static_cast<int>(n) * altezzaCarattere);
 }
 
 MyAutoFrame::MyAutoFrame(wxWindow* parent)

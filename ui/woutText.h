@@ -3,7 +3,10 @@
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 
-// Scrolled area that shows the commands help file, read again at every repaint.
+#include "ui/righeFile.h"
+
+// Scrolled area that shows the commands help file as it is at every repaint;
+// the file is read again only when it has changed.
 class MyAutoScrollingWindow : public wxScrolled<wxWindow> {
 public:
   explicit MyAutoScrollingWindow(wxWindow* parent);
@@ -14,6 +17,7 @@ public:
   int altezzaCarattere = 0;
 
 private:
+  RigheFile testo;
   bool aperturaFallita = false;  // the last repaint could not open the file
 };
 

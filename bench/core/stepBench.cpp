@@ -1,55 +1,70 @@
-// Cost of one scattering step against the bare mathematics it needs.
+// Cost of one scattering step against the bare mathematics it needs, for an
+// element (the benchmark's argument, Z) at 20 keV in a 20 um cube.
 #include <benchmark/benchmark.h>
-#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include "app/globali.h"
-#include "app/percorsi.h"
+#include "bench/core/banco.h"
 
 namespace {
-void PreparaFerro() {
-  static bool pronto = false;
-  if (pronto) return;
-  ImpostaCartellaDati(VARNISK_SOURCE_DIR);
-  mySysInit();  // the default 0.8 um iron cube, 10 keV
-  pronto = true;
-}
+using Orologio = std::chrono::steady_clock;
+constexpr double energiaKeV = 20.0;
+constexpr uint32_t seme = 4242;
 
-// One scattering step from the centre of the cube, heading down.
 void BM_ScatteringStep(benchmark::State& state) {
-  PreparaFerro();
+  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKeV);
+  banco::PassiDentro passi(x, seme);
   for (auto _ : state) {
-    calc.xPrecedente = 0.0, calc.yPrecedente = 0.001, calc.zPrecedente = 0.0;
-    calc.xAttuale = 0.0, calc.yAttuale = 0.0, calc.zAttuale = 0.0;
-    calc.energia = 10.0;
-    benchmark::DoNotOptimize(calc.CalcolaStep(1));
+    passi.Passo();
+    benchmark::DoNotOptimize(passi.Calc().energiaDopo);
   }
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ScatteringStep);
+BENCHMARK(BM_ScatteringStep)->Arg(6)->Arg(29)->Arg(79);
 
-// Three draws, one log, one acos, one sine and one cosine, one sqrt, the powers.
 void BM_BareMathematics(benchmark::State& state) {
-  PreparaFerro();
-  _MtRandom& caso = g_varnisk.mtRandom;
-  double z = 26.0, e = 10.0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(z);
-    benchmark::DoNotOptimize(e);
-    const double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
-    const double r2 = caso.GeneraDoubleCasuale(0.0, 1.0);
-    const double r3 = caso.GeneraDoubleCasuale(0.0, 1000.0);
-    const double alpha = 0.0034f * std::pow(z, 0.67f) / e;
-    const double sigma = z * z * (e + 511.0) * (e + 511.0) / (e * e * alpha * (e + 1024.0) * (e + 1024.0));
-    const double s = -std::log(r1) / sigma;
-    const double theta = std::acos(1.0 - 2.0 * alpha * r2 / (1.0 + alpha - r2));
-    const double phi = r3 * 6.283185307179586;
-    benchmark::DoNotOptimize(s);
-    benchmark::DoNotOptimize(std::sin(theta) + std::cos(phi) + std::sqrt(s + theta));
-  }
+  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKeV);
+  banco::SoloMatematica passi(x, seme);
+  for (auto _ : state) benchmark::DoNotOptimize(passi.Passo());
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BareMathematics);
+BENCHMARK(BM_BareMathematics)->Arg(6)->Arg(29)->Arg(79);
 
-// A whole electron of the driver in the default cube.
+// Both in turn, in chunks of steps, so that a busy machine weighs on both
+// alike. ratio is the step over the bare mathematics from each one's fastest
+// chunk (the least disturbed); ratio_mean from all chunks.
+void BM_StepOverBareMath(benchmark::State& state) {
+  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKeV);
+  banco::PassiDentro passi(x, seme);
+  banco::SoloMatematica mate(x, seme);
+  constexpr int perPezzo = 4096;
+  double minPasso = std::numeric_limits<double>::infinity(), minMate = minPasso;
+  double totPasso = 0, totMate = 0;
+  for (auto _ : state) {
+    const auto t0 = Orologio::now();
+    for (int i = 0; i < perPezzo; ++i) passi.Passo();
+    benchmark::DoNotOptimize(passi.Calc().energiaDopo);
+    const auto t1 = Orologio::now();
+    for (int i = 0; i < perPezzo; ++i) benchmark::DoNotOptimize(mate.Passo());
+    const auto t2 = Orologio::now();
+    const double p = std::chrono::duration<double, std::nano>(t1 - t0).count() / perPezzo;
+    const double m = std::chrono::duration<double, std::nano>(t2 - t1).count() / perPezzo;
+    minPasso = std::min(minPasso, p), minMate = std::min(minMate, m);
+    totPasso += p, totMate += m;
+  }
+  state.counters["step_ns"] = minPasso;
+  state.counters["bare_ns"] = minMate;
+  state.counters["ratio"] = minPasso / minMate;
+  state.counters["ratio_mean"] = totPasso / totMate;
+  state.SetItemsProcessed(state.iterations() * perPezzo * 2);
+}
+BENCHMARK(BM_StepOverBareMath)->Arg(6)->Arg(29)->Arg(79);
+
+// A whole electron of the window's driver, through the program's shared
+// instances, in 0.8 um of iron at 10 keV (the start-up sample).
 void BM_ElectronDefaultCube(benchmark::State& state) {
-  PreparaFerro();
+  banco::Esperimento(26, 10.0, 800.0);
   for (auto _ : state) calcola();
 }
 BENCHMARK(BM_ElectronDefaultCube);

@@ -1,9 +1,17 @@
 // Start-up order, the shared OpenGL context, the engine's message seam.
+#include <unistd.h>
+
+#include <filesystem>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 #include <wx/frame.h>
+#include <wx/log.h>
+#include "aiutiFinestre.h"
 #include "app/globali.h"
 #include "app/mainVarnisk.h"
+#include "app/percorsi.h"
 #include "guiTest.h"
 #include "sim/avviso.h"
 #include "ui/VarniskFrame.h"
@@ -13,6 +21,7 @@
 #include <GL/glx.h>
 
 using namespace guitest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -129,6 +138,68 @@ TEST(Avvio, EngineWarningReachesTheUserOnceFromAPaintedFrame) {
   beam.definisciFascio();
   oneTime = oneTimePrima;
   f->GetCanvas()->timer.Start(1);
+}
+
+// Started from a directory without the data, when no usual place holds them:
+// the window comes up with empty tables as before, and one box tells why,
+// naming every place searched.
+TEST(Avvio, WithoutTheDataOneBoxNamesThePlacesSearched) {
+  RiapriFinestraPrincipale();
+  StatoSalvato stato;
+  const fs::path lavoro = fs::current_path();
+  const fs::path vuota = fs::temp_directory_path() / ("varnisk-senza-dati-" + std::to_string(::getpid()));
+  fs::create_directories(vuota);
+  fs::current_path(vuota);
+  ImpostaCartellaDati("");
+  const std::vector<std::string> posti = CartelleDatiPossibili();
+  for (const std::string& posto : posti)
+    if (ContieneDati(posto)) {
+      fs::current_path(lavoro);
+      fs::remove_all(vuota);
+      GTEST_SKIP() << "data installed in " << posto;
+    }
+  // Fresh tables, as at the start of the program.
+  Atomo = _Atomi();
+  Composto.Azzera();
+  {
+    wxLogNull senzaLog;
+    ::testing::internal::CaptureStdout();
+    mySysInit();
+    ::testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(Atomo.numeroAtomico[26], 0) << "the tables stay empty";
+
+  const std::set<wxWindow*> prima(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+  Messaggio visto;
+  wxTEST_DIALOG(
+      {
+        EXPECT_TRUE(wxGetApp().OnInit());
+        EXPECT_TRUE(PompaFinche([&] { return visto.visto; }));
+      },
+      AspettaMessaggio(wxID_OK, &visto));
+  EXPECT_EQ(visto.titolo, "Varnisk");
+  EXPECT_TRUE(visto.stile & wxICON_WARNING);
+  EXPECT_TRUE(visto.testo.StartsWith("Dati non trovati in:\n")) << visto.testo.utf8_string();
+  // The working directory, the executable's and the installed data directory.
+  const fs::path eseguibile = fs::read_symlink("/proc/self/exe");
+  for (const fs::path& posto : {vuota, eseguibile.parent_path(), eseguibile.parent_path().parent_path() / "share" / "varnisk"})
+    EXPECT_TRUE(visto.testo.Contains("    " + wxString::FromUTF8(posto.string()) + "\n")) << posto;
+  EXPECT_TRUE(visto.testo.Contains("    " + wxString::FromUTF8(posti.back()) + "\n"));
+  EXPECT_TRUE(visto.testo.Contains(wxString::FromUTF8("il programma parte con le tabelle vuote.")));
+
+  // The program runs on: its new window paints frames; no further box.
+  VarniskFrame* nuova = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (!prima.count(w)) nuova = dynamic_cast<VarniskFrame*>(w);
+  ASSERT_NE(nuova, nullptr);
+  const int totale = beam.totaleElettroni;
+  EXPECT_TRUE(PompaFinche([&] { return beam.totaleElettroni > totale + 2; }));
+
+  nuova->Destroy();
+  PompaPer(20);
+  fs::current_path(lavoro);
+  ImpostaCartellaDati("");
+  fs::remove_all(vuota);
 }
 
 }  // namespace

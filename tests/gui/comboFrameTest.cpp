@@ -2,16 +2,19 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/combo.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "aiutiFinestre.h"
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "ui/applicaScelta.h"
+#include "view/VarniskIo.h"
 
 using namespace guitest;
 
@@ -146,7 +149,8 @@ TEST_F(Selezione, EachCommandOpensItsWindowWithItsSortedList) {
     EXPECT_EQ(f->modo, atteso.modo);
     EXPECT_EQ(f->GetParent(), nullptr);
     EXPECT_TRUE(f->IsShown());
-    EXPECT_EQ(f->GetClientSize(), wxSize(500, 300));
+    EXPECT_GE(f->GetClientSize().x, 500);
+    EXPECT_GE(f->GetClientSize().y, 300);
     auto* prompt = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("staticText", f));
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->GetLabel(), wxString(atteso.prompt) + "    ");
@@ -222,6 +226,16 @@ void VerificaDimensione(const _Campione& prima, double x, double y, double z) {
   EXPECT_NEAR(beam.yIngresso, sample1.centroY + sample1.dimY / 2, sample1.dimY * 1e-5);
   EXPECT_EQ(beam.traiettoriaX[7][0], puntoVuoto);
   EXPECT_EQ(beam.elettroneCorrente, 0);
+}
+
+// Neither the beam energy, set to 33 keV beforehand, nor the sample changed.
+void VerificaNienteApplicato(const _Campione& prima) {
+  EXPECT_EQ(beam.energiaFascio, 33.0);
+  EXPECT_EQ(sample1.dimX, prima.dimX);
+  EXPECT_EQ(sample1.dimY, prima.dimY);
+  EXPECT_EQ(sample1.dimZ, prima.dimZ);
+  EXPECT_EQ(sample1.numeroAtomico[0], prima.numeroAtomico[0]);
+  EXPECT_EQ(sample1.densitaMedia, prima.densitaMedia);
 }
 
 void VerificaEnergia(double keV) {
@@ -313,40 +327,86 @@ TEST_F(Selezione, AClickOnTheEmptyAreaAppliesTheRowHighlightedLast) {
   EXPECT_EQ(Combo(f)->GetValue(), " 06");
 }
 
-// A click before the pointer has passed over any row.
-struct ClickSenzaRiga {
-  int idMenu;
-  std::function<void(const _Campione& prima)> verifica;
-};
+// A press before the pointer has passed over any row, on the blank area after
+// the last row or on a row reached without a motion, names no row: no list
+// applies anything, and the combo is left empty.
+TEST_F(Selezione, AClickBeforeAnyHighlightIsIgnored) {
+  for (const Finestra& w : finestre) {
+    for (const bool areaVuota : {true, false}) {
+      SCOPED_TRACE(std::string(w.titolo) + (areaVuota ? ", blank area" : ", row 3"));
+      ComboFrame* f = Apri(w.idMenu);
+      ASSERT_NE(f, nullptr);
+      beam.energiaFascio = 33;
+      counterElettroni = 7;
+      const _Campione prima = sample1;
+      ListViewComboPopup* lista = Popup(f);
+      Combo(f)->ShowPopup();
+      Mouse(lista, wxEVT_LEFT_DOWN, areaVuota ? AreaVuota(lista) : CentroRiga(lista, 3));
+      VerificaNienteApplicato(prima);
+      EXPECT_EQ(counterElettroni, 7u) << "counters reset";
+      EXPECT_EQ(lista->rigaScelta, -1);
+      EXPECT_FALSE(Combo(f)->IsPopupShown());
+      EXPECT_EQ(Combo(f)->GetValue(), "");
+      f->Destroy();
+    }
+  }
+}
 
-TEST_F(Selezione, AClickBeforeAnyHighlightIsIgnoredForMaterialsOnly) {
-  const ClickSenzaRiga casi[] = {
-      {idSetupSample,
-       [](const _Campione& p) {
-         EXPECT_EQ(sample1.numeroAtomico[0], p.numeroAtomico[0]);
-         EXPECT_EQ(sample1.densita[0], p.densita[0]);
-         EXPECT_EQ(sample1.densitaMedia, p.densitaMedia);
-       }},
-      {idSetupSampleComposti,
-       [](const _Campione& p) {
-         EXPECT_EQ(sample1.numeroAtomico[0], p.numeroAtomico[0]);
-         EXPECT_EQ(sample1.densitaMedia, p.densitaMedia);
-       }},
-      {idSetupFascio, [](const _Campione&) { EXPECT_EQ(beam.energiaFascio, 1.0); }},
-      {idSetupDimSampleX, [](const _Campione&) { EXPECT_DOUBLE_EQ(sample1.dimX, 0.009); }},
-  };
-  for (const auto& c : casi) {
-    SCOPED_TRACE(c.idMenu);
-    ComboFrame* f = Apri(c.idMenu);
+// The same through the X server: the pointer jumps onto the blank area of
+// the energy and size lists and clicks.
+TEST_F(Selezione, ARealClickOnTheBlankAreaOfAFreshListAppliesNothing) {
+  // The 3D view's frames, slow in a sanitizer build, would hold up every
+  // simulated event; they resume at the end.
+  struct VistaFerma {
+    explicit VistaFerma(VarniskFrame* f) : tela(f->GetCanvas()) { tela->timer.Stop(); }
+    ~VistaFerma() { tela->timer.Start(1); }
+    VarniskIo* tela;
+  } vistaFerma(frame);
+  wxUIActionSimulator simulatore;
+  for (int idMenu : {idSetupFascio, idSetupDimSampleX}) {
+    SCOPED_TRACE(idMenu);
+    ComboFrame* f = Apri(idMenu);
     ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(PompaFinche([&] { return f->IsShownOnScreen(); }, 2000));
     beam.energiaFascio = 33;
     const _Campione prima = sample1;
     ListViewComboPopup* lista = Popup(f);
+    simulatore.MouseMove(f->ClientToScreen(wxPoint(5, 5)));  // well away from the list
+    PompaPer(50);
     Combo(f)->ShowPopup();
-    Mouse(lista, wxEVT_LEFT_DOWN, CentroRiga(lista, 3));
-    c.verifica(prima);
-    EXPECT_FALSE(Combo(f)->IsPopupShown());
-    EXPECT_EQ(Combo(f)->GetValue(), "");
+    ASSERT_TRUE(PompaFinche([&] { return Superficie(lista)->IsShownOnScreen(); }, 2000));
+    simulatore.MouseMove(Superficie(lista)->ClientToScreen(AreaVuota(lista)));
+    PompaPer(50);
+    EXPECT_EQ(lista->rigaEvidenziata, -1);
+    simulatore.MouseClick();
+    EXPECT_TRUE(PompaFinche([&] { return !Combo(f)->IsPopupShown(); }, 2000)) << "click not seen";
+    VerificaNienteApplicato(prima);
+    f->Destroy();
+    PompaFinche(NessunaFinestra<ComboFrame>, 2000);
+  }
+}
+
+// Every window is at least 500 x 300 and shows its prompt and its drop-down
+// whole, each at least as wide as it needs (the size windows' longer prompt
+// once left the drop-down a sliver at the right edge).
+TEST_F(Selezione, PromptAndDropDownLieWholeInsideTheClientArea) {
+  for (const Finestra& w : finestre) {
+    SCOPED_TRACE(w.titolo);
+    ComboFrame* f = Apri(w.idMenu);
+    ASSERT_NE(f, nullptr);
+    wxWindow* pannello = Combo(f)->GetParent();
+    ASSERT_TRUE(PompaFinche([&] { return pannello->GetSize() == f->GetClientSize(); }, 2000));
+    const wxSize client = f->GetClientSize();
+    EXPECT_GE(client.x, 500);
+    EXPECT_GE(client.y, 300);
+    const wxRect area(f->ClientToScreen(wxPoint(0, 0)), client);
+    for (wxWindow* controllo : {static_cast<wxWindow*>(Combo(f)), wxWindow::FindWindowByName("staticText", f)}) {
+      ASSERT_NE(controllo, nullptr);
+      const wxRect r = controllo->GetScreenRect();
+      EXPECT_TRUE(area.Contains(r)) << controllo->GetName() << " at " << r.x - area.x << "," << r.y - area.y << " "
+                                    << r.width << "x" << r.height << " in " << client.x << "x" << client.y;
+      EXPECT_GE(r.width, controllo->GetEffectiveMinSize().x) << controllo->GetName();
+    }
     f->Destroy();
   }
 }

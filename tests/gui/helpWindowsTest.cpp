@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <wx/log.h>
+#include <wx/stopwatch.h>
 #include <wx/weakref.h>
 
 #include "aiutiFinestre.h"
+#include "testoLungo.h"
 #include "app/percorsi.h"
 #include "tools/legenda.h"
 #include "ui/VarniskCombo.h"
@@ -205,6 +207,52 @@ TEST_F(FinestreAiuto, HelpWindowOnScreenShowsTheTextOrStaysBlank) {
   EXPECT_LT(testo.GetBottom(), 1 + 2 * area->altezzaCarattere);
   dati.TogliHelp();
   EXPECT_TRUE(schermo().IsEmpty()) << "no text survives a repaint";
+}
+
+// A help file of 5 MB once froze the program: the window laid the whole file
+// out at every repaint. The window comes up at once and fills its view.
+TEST_F(FinestreAiuto, HelpWindowComesUpAtOnceWithALongFile) {
+  const struct {
+    const char* caso;
+    std::string byte;
+    bool righeBrevi;  // the view fills downwards; else one line fills it across
+  } casi[] = {
+      {"5 MB of short lines", TestoLungo(5 << 20), true},
+      {"one line of 5 MB", std::string(5 << 20, 'M') + "\n", false},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    CartellaDati dati;
+    dati.ScriviHelp(c.byte);
+    wxStopWatch orologio;
+    MyAutoFrame* f = ApriHelp();
+    ASSERT_NE(f, nullptr);
+    MyAutoScrollingWindow* area = AreaTesto(f);
+    int disegni = 0;  // counted as a paint starts; the loop looks once it has ended
+    area->Bind(wxEVT_PAINT, [&](wxPaintEvent& evento) {
+      ++disegni;
+      evento.Skip();
+    });
+    ASSERT_TRUE(PompaFinche([&] { return disegni > 0; }, 10000)) << "no paint after 10 s";
+    const long primoDisegno = orologio.Time();
+    RecordProperty(c.righeBrevi ? "primo_disegno_ms_righe" : "primo_disegno_ms_riga", primoDisegno);
+    EXPECT_LT(primoDisegno, 10000);  // a guard against a hang, not a timing
+
+    area->Refresh();
+    area->Update();
+    PompaPer(50);
+    const wxImage img = Schermata(area);
+    const wxRect inchiostro = Inchiostro(img, wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0)));
+    ASSERT_FALSE(inchiostro.IsEmpty());
+    const wxSize vista = area->GetClientSize();
+    if (c.righeBrevi) {
+      EXPECT_GT(inchiostro.GetBottom(), vista.y - 2 * area->altezzaCarattere) << "the view is not filled";
+    } else {
+      EXPECT_GT(inchiostro.GetRight(), vista.x - 2 * area->larghezzaCarattere) << "the line stops short";
+      EXPECT_LT(inchiostro.GetBottom(), 1 + area->altezzaCarattere);
+    }
+    ChiudiTutte<MyAutoFrame>();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -595,4 +595,77 @@ TEST(VarniskSim, ASweepRunsEveryCombinationAsEachWouldRunAlone) {
   EXPECT_EQ(lines[4].rfind("Cu,29,20,300,", 0), 0u) << lines[4];
 }
 
+// Writes a run's stdout to a file of the directory; returns its path.
+std::string Saved(const TempDir& dir, const std::string& name, const RunResult& r) {
+  const std::string path = dir.File(name);
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fwrite(r.out.data(), 1, r.out.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+std::vector<std::string> MergeArgs(const std::vector<std::string>& files) {
+  std::vector<std::string> args = {"merge"};
+  args.insert(args.end(), files.begin(), files.end());
+  return args;
+}
+
+TEST(VarniskSim, ShardsMergeIntoTheWholeRun) {
+  TempDir dir;
+  // 7 blocks in 3 shards of 2, 2 and 3 blocks; the last block is short.
+  const std::vector<std::string> args = {"--data", VARNISK_SOURCE_DIR, "--element", "29", "--energy", "20",
+                                         "--size-y", "400", "--electrons", "6500", "--seed", "8"};
+  const RunResult whole = RunSim(With(args, {"--histograms", dir.File("whole.json")}));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  std::vector<std::string> parts;
+  for (const char* shard : {"2/3", "0/3", "1/3"}) {
+    const RunResult part = RunSim(With(args, {"--shard", shard, "--threads", "1"}));
+    ASSERT_EQ(part.status, 0) << part.err;
+    const Json j = ParseJson(part.out);
+    EXPECT_FALSE(j["complete"].truth) << shard;
+    parts.push_back(Saved(dir, std::string("part") + shard[0] + ".json", part));
+  }
+  const RunResult merged = RunSim(With(MergeArgs(parts), {"--histograms-out", dir.File("merged.json")}));
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(Numbers(merged.out), Numbers(whole.out));
+  EXPECT_TRUE(simtest::ReadAll(dir.File("merged.json")) == simtest::ReadAll(dir.File("whole.json")));
+
+  // What merge refuses, with one line naming the file.
+  const RunResult other = RunSim({"--data", VARNISK_SOURCE_DIR, "--element", "29", "--energy", "21", "--size-y",
+                                  "400", "--electrons", "6500", "--seed", "8", "--shard", "1/3"});
+  const std::string otherPart = Saved(dir, "other.json", other);
+  const std::string truncated = dir.File("truncated.json"), notPart = dir.File("notpart.json");
+  {
+    const std::string text = simtest::ReadAll(parts[0]);
+    std::FILE* f = std::fopen(truncated.c_str(), "w");
+    std::fwrite(text.data(), 1, text.size() / 2, f);
+    std::fclose(f);
+  }
+  Saved(dir, "notpart.json", whole);
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    const char* named;
+  } cases[] = {
+      {"another configuration", {parts[1], otherPart, parts[0]}, "other.json"},
+      {"a repeated part", {parts[1], parts[2], parts[0], parts[2]}, "part1.json"},
+      {"a missing block", {parts[1], parts[0]}, "blocks"},
+      {"a truncated file", {parts[1], truncated, parts[0]}, "truncated.json"},
+      {"a summary that is not a part", {notPart, parts[1]}, "notpart.json"},
+      {"a file that does not exist", {parts[1], dir.File("none.json")}, "none.json"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunSim(MergeArgs(c.files));
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    ASSERT_EQ(Lines(r.err).size(), 1u) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.what << ": " << r.err;
+  }
+  const RunResult partial = RunSim(With(MergeArgs({parts[1], parts[0]}), {"--allow-partial"}));
+  ASSERT_EQ(partial.status, 0) << partial.err;
+  const Json p = ParseJson(partial.out);
+  EXPECT_FALSE(p["complete"].truth);
+  EXPECT_EQ(p["electrons"].num, 4500);  // blocks 0, 1 and 4 to 6 of 7
+}
+
 }  // namespace

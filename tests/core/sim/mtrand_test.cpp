@@ -139,3 +139,16 @@ TEST(MTRand, ChiaviCheImpongonoLeUscite) {
 }
 
 }  // namespace
+
+// The fraction of the largest raw value is computed without a division for
+// most values; it must give the division's bits everywhere, at the seam
+// between the two ways and at both ends.
+TEST(MtRandom, FrazioneUgualeAllaDivisione) {
+  std::vector<uint32_t> casi = {0u, 1u, 2u, (1u << 23) - 2, (1u << 23) - 1, 1u << 23, (1u << 23) + 1,
+                                (1u << 24) - 1, 1u << 31, 0x7fffffffu, 4294967294u, 4294967295u};
+  uint32_t x = 12345u;
+  for (int i = 0; i < 100000; ++i) casi.push_back(x = x * 1664525u + 1013904223u);
+  for (uint32_t u : casi) ASSERT_EQ(FrazioneDelMassimo(u), u / 4294967295.0) << u;
+  EXPECT_EQ(FrazioneDelMassimo(4294967295u), 1.0);
+  EXPECT_EQ(FrazioneDelMassimo(0u), 0.0);
+}

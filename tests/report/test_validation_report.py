@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Checks of tools/validation_report.py: the published formulas as typed, the
+measured reference table, the histogram quantiles, and (when build/varnisk-sim
+exists) one quick figure from the real runner. Runs in a few seconds:
+
+    python3 tests/report/test_validation_report.py [path/to/varnisk-sim]
+"""
+import csv
+import math
+import os
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+SIM = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else REPO / "build" / "varnisk-sim"
+
+sys.dont_write_bytecode = True  # no __pycache__ left in tools/
+sys.path.insert(0, str(REPO / "tools"))
+import validation_report as vr  # noqa: E402
+
+
+class Formulas(unittest.TestCase):
+    def test_kanaya_okayama_against_published_example(self):
+        # eXSpy's electron_range docstring: Cu at 30 keV, rho 8.92 g/cm3 -> 2.8766744984 um.
+        self.assertAlmostEqual(vr.ko_range_nm(29, 63.546, 8.92, 30.0), 2876.674, delta=0.5)
+
+    def test_kanaya_okayama_scales_as_e_to_1_67(self):
+        r10, r20 = vr.ko_range_nm(26, 55.845, 7.874, 10.0), vr.ko_range_nm(26, 55.845, 7.874, 20.0)
+        self.assertAlmostEqual(r20 / r10, 2 ** 1.67, places=9)
+
+    def test_reuter_polynomial(self):
+        # -0.0254 + 0.016 Z - 1.86e-4 Z^2 + 8.3e-7 Z^3, by hand at Z = 29.
+        self.assertAlmostEqual(vr.eta_reuter(29), -0.0254 + 0.464 - 0.156426 + 0.02024287, places=9)
+
+    def test_heinrich_is_one_half_at_z_80_and_symmetric_in_sign(self):
+        self.assertEqual(vr.eta_heinrich(80), 0.5)
+        self.assertAlmostEqual(vr.eta_heinrich(70) - 0.5, -(vr.eta_heinrich(90) - 0.5), places=12)
+        self.assertAlmostEqual(vr.eta_heinrich(29), 0.5 - 0.228e-4 * 51 * 51 ** 1.3, places=12)
+
+    def test_august_wernisch_reduces_to_hunger_kuechler_times_its_z_factor(self):
+        z, e = 79, 20.0
+        lz = math.log(z)
+        hk = (0.1904 - 0.2236 * lz + 0.1292 * lz ** 2 - 0.01491 * lz ** 3) * e ** (0.1382 - 0.9211 / math.sqrt(z))
+        self.assertAlmostEqual(vr.eta_august(z, e), hk * (0.9987 + 2.167e-4 * z), places=12)
+        # Heavy elements backscatter more at higher energy, light ones less.
+        self.assertGreater(vr.eta_august(79, 30.0), vr.eta_august(79, 10.0))
+        self.assertLess(vr.eta_august(6, 30.0), vr.eta_august(6, 10.0))
+
+
+class ReferenceTable(unittest.TestCase):
+    def test_every_row_has_a_known_source_and_a_plausible_value(self):
+        rows = vr.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
+        self.assertEqual(len(rows), 85)
+        table = vr.read_elements(REPO)
+        for r in rows:
+            self.assertIn(r["source"], vr.SOURCE_LABEL, r)
+            self.assertEqual(table[r["z"]][0], r["element"], r)
+            self.assertTrue(0.0 < r["eta"] < 1.0, r)
+            self.assertTrue(0.5 < r["energy_kev"] <= 60.0, r)
+
+    def test_measured_values_lie_near_the_fits(self):
+        # A transcription slip (a digit lost or swapped) would stand far off every fit.
+        for r in vr.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv"):
+            if r["energy_kev"] < 3.0:
+                continue
+            fit = vr.eta_august(r["z"], r["energy_kev"])
+            self.assertLess(abs(r["eta"] - fit) / fit, 0.3, r)
+
+
+class Histograms(unittest.TestCase):
+    def test_quantile_interpolates_inside_the_bin(self):
+        edges, counts = [0, 10, 20, 30, 40], [0, 4, 4, 2]
+        self.assertAlmostEqual(vr.hist_quantile(edges, counts, 0.5), 22.5)
+        self.assertAlmostEqual(vr.hist_quantile(edges, counts, 0.2), 15.0)
+        self.assertEqual(vr.hist_quantile(edges, counts, 1.0), 40)
+        self.assertTrue(math.isnan(vr.hist_quantile(edges, [0, 0, 0, 0], 0.5)))
+
+
+def _matplotlib_available():
+    import subprocess
+    for py in (sys.executable, "/usr/bin/python3"):
+        if os.path.exists(py) and subprocess.run([py, "-c", "import matplotlib"],
+                                                 capture_output=True).returncode == 0:
+            return True
+    return False
+
+
+@unittest.skipUnless(SIM.is_file(), f"{SIM} not built")
+@unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
+class QuickRun(unittest.TestCase):
+    def test_eta_figure_and_report_from_the_real_runner(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            import subprocess
+            p = subprocess.run([sys.executable, str(REPO / "tools" / "validation_report.py"), "--quick",
+                                "--only", "eta_z", "--sim", str(SIM), "--out", tmp],
+                               capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            md = (Path(tmp) / "validation.md").read_text()
+            self.assertIn("validation/eta_vs_z.png", md)
+            png = Path(tmp) / "validation" / "eta_vs_z.png"
+            self.assertEqual(png.read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
+            with open(Path(tmp) / "validation" / "eta_vs_z.csv") as f:
+                rows = list(csv.DictReader(f))
+            self.assertEqual(len(rows), 4 * 3)
+            gold = [float(r["eta"]) for r in rows if r["element"] == "Au"]
+            carbon = [float(r["eta"]) for r in rows if r["element"] == "C"]
+            self.assertGreater(min(gold), max(carbon))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,30 @@
+#pragma once
+// Parts of a run split in shards (job arrays, ranks): what a shard ran, in
+// a form that adds up exactly, and the merge of parts into the whole run.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "sim/conteggio.h"
+#include "sim/istogrammi.h"
+
+// The blocks [first, end) of shard k of n, for a run of `blocks` blocks.
+inline uint64_t ShardFirst(uint64_t blocks, uint64_t k, uint64_t n) { return blocks * k / n; }
+
+// A 64-bit FNV-1a checksum of a file's bytes, as hex; "missing" when it cannot be read.
+std::string FileChecksum(const std::string& path);
+
+struct Part {
+  nlohmann::ordered_json configuration;  // equal for every part of one run
+  uint64_t firstBlock = 0, endBlock = 0, totalBlocks = 0;
+  RunTotals totals;
+  bool hasHistograms = false;
+  Histograms histograms;  // with hasHistograms
+};
+
+nlohmann::ordered_json PartJson(const Part& part);
+// Reads a part back; false with `error` set (one line) when it is not a sound part.
+bool PartFromJson(const nlohmann::ordered_json& j, Part& part, std::string& error);
+
+// `varnisk-sim merge PART.json... [--histograms-out FILE] [--allow-partial]`.
+int RunMerge(const std::vector<std::string>& args);

@@ -1,0 +1,921 @@
+#!/usr/bin/env python3
+"""Validation report of the batch runner against published electron data.
+
+Runs build/varnisk-sim for every number it shows, draws the figures with
+matplotlib (Agg backend) into docs/validation/ and writes docs/validation.md.
+
+    python3 tools/validation_report.py            # full report, a few minutes on 2 cores
+    python3 tools/validation_report.py --quick    # smoke run, few electrons, into build/validation-quick
+
+Reference data: docs/reference/ (measured backscatter coefficients with their
+sources; the fits and the Kanaya-Okayama range are written out below, with
+their sources, and in docs/reference/README.md).
+"""
+from __future__ import annotations
+
+import argparse
+import csv
+import datetime
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parent.parent
+
+
+# --------------------------------------------------------------------------- set-up
+
+def _system_python_has_matplotlib():
+    """The Debian interpreter, when it is not this one and can import matplotlib."""
+    sys_py = "/usr/bin/python3"
+    if not os.path.exists(sys_py) or os.path.realpath(sys.executable) == os.path.realpath(sys_py):
+        return None
+    ok = subprocess.run([sys_py, "-c", "import matplotlib"], capture_output=True).returncode == 0
+    return sys_py if ok else None
+
+
+def ensure_matplotlib():
+    """Import matplotlib with the Agg backend. When it is missing: run again under the
+    system interpreter if that one has it, else install python3-matplotlib with apt-get
+    (as root, or through sudo) and use it."""
+    try:
+        import matplotlib  # noqa: F401
+    except ImportError:
+        sys_py = _system_python_has_matplotlib()
+        if sys_py is None:
+            sudo = [] if os.geteuid() == 0 else ["sudo"]
+            if sudo and shutil.which("sudo") is None:
+                sys.exit("python3-matplotlib is missing and neither root nor sudo is available")
+            print("Installing python3-matplotlib with apt-get ...", file=sys.stderr)
+            env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+            subprocess.run(sudo + ["apt-get", "update", "-qq"], check=True, env=env)
+            subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "python3-matplotlib"],
+                           check=True, env=env)
+            sys_py = _system_python_has_matplotlib()
+        if sys_py is not None:
+            os.execv(sys_py, [sys_py, os.path.abspath(sys.argv[0])] + sys.argv[1:])
+        import importlib
+        importlib.invalidate_caches()
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    return plt
+
+
+# --------------------------------------------------------------------------- reference formulas
+
+def eta_reuter(z):
+    """Reuter (1972): eta = -0.0254 + 0.016 Z - 1.86e-4 Z^2 + 8.3e-7 Z^3 (no energy dependence).
+    W. Reuter, Proc. 6th Int. Conf. on X-ray Optics and Microanalysis (Univ. of Tokyo
+    Press, 1972) p. 121; quoted in L. Reimer, Scanning Electron Microscopy, 2nd ed.
+    (Springer, 1998)."""
+    return -0.0254 + 0.016 * z - 1.86e-4 * z ** 2 + 8.3e-7 * z ** 3
+
+
+def eta_heinrich(z):
+    """Heinrich (1981): eta = 0.5 - 0.228e-4 (80 - Z) |80 - Z|^1.3 (no energy dependence).
+    K. F. J. Heinrich, Electron Beam X-Ray Microanalysis (Van Nostrand Reinhold, 1981)."""
+    return 0.5 - 0.228e-4 * (80.0 - z) * abs(80.0 - z) ** 1.3
+
+
+def eta_august(z, e_kev):
+    """August and Wernisch (1989): the Hunger-Kuechler (1979) form
+    eta = C(Z) E0^m(Z), m = 0.1382 - 0.9211/sqrt(Z),
+    C = 0.1904 - 0.2236 lnZ + 0.1292 ln^2 Z - 0.01491 ln^3 Z, times (0.9987 + 2.167e-4 Z),
+    E0 in keV. H.-J. August and J. Wernisch, phys. stat. sol. (a) 114, 629 (1989)."""
+    lz = math.log(z)
+    c = 0.1904 - 0.2236 * lz + 0.1292 * lz ** 2 - 0.01491 * lz ** 3
+    return c * (0.9987 + 2.167e-4 * z) * e_kev ** (0.1382 - 0.9211 / math.sqrt(z))
+
+
+def ko_range_nm(z, a, rho, e_kev):
+    """Kanaya-Okayama range R (um) = 0.0276 A E0^1.67 / (Z^0.89 rho), returned in nm.
+    K. Kanaya and S. Okayama, J. Phys. D: Appl. Phys. 5, 43 (1972)."""
+    return 1000.0 * 0.0276 * a * e_kev ** 1.67 / (z ** 0.89 * rho)
+
+
+# --------------------------------------------------------------------------- data tables
+
+def read_elements(data_dir: Path):
+    """Z -> (symbol, A, density) from the program's own element table."""
+    table = {}
+    with open(data_dir / "ini" / "defAtomieDens.VarniskDati", encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            z, sym, a, rho = line.split(";")[:4]
+            table[int(z)] = (sym, float(a), float(rho))
+    return table
+
+
+def read_measured(path: Path):
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        lines = [l for l in f if not l.startswith("#")]
+    for r in csv.DictReader(lines):
+        rows.append({"element": r["element"], "z": int(r["z"]), "energy_kev": float(r["energy_kev"]),
+                     "eta": float(r["eta"]), "source": r["source"]})
+    return rows
+
+
+SOURCE_LABEL = {
+    "bishop1963": "Bishop (thesis, 1963/66)",
+    "heinrich1966": "Heinrich (1966)",
+    "hunger1979": "Hunger & Küchler (1979)",
+    "reimer1980": "Reimer & Tollkamp (1980)",
+    "neubert1980": "Neubert & Rogaschewski (1980)",
+}
+SOURCE_MARKER = {"bishop1963": "s", "heinrich1966": "^", "hunger1979": "D",
+                 "reimer1980": "v", "neubert1980": "P"}
+
+
+# --------------------------------------------------------------------------- the runner
+
+class Runner:
+    """Calls varnisk-sim; uses its comma-separated sweeps and histograms file when it has them."""
+
+    def __init__(self, exe: Path, data: Path, threads: int, seed: int, max_steps: int):
+        self.exe, self.data = exe, data
+        self.threads, self.seed, self.max_steps = threads, seed, max_steps
+        self.seconds = 0.0
+        self.calls = 0
+        help_text = subprocess.run([str(exe), "--help"], capture_output=True, text=True).stdout
+        self.has_histograms = "--histograms" in help_text
+        probe = subprocess.run([str(exe), "--data", str(data), "--element", "6,13", "--energy", "5",
+                                "--electrons", "1", "--threads", "1"], capture_output=True, text=True)
+        self.has_lists = probe.returncode == 0
+
+    def _call(self, elements, energies, size_nm, electrons, hist_file):
+        cmd = [str(self.exe), "--data", str(self.data),
+               "--element", ",".join(str(z) for z in elements),
+               "--energy", ",".join(f"{e:g}" for e in energies),
+               "--size-x", f"{size_nm[0]:.0f}", "--size-y", f"{size_nm[1]:.0f}",
+               "--size-z", f"{size_nm[2]:.0f}",
+               "--electrons", str(electrons), "--seed", str(self.seed),
+               "--threads", str(self.threads), "--max-steps", str(self.max_steps)]
+        if hist_file is not None:
+            cmd += ["--histograms", str(hist_file)]
+        t0 = time.time()
+        p = subprocess.run(cmd, capture_output=True, text=True)
+        self.seconds += time.time() - t0
+        self.calls += 1
+        if p.returncode != 0:
+            sys.exit(f"varnisk-sim failed ({p.returncode}): {' '.join(cmd)}\n{p.stderr.strip()}")
+        out = json.loads(p.stdout)
+        summaries = out if isinstance(out, list) else [out]
+        hists = [None] * len(summaries)
+        if hist_file is not None:
+            h = json.loads(Path(hist_file).read_text())
+            hists = h if isinstance(h, list) else [h]
+        return summaries, hists
+
+    def run(self, elements, energies, size_nm, electrons, histograms=False):
+        """Every (element, energy) pair, elements outer, energies inner; a list of
+        (summary, histograms or None)."""
+        if histograms and not self.has_histograms:
+            raise RuntimeError("this varnisk-sim has no --histograms")
+        with tempfile.TemporaryDirectory() as tmp:
+            hist_file = Path(tmp) / "h.json" if histograms else None
+            if self.has_lists:
+                s, h = self._call(elements, energies, size_nm, electrons, hist_file)
+            else:
+                s, h = [], []
+                for z in elements:
+                    for e in energies:
+                        s1, h1 = self._call([z], [e], size_nm, electrons, hist_file)
+                        s += s1
+                        h += h1
+        expected = [(z, e) for z in elements for e in energies]
+        if len(s) != len(expected):
+            sys.exit(f"varnisk-sim returned {len(s)} summaries for {len(expected)} configurations")
+        for (z, e), summ in zip(expected, s):
+            if abs(summ["energy_kev"] - e) > 1e-9 or round(summ["sample"]["mean_z"]) != z:
+                sys.exit(f"summary out of order: expected Z={z} E={e}, got {summ['sample']['mean_z']} "
+                         f"{summ['energy_kev']}")
+        return list(zip(s, h))
+
+    def caption(self, electrons, box):
+        return (f"{electrons} electrons per point, seed {self.seed}, {self.threads} threads, "
+                f"step limit {self.max_steps}; sample {box}")
+
+
+# --------------------------------------------------------------------------- helpers
+
+def fmt_pct(x):
+    return f"{100 * x:+.1f} %"
+
+
+def write_csv(path: Path, header, rows):
+    with open(path, "w", newline="", encoding="utf-8") as f:
+        w = csv.writer(f)
+        w.writerow(header)
+        w.writerows(rows)
+
+
+def check_summary(s, notes, label):
+    if s.get("warnings", 0):
+        notes.append(f"{label}: {s['warnings']} electrons reached the step limit {s.get('max_steps')}")
+    if s.get("complete") is False:
+        notes.append(f"{label}: run incomplete")
+
+
+def measured_near(measured, z, e_kev, tol=1.5):
+    return [m for m in measured if m["z"] == z and abs(m["energy_kev"] - e_kev) <= tol]
+
+
+def hist_quantile(edges, counts, q):
+    total = sum(counts)
+    if total <= 0:
+        return float("nan")
+    target, acc = q * total, 0.0
+    for i, c in enumerate(counts):
+        if acc + c >= target and c > 0:
+            return edges[i] + (target - acc) / c * (edges[i + 1] - edges[i])
+        acc += c
+    return edges[-1]
+
+
+# --------------------------------------------------------------------------- the report
+
+class Report:
+    def __init__(self, args, plt):
+        self.args, self.plt = args, plt
+        self.out = Path(args.out)
+        self.fig_dir = self.out / "validation"
+        self.fig_dir.mkdir(parents=True, exist_ok=True)
+        self.elements = read_elements(Path(args.data))
+        self.measured = read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
+        self.runner = Runner(Path(args.sim), Path(args.data), args.threads, args.seed, args.max_steps)
+        self.md = []          # report body, section by section
+        self.summary = []     # key numbers for the top of the report
+        self.notes = []       # warnings from the runs
+        self.skipped = []     # figures this runner cannot make
+        self.meas_scatter = {}  # (Z, E0) -> half the range of the measured values, relative
+        q = args.quick
+        self.n_eta = 300 if q else args.electrons_eta
+        self.n_film = 300 if q else args.electrons_film
+        self.n_depth = 500 if q else args.electrons_depth
+        self.n_hist = 1000 if q else args.electrons_hist
+
+    # --- small utilities
+    def ko(self, z, e):
+        sym, a, rho = self.elements[z]
+        return ko_range_nm(z, a, rho, e)
+
+    def sym(self, z):
+        return self.elements[z][0]
+
+    def save(self, fig, name):
+        path = self.fig_dir / name
+        fig.savefig(path, dpi=110)
+        self.plt.close(fig)
+        return f"validation/{name}"
+
+    # --- figure 1: eta against Z
+    def eta_vs_z(self):
+        plt = self.plt
+        zs = [4, 6, 12, 13, 14, 22, 26, 29, 32, 40, 42, 47, 50, 64, 73, 74, 78, 79, 82, 92]
+        energies = [10.0, 20.0, 30.0]
+        if self.args.quick:
+            zs = [6, 13, 29, 79]
+        box = (100000.0, 100000.0, 100000.0)
+        res = self.runner.run(zs, energies, box, self.n_eta)
+        table = {}
+        for s, _ in res:
+            z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
+            check_summary(s, self.notes, f"eta(Z) {self.sym(z)} {e:g} keV")
+            table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+        write_csv(self.fig_dir / "eta_vs_z.csv", ["z", "element", "energy_kev", "eta", "eta_stderr"],
+                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}"] for (z, e), v in sorted(table.items())])
+
+        fig, axes = plt.subplots(1, 3, figsize=(15, 4.8), sharey=True)
+        zf = [0.5 * i for i in range(8, 2 * 95)]
+        for ax, e in zip(axes, energies):
+            ax.errorbar(zs, [table[(z, e)][0] for z in zs], yerr=[table[(z, e)][1] for z in zs],
+                        fmt="o", color="k", ms=4, capsize=2, label="varnisk-sim", zorder=5)
+            ax.plot(zf, [eta_reuter(z) for z in zf], "-", color="tab:blue", label="Reuter (1972)")
+            ax.plot(zf, [eta_heinrich(z) for z in zf], "--", color="tab:orange", label="Heinrich (1981)")
+            ax.plot(zf, [eta_august(z, e) for z in zf], "-.", color="tab:green",
+                    label="August & Wernisch (1989)")
+            for src, mk in SOURCE_MARKER.items():
+                pts = [m for m in self.measured if m["source"] == src and abs(m["energy_kev"] - e) <= 1.5]
+                if pts:
+                    ax.plot([m["z"] for m in pts], [m["eta"] for m in pts], mk, mfc="none", ms=7,
+                            color="tab:red", label=SOURCE_LABEL[src])
+            ax.set_title(f"E0 = {e:g} keV")
+            ax.set_xlabel("atomic number Z")
+            ax.set_xlim(0, 95)
+            ax.set_ylim(0, 0.7)
+            ax.grid(alpha=0.3)
+        axes[0].set_ylabel("backscatter coefficient η")
+        axes[0].legend(fontsize=7, loc="upper left")
+        fig.tight_layout()
+        img = self.save(fig, "eta_vs_z.png")
+
+        # numbers: per element with measurements, simulation against measured mean and fits
+        rows = []
+        rel_meas = {}
+        for z in zs:
+            for e in energies:
+                eta, se = table[(z, e)]
+                meas = measured_near(self.measured, z, e)
+                mm = sum(m["eta"] for m in meas) / len(meas) if meas else None
+                if meas:
+                    vals = [m["eta"] for m in meas]
+                    self.meas_scatter[(z, e)] = (max(vals) - min(vals)) / 2 / mm
+                r = (eta - mm) / mm if mm else None
+                if r is not None:
+                    rel_meas[(z, e)] = r
+                rows.append((z, e, eta, se, mm, len(meas), r,
+                             (eta - eta_reuter(z)) / eta_reuter(z),
+                             (eta - eta_heinrich(z)) / eta_heinrich(z),
+                             (eta - eta_august(z, e)) / eta_august(z, e)))
+        self.eta_table = table
+        self.rel_meas = rel_meas
+
+        md = ["## 1. Backscatter coefficient against atomic number", "",
+              f"![eta against Z]({img})", "",
+              f"*Figure 1. η(Z) at 10, 20 and 30 keV: simulation (black, error bars one binomial "
+              f"standard error as given by the runner) against the fits of Reuter (1972), Heinrich (1981) "
+              f"and August & Wernisch (1989) and against measured points (red, open) within ±1.5 keV of "
+              f"the panel's energy from Joy's compilation. "
+              f"{self.runner.caption(self.n_eta, 'a bulk cube of 100 µm')}; normal incidence, "
+              f"Z = {', '.join(str(z) for z in zs)}.*", "",
+              "Relative difference of the simulated η from the mean of the measured points at that "
+              "energy (n = number of measured points averaged; their scatter is given as half the range "
+              "between the lowest and the highest, relative to the mean) and from each fit:", "",
+              "| element | E0 (keV) | η simulated | η measured (n) | measured ± half range | vs measured | "
+              "vs Reuter | vs Heinrich | vs August & Wernisch |",
+              "|---|---|---|---|---|---|---|---|---|"]
+        for z, e, eta, se, mm, n, r, rr, rh, ra in rows:
+            if mm is None and z not in (6, 13, 14, 29, 47, 79):
+                continue
+            meas_txt = f"{mm:.3f} ({n})" if mm is not None else "–"
+            r_txt = fmt_pct(r) if r is not None else "–"
+            sc = self.meas_scatter.get((z, e))
+            sc_txt = f"±{100 * sc:.1f} %" if sc is not None else "–"
+            md.append(f"| {self.sym(z)} | {e:g} | {eta:.3f} ± {se:.3f} | {meas_txt} | {sc_txt} | {r_txt} | "
+                      f"{fmt_pct(rr)} | {fmt_pct(rh)} | {fmt_pct(ra)} |")
+        md.append("")
+        # overall against the energy-dependent fit
+        for e in energies:
+            light = [(table[(z, e)][0] - eta_august(z, e)) / eta_august(z, e) for z in zs if z <= 30]
+            heavy = [(table[(z, e)][0] - eta_august(z, e)) / eta_august(z, e) for z in zs if z >= 70]
+            if light and heavy:
+                md.append(f"- {e:g} keV, against August & Wernisch: Z ≤ 30 differs by "
+                          f"{fmt_pct(min(light))} to {fmt_pct(max(light))} (mean {fmt_pct(sum(light) / len(light))}); "
+                          f"Z ≥ 70 by {fmt_pct(min(heavy))} to {fmt_pct(max(heavy))} "
+                          f"(mean {fmt_pct(sum(heavy) / len(heavy))}).")
+        md.append("")
+        self.md += md
+
+    # --- figure 2: eta against E0
+    def eta_vs_e(self):
+        plt = self.plt
+        zs = [6, 13, 29, 79]
+        energies = [1, 1.5, 2, 3, 5, 7.5, 10, 15, 20, 25, 30, 40, 50]
+        if self.args.quick:
+            energies = [1, 5, 10, 50]
+        box = (100000.0, 100000.0, 100000.0)
+        res = self.runner.run(zs, energies, box, self.n_eta)
+        table = {}
+        for s, _ in res:
+            z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
+            check_summary(s, self.notes, f"eta(E0) {self.sym(z)} {e:g} keV")
+            table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+        write_csv(self.fig_dir / "eta_vs_e.csv", ["z", "element", "energy_kev", "eta", "eta_stderr"],
+                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}"] for (z, e), v in sorted(table.items())])
+        fig, axes = plt.subplots(1, 4, figsize=(17, 4.6))
+        ef = [1 + 0.25 * i for i in range(197)]
+        for ax, z in zip(axes, zs):
+            ax.errorbar(energies, [table[(z, e)][0] for e in energies],
+                        yerr=[table[(z, e)][1] for e in energies], fmt="o-", color="k", ms=4, capsize=2,
+                        label="varnisk-sim", zorder=5)
+            ax.plot(ef, [eta_august(z, e) for e in ef], "-.", color="tab:green",
+                    label="August & Wernisch (1989)")
+            ax.axhline(eta_reuter(z), color="tab:blue", lw=1, label="Reuter (1972)")
+            ax.axhline(eta_heinrich(z), color="tab:orange", ls="--", lw=1, label="Heinrich (1981)")
+            for src, mk in SOURCE_MARKER.items():
+                pts = [m for m in self.measured if m["source"] == src and m["z"] == z]
+                if pts:
+                    ax.plot([m["energy_kev"] for m in pts], [m["eta"] for m in pts], mk, mfc="none", ms=7,
+                            color="tab:red", label=SOURCE_LABEL[src])
+            ax.set_title(f"{self.sym(z)} (Z = {z})")
+            ax.set_xlabel("beam energy E0 (keV)")
+            ax.set_xscale("log")
+            ax.set_xticks([1, 2, 5, 10, 20, 50])
+            ax.set_xticklabels(["1", "2", "5", "10", "20", "50"])
+            ax.grid(alpha=0.3)
+            ax.legend(fontsize=6)
+        axes[0].set_ylabel("backscatter coefficient η")
+        fig.tight_layout()
+        img = self.save(fig, "eta_vs_e.png")
+
+        md = ["## 2. Backscatter coefficient against beam energy", "",
+              f"![eta against E0]({img})", "",
+              f"*Figure 2. η(E0) for C, Al, Cu and Au from 1 to 50 keV: simulation against the fits "
+              f"(Reuter and Heinrich do not depend on E0) and against the measured sets of Joy's "
+              f"compilation. {self.runner.caption(self.n_eta, 'a bulk cube of 100 µm')}; "
+              f"E0 = {', '.join(f'{e:g}' for e in energies)} keV. The Hunger–Küchler form behind "
+              f"August & Wernisch was fitted to 4–40 keV data.*", "",
+              "| element | η sim. at lowest E0 | η sim. at 50 keV | change 10→50 keV, sim. | "
+              "change 10→50 keV, August & Wernisch |",
+              "|---|---|---|---|---|"]
+        lo, hi = energies[0], energies[-1]
+        for z in zs:
+            ch_sim = table[(z, hi)][0] - table[(z, 10.0)][0] if (z, 10.0) in table else float("nan")
+            ch_fit = eta_august(z, hi) - eta_august(z, 10.0)
+            md.append(f"| {self.sym(z)} | {table[(z, lo)][0]:.3f} ({lo:g} keV) | {table[(z, hi)][0]:.3f} | "
+                      f"{ch_sim:+.3f} | {ch_fit:+.3f} |")
+        md.append("")
+        # each measured point against the simulation interpolated (linear in log E0) to its energy
+        bands = [("E0 < 10 keV", 0.0, 9.99), ("10–20 keV", 9.99, 20.5), ("E0 > 20.5 keV", 20.5, 60.0)]
+        md += ["Each measured point against the simulation interpolated to its energy (linear in log E0), "
+               "relative difference averaged over the points in each band (number of points):", "",
+               "| element | " + " | ".join(b[0] for b in bands) + " |",
+               "|---|" + "---|" * len(bands)]
+        self.eta_e_bands = {}
+        for z in zs:
+            cells = []
+            for name, lo_e, hi_e in bands:
+                rel = []
+                for m in self.measured:
+                    if m["z"] != z or not (lo_e < m["energy_kev"] <= hi_e):
+                        continue
+                    if not (energies[0] <= m["energy_kev"] <= energies[-1]):
+                        continue
+                    i = max(k for k in range(len(energies)) if energies[k] <= m["energy_kev"])
+                    if i == len(energies) - 1:
+                        sim = table[(z, energies[i])][0]
+                    else:
+                        e1, e2 = energies[i], energies[i + 1]
+                        w = math.log(m["energy_kev"] / e1) / math.log(e2 / e1)
+                        sim = (1 - w) * table[(z, e1)][0] + w * table[(z, e2)][0]
+                    rel.append((sim - m["eta"]) / m["eta"])
+                self.eta_e_bands[(z, name)] = rel
+                cells.append(f"{fmt_pct(sum(rel) / len(rel))} ({len(rel)})" if rel else "–")
+            md.append(f"| {self.sym(z)} | " + " | ".join(cells) + " |")
+        md.append("")
+        self.eta_e_table = table
+        self.md += md
+
+    # --- figure 3: transmission through films
+    def transmission(self):
+        plt = self.plt
+        zs = [13, 29, 79]
+        e = 15.0
+        fracs = [0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25]
+        if self.args.quick:
+            fracs = [0.1, 0.5, 1.0]
+        width = 20000.0
+        data = {}
+        for z in zs:
+            r = self.ko(z, e)
+            for f in fracs:
+                t_nm = round(f * r, 1)
+                [(s, _)] = self.runner.run([z], [e], (width, t_nm, width), self.n_film)
+                check_summary(s, self.notes, f"film {self.sym(z)} {t_nm:g} nm")
+                data.setdefault(z, []).append((t_nm, s["transmission_coefficient"],
+                                               s["transmission_coefficient_stderr"],
+                                               s["backscatter_coefficient"], s.get("side", 0)))
+        write_csv(self.fig_dir / "transmission.csv",
+                  ["z", "element", "thickness_nm", "t", "t_stderr", "eta", "side"],
+                  [[z, self.sym(z), t, f"{tt:.5f}", f"{ts:.5f}", f"{eta:.5f}", side]
+                   for z in zs for t, tt, ts, eta, side in data[z]])
+        fig, axes = plt.subplots(1, 2, figsize=(13, 4.8))
+        colors = {13: "tab:blue", 29: "tab:orange", 79: "tab:red"}
+        for z in zs:
+            r = self.ko(z, e)
+            th = [d[0] for d in data[z]]
+            axes[0].errorbar(th, [d[1] for d in data[z]], yerr=[d[2] for d in data[z]], fmt="o-",
+                             color=colors[z], ms=4, capsize=2, label=f"{self.sym(z)}")
+            axes[0].axvline(r, color=colors[z], ls=":", lw=1.5)
+            axes[0].text(r, 1.02, f"R_KO {self.sym(z)}", color=colors[z], fontsize=7, rotation=90,
+                         va="bottom", ha="right")
+            axes[1].errorbar([t / r for t in th], [d[1] for d in data[z]], yerr=[d[2] for d in data[z]],
+                             fmt="o-", color=colors[z], ms=4, capsize=2, label=f"{self.sym(z)}")
+        axes[0].set_xscale("log")
+        axes[0].set_xlabel("film thickness (nm)")
+        axes[1].axvline(1.0, color="k", ls=":", lw=1.5, label="Kanaya–Okayama range")
+        axes[1].set_xlabel("film thickness / Kanaya–Okayama range")
+        for ax in axes:
+            ax.set_ylabel("transmission coefficient T")
+            ax.set_ylim(-0.02, 1.1)
+            ax.grid(alpha=0.3)
+            ax.legend(fontsize=8)
+        fig.tight_layout()
+        img = self.save(fig, "transmission.png")
+
+        md = ["## 3. Transmission through films", "",
+              f"![transmission]({img})", "",
+              f"*Figure 3. Transmission coefficient of Al, Cu and Au films at 15 keV against the film "
+              f"thickness (size-y), with the Kanaya–Okayama range R_KO marked (dotted). "
+              f"{self.runner.caption(self.n_film, 'films 20 µm × 20 µm wide in x and z')}; thicknesses "
+              f"{', '.join(f'{f:g}' for f in fracs)} × R_KO.*", "",
+              "| film | R_KO at 15 keV (nm) | T at 0.5 R_KO | T at R_KO | thinnest film with T < 0.01, / R_KO | "
+              "η of the thinnest film |",
+              "|---|---|---|---|---|---|"]
+        self.film = {}
+        for z in zs:
+            r = self.ko(z, e)
+            d = data[z]
+            t_half = next((x[1] for x in d if abs(x[0] / r - 0.5) < 1e-3), float("nan"))
+            t_one = next((x[1] for x in d if abs(x[0] / r - 1.0) < 1e-3), float("nan"))
+            zero = next((x[0] / r for x in d if x[1] < 0.01), None)
+            self.film[z] = (r, t_half, t_one, zero)
+            md.append(f"| {self.sym(z)} | {r:.0f} | {t_half:.3f} | {t_one:.3f} | "
+                      f"{'%.2f' % zero if zero is not None else 'none'} | {d[0][3]:.3f} |")
+        md.append("")
+        self.md += md
+
+    # --- figure 4: maximum-depth distributions
+    def depth(self):
+        plt = self.plt
+        zs, energies = [6, 29, 79], [10.0, 20.0, 30.0]
+        rows, curves = [], {}
+        for z in zs:
+            for e in energies:
+                r = self.ko(z, e)
+                box = (4 * r, 2 * r, 4 * r)
+                [(s, h)] = self.runner.run([z], [e], box, self.n_depth, histograms=True)
+                check_summary(s, self.notes, f"depth {self.sym(z)} {e:g} keV")
+                beyond = (h.get("outside") or {}).get("max_depth", 0)
+                if beyond:
+                    self.notes.append(f"depth {self.sym(z)} {e:g} keV: {beyond} maximum depths beyond the box")
+                md_h = h["max_depth"]
+                edges, counts = md_h["edges"], md_h["counts"]
+                n = s["electrons"]
+                p50, p90, p95 = (hist_quantile(edges, counts, q) for q in (0.5, 0.9, 0.95))
+                deepest = max((edges[i + 1] for i, c in enumerate(counts) if c > 0), default=float("nan"))
+                curves[(z, e)] = (edges, counts, n, r)
+                rows.append((z, e, r, p50, p90, p95, deepest, s.get("transmitted", 0),
+                             s.get("max_depth_p95_nm")))
+        write_csv(self.fig_dir / "max_depth.csv",
+                  ["z", "element", "energy_kev", "ko_range_nm", "p50_nm", "p90_nm", "p95_nm",
+                   "deepest_bin_edge_nm", "transmitted", "runner_p95_nm"],
+                  [[z, self.sym(z), e, f"{r:.1f}", f"{a:.1f}", f"{b:.1f}", f"{c:.1f}", f"{d:.1f}", t,
+                    "" if rp is None else f"{rp:.1f}"] for z, e, r, a, b, c, d, t, rp in rows])
+        fig, axes = plt.subplots(1, 4, figsize=(18, 4.5))
+        colors = {10.0: "tab:blue", 20.0: "tab:orange", 30.0: "tab:red"}
+        for ax, z in zip(axes, zs):
+            for e in energies:
+                edges, counts, n, r = curves[(z, e)]
+                w = [(edges[i + 1] - edges[i]) / 1000.0 for i in range(len(counts))]
+                x = [0.5 * (edges[i] + edges[i + 1]) / 1000.0 for i in range(len(counts))]
+                y = [c / n / wi for c, wi in zip(counts, w)]
+                ax.step(x, y, where="mid", color=colors[e], label=f"{e:g} keV")
+                ax.axvline(r / 1000.0, color=colors[e], ls=":", lw=1.5)
+                axes[3].step([0.5 * (edges[i] + edges[i + 1]) / r for i in range(len(counts))],
+                             [c / n / ((edges[i + 1] - edges[i]) / r) for i, c in enumerate(counts)],
+                             where="mid", color=colors[e],
+                             ls={6: "-", 29: "--", 79: ":"}[z], label=f"{self.sym(z)} {e:g} keV")
+            ax.set_xlim(0, 1.6 * max(curves[(z, e)][3] for e in energies) / 1000.0)
+            ax.set_title(f"{self.sym(z)}: maximum depth, dotted = R_KO")
+            ax.set_xlabel("maximum depth reached (µm)")
+            ax.set_ylabel("electrons per incident electron per µm")
+            ax.grid(alpha=0.3)
+            ax.legend(fontsize=8)
+        axes[3].axvline(1.0, color="k", ls=":", lw=1.5)
+        axes[3].set_title("all, depth scaled by R_KO")
+        axes[3].set_xlabel("maximum depth / Kanaya–Okayama range")
+        axes[3].set_ylabel("per incident electron per unit depth/R_KO")
+        axes[3].set_xlim(0, 1.6)
+        axes[3].grid(alpha=0.3)
+        axes[3].legend(fontsize=6, ncol=1)
+        fig.tight_layout()
+        img = self.save(fig, "max_depth.png")
+        md = ["## 4. Maximum depth against the Kanaya–Okayama range", "",
+              f"![maximum depth]({img})", "",
+              f"*Figure 4. Distribution of the greatest depth each electron reached (histogram "
+              f"`max_depth` of the histograms file) for C, Cu and Au at 10, 20 and 30 keV, with the "
+              f"Kanaya–Okayama range R_KO dotted; right: all nine with the depth divided by R_KO. "
+              f"{self.runner.caption(self.n_depth, 'per configuration 4 R_KO wide in x and z and 2 R_KO thick')}.*",
+              "", "| element | E0 (keV) | R_KO (nm) | median / R_KO | 90 % / R_KO | 95 % / R_KO | "
+              "deepest / R_KO | transmitted |", "|---|---|---|---|---|---|---|---|"]
+        for z, e, r, p50, p90, p95, deepest, tr, _ in rows:
+            md.append(f"| {self.sym(z)} | {e:g} | {r:.0f} | {p50 / r:.2f} | {p90 / r:.2f} | {p95 / r:.2f} | "
+                      f"{deepest / r:.2f} | {tr} |")
+        md.append("")
+        self.depth_rows = rows
+        self.md += md
+
+    # --- figure 5: backscattered energy spectra
+    def spectra(self):
+        plt = self.plt
+        zs, e = [29, 79], 20.0
+        box = (100000.0, 100000.0, 100000.0)
+        res = self.runner.run(zs, [e], box, self.n_hist, histograms=True)
+        fig, ax = plt.subplots(figsize=(7.5, 4.8))
+        rows = []
+        for (s, h), z, col in zip(res, zs, ["tab:orange", "tab:red"]):
+            check_summary(s, self.notes, f"spectrum {self.sym(z)}")
+            hh = h["backscattered_energy"]
+            edges, counts = hh["edges"], hh["counts"]
+            n = s["electrons"]
+            x = [0.5 * (edges[i] + edges[i + 1]) for i in range(len(counts))]
+            y = [c / n / (edges[i + 1] - edges[i]) for i, c in enumerate(counts)]
+            ax.step(x, y, where="mid", color=col,
+                    label=f"{self.sym(z)}, η = {s['backscatter_coefficient']:.3f}")
+            nb = sum(counts)
+            mean = sum(xi * c for xi, c in zip(x, counts)) / nb if nb else float("nan")
+            peak = x[max(range(len(counts)), key=lambda i: counts[i])]
+            rows.append((z, s["backscatter_coefficient"], mean, peak, hist_quantile(edges, counts, 0.5),
+                         s.get("backscattered_mean_energy_kev")))
+        ax.set_xlabel("energy of the backscattered electron E / E0")
+        ax.set_ylabel("backscattered electrons per incident electron per unit E/E0")
+        ax.set_xlim(0, 1)
+        ax.grid(alpha=0.3)
+        ax.legend()
+        fig.tight_layout()
+        img = self.save(fig, "bse_spectra.png")
+        md = ["## 5. Energy spectra of backscattered electrons", "",
+              f"![BSE spectra]({img})", "",
+              f"*Figure 5. Energy distribution of the backscattered electrons of bulk Cu and Au at 20 keV "
+              f"(histogram `backscattered_energy`, 100 bins of E/E0); the area under each curve is η. "
+              f"{self.runner.caption(self.n_hist, 'a bulk cube of 100 µm')}.*", "",
+              "| element | η | mean E/E0 | median E/E0 | most probable E/E0 (bin centre) |",
+              "|---|---|---|---|---|"]
+        for z, eta, mean, peak, med, runner_mean in rows:
+            md.append(f"| {self.sym(z)} | {eta:.3f} | {mean:.3f} | {med:.3f} | {peak:.3f} |")
+            if runner_mean is not None and abs(runner_mean / 20.0 - mean) > 0.01:
+                self.notes.append(f"spectrum {self.sym(z)}: mean E/E0 from the histogram {mean:.3f}, "
+                                  f"from the summary {runner_mean / 20.0:.3f}")
+        md += ["", "No measured spectrum was found to type in (see reference/README.md), so this figure "
+               "is not compared with data; it shows the shape the model gives: the heavier element "
+               "backscatters more electrons and with less energy lost." if rows[1][3] > rows[0][3]
+               and rows[1][1] > rows[0][1] else "No measured spectrum was found to type in (see "
+               "reference/README.md), so this figure is not compared with data.", ""]
+        self.spec_rows = rows
+        self.md += md
+
+    # --- figure 6: interaction volume of iron
+    def deposit_map(self):
+        plt = self.plt
+        from matplotlib.colors import LogNorm
+        z, e = 26, 20.0
+        r = self.ko(z, e)
+        box = (2.5 * r, 1.5 * r, 2.5 * r)
+        [(s, h)] = self.runner.run([z], [e], box, self.n_hist, histograms=True)
+        check_summary(s, self.notes, "deposit map Fe")
+        dm = h["deposit_map"]
+        de, xe, sums = dm["depth_edges"], dm["x_edges"], dm["sums_kev"]
+        n = s["electrons"]
+        dz = [(de[i + 1] - de[i]) for i in range(len(de) - 1)]
+        dx = [(xe[i + 1] - xe[i]) for i in range(len(xe) - 1)]
+        # keV per incident electron per um^2 of the (depth, x) plane, summed over z
+        img_data = [[1e6 * sums[i][j] / n / (dz[i] * dx[j]) for j in range(len(dx))] for i in range(len(dz))]
+        vmax = max(max(row) for row in img_data)
+        fig, ax = plt.subplots(figsize=(7.5, 5.5))
+        cmap = plt.get_cmap("inferno").copy()
+        cmap.set_bad("black")
+        cmap.set_under("black")
+        im = ax.imshow(img_data, extent=[xe[0] / 1000, xe[-1] / 1000, de[-1] / 1000, de[0] / 1000],
+                       aspect="equal", cmap=cmap, norm=LogNorm(vmin=vmax * 1e-4, vmax=vmax),
+                       interpolation="nearest")
+        import math as _m
+        th = [_m.pi * i / 100 for i in range(101)]
+        ax.plot([r / 1000 * _m.cos(t) for t in th], [r / 1000 * _m.sin(t) for t in th], "w--", lw=1,
+                label=f"Kanaya–Okayama range {r:.0f} nm")
+        ax.set_xlim(xe[0] / 1000, xe[-1] / 1000)
+        ax.set_ylim(de[-1] / 1000, de[0] / 1000)
+        ax.set_xlabel("x (µm), beam at x = 0")
+        ax.set_ylabel("depth below the surface (µm)")
+        ax.legend(loc="lower right", fontsize=8, facecolor="0.25", labelcolor="white")
+        cb = fig.colorbar(im, ax=ax)
+        cb.set_label("deposited energy, keV per electron per µm² (summed over z)")
+        fig.tight_layout()
+        img = self.save(fig, "interaction_volume_fe.png")
+        total = sum(sum(row) for row in sums)
+        # depth above which 90 % of the mapped energy is deposited
+        by_depth = [sum(row) for row in sums]
+        acc, d90 = 0.0, float("nan")
+        for i, v in enumerate(by_depth):
+            if acc + v >= 0.9 * total and v > 0:
+                d90 = de[i] + (0.9 * total - acc) / v * dz[i]
+                break
+            acc += v
+        frac = total / n / e
+        bal = s.get("energy_balance")
+        if bal:
+            self.notes += [] if abs(bal["deposited_kev"] - total) <= 1e-6 * bal["beam_kev"] + 1e-9 else [
+                f"deposit map Fe: the map holds {total:.1f} keV, the energy balance says "
+                f"{bal['deposited_kev']:.1f} keV deposited"]
+        out_of_map = (h.get("outside") or {}).get("deposit_kev", 0.0)
+        self.map_numbers = (r, d90, frac, s["backscatter_coefficient"])
+        self.md += ["## 6. Interaction volume of iron at 20 keV", "",
+                    f"![interaction volume]({img})", "",
+                    f"*Figure 6. Energy deposited in bulk Fe at 20 keV (histogram `deposit_map`), depth "
+                    f"against x, summed over z, logarithmic colour scale over four decades (black: less, "
+                    f"or nothing); the dashed half circle has the Kanaya–Okayama radius. "
+                    f"{self.runner.caption(self.n_hist, f'{box[0]:.0f} × {box[1]:.0f} × {box[2]:.0f} nm (x × depth × z)')}.*",
+                    "",
+                    f"The map holds {100 * frac:.1f} % of the beam energy"
+                    + (f"; the backscattered electrons carry away "
+                       f"{100 * s['backscattered_energy_fraction']:.1f} % (sum "
+                       f"{100 * (frac + s['backscattered_energy_fraction']):.1f} %)"
+                       if s.get("backscattered_energy_fraction") is not None else "")
+                    + (f"; {out_of_map:.1f} keV fell outside the map" if out_of_map else "")
+                    + f"; η = {s['backscatter_coefficient']:.3f}. 90 % of the mapped energy lies above "
+                    f"{d90:.0f} nm, {d90 / r:.2f} R_KO.", ""]
+
+    # --- assemble
+    def write(self, t_start):
+        a = self.args
+        summary = self.key_numbers()
+        head = ["# Validation of the electron simulation", "",
+                "This page is generated by `tools/validation_report.py`; regenerate it, with its figures, by",
+                "", "    bash scripts/validation.sh        # or: python3 tools/validation_report.py", "",
+                f"Generated {datetime.date.today().isoformat()} with `{Path(a.sim).name}` on "
+                f"{a.threads} threads in {time.time() - t_start:.0f} s ({self.runner.calls} runner calls, "
+                f"{self.runner.seconds:.0f} s in the runner){' — QUICK SMOKE RUN, too few electrons for conclusions' if a.quick else ''}. "
+                "Every number below comes from that run; the reference values and their sources are in "
+                "[reference/](reference/README.md). Simulated η and T carry one binomial standard error "
+                "√(p(1 − p)/N). The model: single scattering with the screened Rutherford cross section, "
+                "continuous energy loss after the modified Bethe law of Joy and Luo, electrons followed "
+                "down to 0.5 keV.", "", "## Summary", ""] + summary + [""]
+        if self.notes:
+            head += ["Runs that need attention:", ""] + [f"- {n}" for n in self.notes] + [""]
+        if self.skipped:
+            head += ["Not drawn:", ""] + [f"- {s}" for s in self.skipped] + [""]
+        refs = ["## References", "",
+                "- W. Reuter, in Proc. 6th Int. Conf. on X-ray Optics and Microanalysis, ed. G. Shinoda, "
+                "K. Kohra, T. Ichinokawa (Univ. of Tokyo Press, 1972) p. 121.",
+                "- K. F. J. Heinrich, Electron Beam X-Ray Microanalysis (Van Nostrand Reinhold, New York, 1981).",
+                "- H.-J. August and J. Wernisch, phys. stat. sol. (a) 114, 629 (1989); "
+                "H.-J. Hunger and L. Küchler, phys. stat. sol. (a) 56, K45 (1979).",
+                "- K. Kanaya and S. Okayama, J. Phys. D: Appl. Phys. 5, 43 (1972).",
+                "- D. C. Joy, A Database of Electron–Solid Interactions, rev. 01-01 (2001); "
+                "D. C. Joy, Scanning 17, 270 (1995). Measured sets from it: H. E. Bishop (PhD thesis, "
+                "Cambridge); K. F. J. Heinrich, Proc. 4th ICXOM (Hermann, Paris, 1966) p. 159; "
+                "H.-J. Hunger and L. Küchler (1979); L. Reimer and C. Tollkamp, Scanning 3, 35 (1980); "
+                "G. Neubert and S. Rogaschewski, phys. stat. sol. (a) 59, 35 (1980).",
+                "- D. C. Joy and S. Luo, Scanning 11, 176 (1989) (the modified Bethe law).", ""]
+        text = "\n".join(head + self.md + refs)
+        path = self.out / "validation.md"
+        path.write_text(text, encoding="utf-8")
+        return path
+
+    def key_numbers(self):
+        out = []
+        if hasattr(self, "rel_meas") and self.rel_meas:
+            by_el = {}
+            for (z, e), r in sorted(self.rel_meas.items()):
+                by_el.setdefault(z, []).append((e, r))
+            out.append("- **η against measurements** at 10, 20 and 30 keV (simulated minus the mean of the "
+                       "measured points, relative to it). An element *agrees* when the mean difference is "
+                       "within the larger of 5 %, two standard errors of the simulation and the scatter of "
+                       "the measurements themselves (half their range):")
+            agree, high, low = [], [], []
+            verdict = {}
+            for z, lst in sorted(by_el.items()):
+                mean = sum(r for _, r in lst) / len(lst)
+                se = max(self.eta_table[(z, e)][1] / self.eta_table[(z, e)][0] for e, _ in lst)
+                sc = max(self.meas_scatter.get((z, e), 0.0) for e, _ in lst)
+                tol = max(0.05, 2 * se, sc)
+                if abs(mean) <= tol:
+                    word, bucket = "agrees", agree
+                elif mean > 0:
+                    word, bucket = "reads high", high
+                else:
+                    word, bucket = "reads low", low
+                bucket.append(f"{self.sym(z)} ({fmt_pct(mean)})")
+                verdict[z] = word
+                out.append(f"  - {self.sym(z)}: " + ", ".join(f"{fmt_pct(r)} at {e:g} keV" for e, r in lst)
+                           + f"; mean {fmt_pct(mean)} — **{word}** (tolerance ±{100 * tol:.1f} %: simulation "
+                           f"±{100 * 2 * se:.1f} % at 2σ, measurements ±{100 * sc:.1f} %).")
+            line = "- **In short:** "
+            if agree:
+                line += "agrees for " + ", ".join(agree) + ". "
+            if high:
+                line += "Reads high for " + ", ".join(high) + ". "
+            if low:
+                line += "Reads low for " + ", ".join(low) + ". "
+            out.append(line.strip())
+            heavy = [r for (z, e), r in self.rel_meas.items() if z >= 70]
+            if heavy and all(verdict[z] == "reads high" for z in verdict if z >= 70):
+                out.append(f"- Heavy elements read high: gold by {fmt_pct(sum(heavy) / len(heavy))} on "
+                           f"average against the measurements at 10–30 keV. This is the known weakness of the "
+                           f"screened Rutherford cross section, which overestimates large-angle elastic "
+                           f"scattering by heavy atoms.")
+        if hasattr(self, "eta_table"):
+            for e in (10.0, 20.0, 30.0):
+                hv = [(z, (v[0] - eta_august(z, e)) / eta_august(z, e))
+                      for (z, ee), v in self.eta_table.items() if ee == e and z >= 70]
+                if hv:
+                    out.append(f"- Against August & Wernisch at {e:g} keV, Z ≥ 70 differs by "
+                               f"{fmt_pct(min(r for _, r in hv))} to {fmt_pct(max(r for _, r in hv))}.")
+        if hasattr(self, "eta_e_table"):
+            t = self.eta_e_table
+            ks = sorted({e for _, e in t})
+            out.append("- η(E0): " + "; ".join(
+                f"{self.sym(z)} {t[(z, ks[0])][0]:.3f} at {ks[0]:g} keV → {t[(z, ks[-1])][0]:.3f} at {ks[-1]:g} keV"
+                for z in (6, 13, 29, 79) if (z, ks[0]) in t) + ".")
+        if hasattr(self, "eta_e_bands"):
+            parts = []
+            for z in (6, 13, 29, 79):
+                cells = [(name, rel) for (zz, name), rel in self.eta_e_bands.items() if zz == z and rel]
+                if cells:
+                    parts.append(f"{self.sym(z)} " + ", ".join(
+                        f"{fmt_pct(sum(r) / len(r))} ({name})" for name, r in cells))
+            if parts:
+                out.append("- η(E0) against all measured points of the four elements: " + "; ".join(parts) + ".")
+            t = self.eta_e_table
+            es = sorted({e for _, e in t})
+            if 5.0 in es and 50.0 in es and (79, 5.0) in t:
+                sim_d = t[(79, 50.0)][0] - t[(79, 5.0)][0]
+                fit_d = eta_august(79, 50.0) - eta_august(79, 5.0)
+                pts = [(math.log(m["energy_kev"]), m["eta"]) for m in self.measured if m["z"] == 79]
+                mx = sum(p[0] for p in pts) / len(pts)
+                my = sum(p[1] for p in pts) / len(pts)
+                slope = (sum((x - mx) * (y - my) for x, y in pts) / sum((x - mx) ** 2 for x, _ in pts))
+                if sim_d * fit_d < 0:
+                    low = self.eta_e_bands.get((79, "E0 < 10 keV")) or [0.0]
+                    high = self.eta_e_bands.get((79, "E0 > 20.5 keV")) or [0.0]
+                    out.append(f"- For gold the energy dependence has the wrong sign: simulated η changes by "
+                               f"{sim_d:+.3f} from 5 to 50 keV, August & Wernisch by {fit_d:+.3f}, and a "
+                               f"straight line through the {len(pts)} measured gold points in ln E0 rises by "
+                               f"{slope * math.log(10):+.3f} per decade of energy; the simulated excess is "
+                               f"{fmt_pct(sum(low) / len(low))} below 10 keV and {fmt_pct(sum(high) / len(high))} "
+                               f"above 20.5 keV.")
+        if hasattr(self, "film"):
+            out.append("- Films at 15 keV: transmission falls below 1 % at " + ", ".join(
+                f"{self.sym(z)} {'%.2f' % v[3] if v[3] is not None else '>1.25'} R_KO"
+                for z, v in self.film.items()) + "; T at 0.5 R_KO: " + ", ".join(
+                f"{self.sym(z)} {v[1]:.2f}" for z, v in self.film.items()) + ".")
+        if hasattr(self, "depth_rows"):
+            parts = []
+            for z in sorted({row[0] for row in self.depth_rows}):
+                rr = [(p95 / r, deepest / r) for zz, e, r, _, _, p95, deepest, _, _ in self.depth_rows if zz == z]
+                parts.append(f"{self.sym(z)} {min(x[0] for x in rr):.2f}–{max(x[0] for x in rr):.2f} "
+                             f"(deepest {min(x[1] for x in rr):.2f}–{max(x[1] for x in rr):.2f})")
+            deeper = sum(1 for row in self.depth_rows if row[6] > row[2] * 1.0001)
+            out.append("- Maximum depth at 10–30 keV, 95 % point in units of the Kanaya–Okayama range R_KO: "
+                       + ", ".join(parts) + ". "
+                       + ("No electron went deeper than R_KO."
+                          if deeper == 0 else f"In {deeper} of {len(self.depth_rows)} configurations some "
+                          f"electrons went deeper than R_KO."))
+        if hasattr(self, "spec_rows"):
+            out.append("- BSE spectra at 20 keV: mean E/E0 " + ", ".join(
+                f"{self.sym(z)} {m:.3f}" for z, _, m, _, _, _ in self.spec_rows) + "; most probable E/E0 "
+                + ", ".join(f"{self.sym(z)} {p:.2f}" for z, _, _, p, _, _ in self.spec_rows) + ".")
+        if hasattr(self, "map_numbers"):
+            r, d90, frac, _ = self.map_numbers
+            out.append(f"- Fe at 20 keV: 90 % of the deposited energy above {d90 / r:.2f} R_KO "
+                       f"(R_KO = {r:.0f} nm); {100 * frac:.1f} % of the beam energy deposited.")
+        return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--sim", default=str(REPO / "build" / "varnisk-sim"), help="path to varnisk-sim")
+    ap.add_argument("--data", default=str(REPO), help="folder holding ini/ (default: the repository)")
+    ap.add_argument("--out", default=None,
+                    help="folder for validation.md and validation/ (default docs/, "
+                         "build/validation-quick with --quick)")
+    ap.add_argument("--quick", action="store_true", help="smoke run: few electrons, few points")
+    ap.add_argument("--threads", type=int, default=2, help="runner threads (default 2)")
+    ap.add_argument("--seed", type=int, default=1, help="runner seed for every run (default 1)")
+    ap.add_argument("--max-steps", type=int, default=20000, help="runner step limit (default 20000)")
+    ap.add_argument("--electrons-eta", type=int, default=10000)
+    ap.add_argument("--electrons-film", type=int, default=3000)
+    ap.add_argument("--electrons-depth", type=int, default=5000)
+    ap.add_argument("--electrons-hist", type=int, default=20000)
+    ap.add_argument("--only", default="eta_z,eta_e,film,depth,spectra,map",
+                    help="comma-separated subset of eta_z,eta_e,film,depth,spectra,map")
+    args = ap.parse_args()
+    if args.out is None:
+        args.out = str(REPO / ("build/validation-quick" if args.quick else "docs"))
+    if not Path(args.sim).is_file():
+        sys.exit(f"{args.sim} not found; build it with: cmake -S . -B build -G Ninja "
+                 "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNISK_GUI=OFF -DVARNISK_TESTS=OFF "
+                 "-DVARNISK_BENCH=OFF && cmake --build build -j2 --target varnisk-sim "
+                 "(or run bash scripts/validation.sh)")
+    plt = ensure_matplotlib()
+    t0 = time.time()
+    rep = Report(args, plt)
+    steps = [("eta_z", rep.eta_vs_z, False), ("eta_e", rep.eta_vs_e, False), ("film", rep.transmission, False),
+             ("depth", rep.depth, True), ("spectra", rep.spectra, True), ("map", rep.deposit_map, True)]
+    wanted = set(args.only.split(","))
+    for name, fn, needs_hist in steps:
+        if name not in wanted:
+            continue
+        if needs_hist and not rep.runner.has_histograms:
+            rep.skipped.append(f"{name}: this varnisk-sim has no --histograms option")
+            print(f"skipped {name}: no --histograms", file=sys.stderr)
+            continue
+        t1 = time.time()
+        fn()
+        print(f"{name}: {time.time() - t1:.1f} s", file=sys.stderr)
+    path = rep.write(t0)
+    print(f"wrote {path} and {rep.fig_dir}/ in {time.time() - t0:.0f} s", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
