@@ -47,6 +47,11 @@ void VarniskIo::OnSize(wxSizeEvent& event) {
 }
 
 void VarniskIo::OnKeyDown(wxKeyEvent& event) {
+  // Ctrl, Alt or Meta with a key is a menu shortcut (Ctrl+S), not a view command.
+  if (event.HasAnyModifiers()) {
+    event.Skip();
+    return;
+  }
   switch (event.GetKeyCode()) {
     case WXK_SPACE: pausa = !pausa; break;
     case WXK_LEFT: traslaX -= 0.02; break;

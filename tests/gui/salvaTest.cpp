@@ -3,6 +3,7 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 
 #include "aiutiFinestre.h"
 #include "app/raccoltaFinestra.h"
@@ -69,6 +70,27 @@ TEST_F(Salva, ImageIsTheViewOnScreenAtTheCanvasSizeAndMovesNoCounter) {
   EXPECT_GE(uguali, totali * 999 / 1000) << "the picture is not what the view shows";
   EXPECT_LT(sfondo, totali) << "an empty picture";
   EXPECT_EQ(FileCon(".tmp-"), 0);
+}
+
+// Ctrl+S typed on the view, through the X server, asks where to save the picture.
+TEST_F(Salva, CtrlSOnTheViewSavesThePicture) {
+  VarniskIo* canvas = frame->GetCanvas();
+  const wxString percorso = cartella + "/tasto.png";
+  const double distanza = canvas->traslaZ;
+  wxUIActionSimulator simulatore;
+  simulatore.MouseMove(canvas->ClientToScreen(wxPoint(300, 250)));
+  canvas->SetFocus();
+  PompaPer(50);
+  wxTEST_DIALOG(
+      {
+        simulatore.Char('s', wxMOD_CONTROL);
+        PompaFinche([&] { return wxFileExists(percorso); }, 3000);
+      },
+      wxExpectModal<wxFileDialog>(percorso));
+  wxImage salvata;
+  ASSERT_TRUE(salvata.LoadFile(percorso, wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(salvata.GetSize(), canvas->GetClientSize());
+  EXPECT_EQ(canvas->traslaZ, distanza) << "the S of Ctrl+S moved the view";
 }
 
 TEST_F(Salva, TrajectoriesFileHoldsTheRingsElectronsInTheRunnersFormat) {
