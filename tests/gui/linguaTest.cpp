@@ -108,6 +108,9 @@ TEST(FileInLingua, EnglishFilesTakeASuffixBeforeTheExtension) {
   ASSERT_TRUE(ImpostaLingua(Lingua::inglese));
   EXPECT_EQ(FileInLingua("ini/help.VarniskDati"), "ini/help_en.VarniskDati");
   EXPECT_EQ(FileInLingua("img/a.b/legenda"), "img/a.b/legenda_en");
+  // The engine's warning reaches the window as a catalog key of its own.
+  EXPECT_EQ(Tr("Energia finale troppo alta è necessario aumentare maxFreePath "),
+            "Final energy too high: maxFreePath must be raised ");
   ImpostaLingua(Lingua::italiano);
   EXPECT_EQ(FileInLingua("ini/help.VarniskDati"), "ini/help.VarniskDati");
   EXPECT_EQ(Tr("Risultati"), "Risultati");
