@@ -73,7 +73,7 @@ bool MainVarniskApp::OnInit() {
   if (!wxApp::OnInit()) return false;
   Lingua lingua = LinguaSalvata();
   if (!linguaRichiesta.empty()) LinguaDaCodice(linguaRichiesta, &lingua);
-  ImpostaLingua(lingua);
+  if (!ImpostaLingua(lingua)) wxMessageOutputStderr().Printf("varnisk: no English catalog found, texts stay Italian\n");
   new VarniskFrame(Tr("Varnisk  - finestra principale"));
   // Seeded only now: the first electron is simulated by the first paint,
   // which the event loop delivers after OnInit has returned.
