@@ -11,7 +11,7 @@
 #include "riferimentoSegmenti.h"
 #include "ui/VarniskFrame.h"
 #include "app/raccoltaFinestra.h"
-#include "ui/graficiRisultati.h"
+#include "ui/grafico.h"
 #include "ui/risultati.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"
@@ -96,16 +96,32 @@ void BM_SoloSimulazione(benchmark::State& state) {
   ImpostaRaccolta(&DatiFinestra().raccolta);
 }
 
-// One redraw of the results window's four plots at their on-screen size.
+// The plots of the results window repainted on screen, as its timer does.
+void Pannelli(wxWindow* w, std::vector<wxWindow*>& trovati) {
+  for (wxWindow* figlio : w->GetChildren()) {
+    if (dynamic_cast<PannelloGrafico*>(figlio)) trovati.push_back(figlio);
+    Pannelli(figlio, trovati);
+  }
+}
+
 void BM_GraficiRisultati(benchmark::State& state) {
   canvas->timer.Stop();
   AnelloPieno();
   for (int i = 0; i < 500; ++i) calcola();
-  const auto grafici = GraficiRisultati();
-  for (auto _ : state)
-    for (const auto& g : grafici) benchmark::DoNotOptimize(ImmagineDi(*g, wxSize(430, 290)));
+  RisultatiFrame* risultati = ApriRisultati();
+  guitest::PompaPer(300);
+  std::vector<wxWindow*> pannelli;
+  Pannelli(risultati, pannelli);
+  for (auto _ : state) {
+    for (wxWindow* p : pannelli) {
+      p->Refresh(false);
+      p->Update();
+    }
+  }
+  state.counters["grafici"] = static_cast<double>(pannelli.size());
+  risultati->Destroy();
+  guitest::PompaPer(50);
 }
-
 // The program as it runs: timer, paint, swap, for five seconds; with the
 // second argument 1 the results window is open and redrawing its plots.
 void BM_ProgrammaInEsecuzione(benchmark::State& state) {
