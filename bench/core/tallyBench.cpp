@@ -9,12 +9,6 @@
 
 namespace {
 
-double NsCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e9 + t.tv_nsec;
-}
-
 void BM_Distributions(benchmark::State& state) {
   const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), 20.0);
   BlockEngine engine(x);
@@ -23,11 +17,11 @@ void BM_Distributions(benchmark::State& state) {
   uint64_t blocco = 0;
   for (auto _ : state) {
     const uint32_t seme = BlockSeed(5489, blocco++);
-    const double t0 = NsCpu();
+    const double t0 = banco::NsCpu();
     const Tally a = engine.Run(0, electronsPerBlock, seme, nullptr);
-    const double t1 = NsCpu();
+    const double t1 = banco::NsCpu();
     const Tally b = engine.Run(0, electronsPerBlock, seme, nullptr, &h);
-    const double t2 = NsCpu();
+    const double t2 = banco::NsCpu();
     if (a.steps != b.steps) {
       state.SkipWithError("the histograms changed the electrons");
       break;
