@@ -30,6 +30,10 @@ extern float bgColorRed, bgColorGreen, bgColorBlue;
 // record while one is set; nullptr stops the counting.
 struct Raccolta;
 void ImpostaRaccolta(Raccolta* raccolta);
+// A new experiment (sample, size or energy): the bound record starts again,
+// its distributions remade for the new box, and `alNuovo` (if set) is told.
+void NuovoEsperimento();
+void ImpostaAlNuovoEsperimento(void (*alNuovo)());
 
 // Start-up of the simulation state: finds the data (see TrovaDati), reads the
 // tables, defines the sample and the beam.

@@ -13,6 +13,21 @@ Raccolta* raccoltaFinestra = nullptr;  // where the window's electrons are count
 
 void ImpostaRaccolta(Raccolta* raccolta) { raccoltaFinestra = raccolta; }
 
+namespace {
+void (*alNuovoEsperimento)() = nullptr;
+}  // namespace
+
+void ImpostaAlNuovoEsperimento(void (*alNuovo)()) { alNuovoEsperimento = alNuovo; }
+
+void NuovoEsperimento() {
+  if (raccoltaFinestra) {
+    raccoltaFinestra->tally = Tally{};
+    if (raccoltaFinestra->histograms)
+      *raccoltaFinestra->histograms = Histograms::For(sample1, beam.xSorgente, beam.zSorgente);
+  }
+  if (alNuovoEsperimento) alNuovoEsperimento();
+}
+
 int WoBinIch(double x, double y, double z) { return WoBinIch(sample1, x, y, z); }
 
 void calcola() {
@@ -54,6 +69,7 @@ void AzzeraContatori() {
   beam.totaleElettroni = 0;
   counterEnergia = 0.0;
   counterElettroni = 0;
+  NuovoEsperimento();
 }
 }  // namespace
 

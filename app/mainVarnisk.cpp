@@ -1,24 +1,30 @@
 #include "app/mainVarnisk.h"
+#include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
+#include <wx/msgout.h>
 #include "app/globali.h"
+#include "app/lingua.h"
+#include "app/linguaSalvata.h"
 #include "app/percorsi.h"
+#include "app/raccoltaFinestra.h"
 #include "sim/avviso.h"
 #include "ui/VarniskFrame.h"
 #include "view/VarniskDraw.h"
 
 namespace {
+// The engine's messages are Italian keys of the catalog.
 void AvvisoInFinestra(const wxString& testo, const wxString& titolo) {
-  wxMessageBox(testo, titolo, wxOK | wxICON_INFORMATION);
+  wxMessageBox(wxGetTranslation(testo), titolo, wxOK | wxICON_INFORMATION);
 }
 
 // Without its data the program runs with empty tables; the user learns why
 // and where the data were looked for.
 void AvvisaDatiMancanti() {
-  wxString testo = "Dati non trovati in:\n\n";
+  wxString testo = Tr("Dati non trovati in:\n\n");
   for (const std::string& cartella : CartelleDatiPossibili())
     testo << "    " << (cartella.empty() ? wxGetCwd() : wxString::FromUTF8(cartella)) << "\n";
-  testo << wxString::FromUTF8(
+  testo << Tr(
       "\nIn nessuna di queste cartelle c'è ini/ con le tabelle degli elementi, dei composti e del campione: "
       "il programma parte con le tabelle vuote.");
   wxMessageBox(testo, "Varnisk", wxOK | wxICON_WARNING);
@@ -26,22 +32,55 @@ void AvvisaDatiMancanti() {
 }  // namespace
 
 MainVarniskApp::MainVarniskApp() {
+  SetAppName("varnisk");
   ImpostaMostraAvviso(AvvisoInFinestra);
   g_varnisk.inChiusura = false;
   mySysInit();
+  CollegaRaccoltaFinestra();
 }
 
 MainVarniskApp::~MainVarniskApp() = default;
+
+void MainVarniskApp::OnInitCmdLine(wxCmdLineParser& parser) {
+  wxApp::OnInitCmdLine(parser);
+  parser.AddLongOption("seed", "start the random generator from N (0..4294967295) instead of the clock",
+                       wxCMD_LINE_VAL_NUMBER);
+  parser.AddLongOption("lang", "language of the texts: it (default) or en", wxCMD_LINE_VAL_STRING);
+}
+
+bool MainVarniskApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+  if (!wxApp::OnCmdLineParsed(parser)) return false;
+  long valore = 0;
+  semeFisso = parser.Found("seed", &valore);
+  if (semeFisso && (valore < 0 || valore > 4294967295L)) {
+    wxMessageOutput::Get()->Printf("--seed: %ld is not in 0..4294967295\n", valore);
+    return false;
+  }
+  seme = static_cast<uint32_t>(valore);
+  linguaRichiesta.clear();
+  Lingua lingua;
+  if (parser.Found("lang", &linguaRichiesta) && !LinguaDaCodice(linguaRichiesta, &lingua)) {
+    wxMessageOutput::Get()->Printf("--lang: '%s' is neither it nor en\n", linguaRichiesta);
+    return false;
+  }
+  return true;
+}
 
 bool MainVarniskApp::OnInit() {
   bgColorRed = 0.0f;
   bgColorGreen = 0.0f;
   bgColorBlue = 0.0f;
   if (!wxApp::OnInit()) return false;
-  new VarniskFrame("Varnisk  - finestra principale");
+  Lingua lingua = LinguaSalvata();
+  if (!linguaRichiesta.empty()) LinguaDaCodice(linguaRichiesta, &lingua);
+  ImpostaLingua(lingua);
+  new VarniskFrame(Tr("Varnisk  - finestra principale"));
   // Seeded only now: the first electron is simulated by the first paint,
   // which the event loop delivers after OnInit has returned.
-  g_varnisk.mtRandom.InitRandom();
+  if (semeFisso) g_varnisk.mtRandom.generatore.seed(seme);
+  else g_varnisk.mtRandom.InitRandom();
+  DatiFinestra().semeFisso = semeFisso;
+  DatiFinestra().seme = semeFisso ? seme : 0;
   // Once the loop runs, over the main window: a box now would let the loop
   // paint frames before the generator was seeded.
   if (!ContieneDati(PercorsoDati(""))) CallAfter([] { AvvisaDatiMancanti(); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <wx/app.h>
 
@@ -13,12 +14,19 @@ public:
   ~MainVarniskApp() override;
 
   bool OnInit() override;
+  // --seed N (the generator starts from N instead of the clock) and
+  // --lang it|en (else the language chosen in the settings, else Italian).
+  void OnInitCmdLine(wxCmdLineParser& parser) override;
+  bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
   // The shared context, created on first use and made current on `canvas`.
   _OpenGL* GetContext(wxGLCanvas* canvas);
 
 private:
   std::unique_ptr<_OpenGL> contesto;
+  bool semeFisso = false;
+  uint32_t seme = 0;
+  wxString linguaRichiesta;  // from --lang; empty: the saved choice
 };
 
 wxDECLARE_APP(MainVarniskApp);

@@ -17,11 +17,26 @@ add_library(varnisk_gui STATIC
   ui/VarniskCombo.cpp
   ui/woutText.cpp
   ui/woutImg.cpp
+  # live numbers, results window, saving what the window shows, language choice
+  app/raccoltaFinestra.cpp
+  app/linguaSalvata.cpp
+  ui/numeriVivi.cpp
+  ui/VarniskFrameSalva.cpp
+  ui/scritturaSicura.cpp
+  ui/sceltaFile.cpp
+  ui/esportaTraiettorie.cpp
+  ui/assi.cpp
+  ui/grafico.cpp
+  ui/graficiRisultati.cpp
+  ui/risultati.cpp
+  view/leggiVista.cpp
 )
 target_include_directories(varnisk_gui PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(varnisk_gui PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(varnisk_gui PUBLIC ${wxWidgets_CXX_FLAGS})
-target_link_libraries(varnisk_gui PUBLIC varnisk_core ${wxWidgets_LIBRARIES} OpenGL::GL ${VARNISK_GLU_LIB})
+target_link_libraries(varnisk_gui PUBLIC varnisk_core varnisk_batch ${wxWidgets_LIBRARIES} OpenGL::GL ${VARNISK_GLU_LIB})
+
+add_dependencies(varnisk_gui varnisk_catalogs)
 
 add_executable(varnisk app/main.cpp)
 target_link_libraries(varnisk PRIVATE varnisk_gui)

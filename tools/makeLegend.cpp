@@ -1,13 +1,16 @@
 // Draws the beam-energy legend picture from the colour scale the simulation
 // uses, so that the picture cannot drift from the trajectories' colours.
-// Usage: varnisk-make-legend [output.png]   (needs a display, e.g. Xvfb)
+// Usage: varnisk-make-legend [--lang en] [output.png]   (needs a display, e.g. Xvfb)
+// In English it writes img/ScalaEnergieFascioEcommentiS_en.png by default.
 #include <cstdio>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "app/lingua.h"
 #include "tools/legenda.h"
 
 using namespace legenda;
@@ -39,11 +42,11 @@ bool DisegnaTesti(wxDC& dc) {
   dc.SetTextForeground(*wxBLACK);
 
   dc.SetFont(titolo);
-  const wxString intestazione = "Energia degli elettroni";
+  const wxString intestazione = Tr("Energia degli elettroni");
   ok &= Entra(dc, intestazione, margine);
   dc.DrawText(intestazione, margine, 8);
   dc.SetFont(normale);
-  const wxString sottotitolo = wxString::FromUTF8("in frazioni dell'energia del fascio E0");
+  const wxString sottotitolo = Tr("in frazioni dell'energia del fascio E0");
   ok &= Entra(dc, sottotitolo, margine);
   dc.DrawText(sottotitolo, margine, 30);
 
@@ -62,10 +65,10 @@ bool DisegnaTesti(wxDC& dc) {
   }
 
   const wxString nota[] = {
-      wxString::FromUTF8("Ogni tratto di traiettoria ha il colore"),
-      wxString::FromUTF8("dell'energia che l'elettrone conserva"),
-      wxString::FromUTF8("dopo il passo: bianco a piena energia,"),
-      wxString::FromUTF8("rosso scuro sotto un decimo di E0."),
+      Tr("Ogni tratto di traiettoria ha il colore"),
+      Tr("dell'energia che l'elettrone conserva"),
+      Tr("dopo il passo: bianco a piena energia,"),
+      Tr("rosso scuro sotto un decimo di E0."),
   };
   int y = barraY + barraH + 14;
   for (const wxString& riga : nota) {
@@ -83,13 +86,20 @@ bool DisegnaTesti(wxDC& dc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const wxString uscita = argc > 1 ? wxString(argv[1]) : wxString("img/ScalaEnergieFascioEcommentiS.png");
+  const bool inglese = argc > 2 && std::string(argv[1]) == "--lang" && std::string(argv[2]) == "en";
+  const int primo = inglese ? 3 : 1;
   int argcWx = 1;
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argcWx, argv)) {
     std::fprintf(stderr, "serve un display (per esempio Xvfb)\n");
     return 2;
   }
+  if (inglese && !ImpostaLingua(Lingua::inglese)) {
+    std::fprintf(stderr, "catalogo inglese non trovato\n");
+    return 2;
+  }
+  const wxString uscita = argc > primo ? wxString(argv[primo])
+                                       : wxString::FromUTF8(FileInLingua("img/ScalaEnergieFascioEcommentiS.png"));
   wxImage::AddHandler(new wxPNGHandler);
 
   wxImage immagine(larghezza, altezza);

@@ -13,6 +13,7 @@
 #include "sim/avviso.h"
 #include "tools/dataCheck.h"
 #include "tools/interrupt.h"
+#include "tools/materialName.h"
 #include "tools/outputHold.h"
 #include "tools/parallelRun.h"
 #include "tools/part.h"
@@ -99,15 +100,7 @@ std::string Apply(const SimOptions& o, const Configuration& c) {
 
 // The run's name for a material, as a sweep's rows show it.
 std::string MaterialName(const Configuration& c) {
-  std::string name;
-  if (c.kind == Configuration::compound) {
-    for (int p = 0; p < caratteriNome; ++p) name += Composto.nome[p][c.slot];
-    while (!name.empty() && (name.back() == '#' || name.back() == ' ' || name.back() == '\0')) name.pop_back();
-    return name;
-  }
-  for (char ch : {Atomo.simbolo1[c.slot], Atomo.simbolo2[c.slot]})
-    if (ch != '\0' && ch != ' ' && ch != 'X') name += ch;
-  return name.empty() ? std::to_string(c.number) : name;
+  return c.kind == Configuration::compound ? CompoundName(Composto, c.slot) : ElementName(Atomo, c.slot, c.number);
 }
 
 bool WriteText(FILE* f, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "app/globali.h"
+#include "app/lingua.h"
 #include "ui/Lak.h"
 #include "ui/applicaScelta.h"
 #include "ui/finestraAutonoma.h"
@@ -223,7 +224,7 @@ void ComboFrame::OnQuit(wxCommandEvent&) {
 }
 
 void ComboFrame::OnAbout(wxCommandEvent&) {
-  wxMessageBox("Testo di aiuto \n\n", "Aiuto relativo alla selezione della composizione del campione",
+  wxMessageBox(Tr("Testo di aiuto \n\n"), Tr("Aiuto relativo alla selezione della composizione del campione"),
                wxOK | wxICON_INFORMATION, this);
 }
 

@@ -2,6 +2,8 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include "app/globali.h"
+#include "app/lingua.h"
+#include "ui/numeriVivi.h"
 #include "view/VarniskIo.h"
 
 namespace {
@@ -29,45 +31,54 @@ wxBEGIN_EVENT_TABLE(VarniskFrame, wxFrame)
   EVT_MENU(idHelpFascio, VarniskFrame::HelpFascio)
   EVT_MENU(idSshAbout, VarniskFrame::SshAbout)
   EVT_MENU(idSysInfo, VarniskFrame::SysInfo)
+  EVT_MENU(idSalvaImmagine, VarniskFrame::SalvaImmagine)
+  EVT_MENU(idEsportaTraiettorie, VarniskFrame::EsportaTraiettorie)
+  EVT_MENU(idRisultati, VarniskFrame::Risultati)
+  EVT_MENU(idLingua, VarniskFrame::SceltaLingua)
 wxEND_EVENT_TABLE()
 
 VarniskFrame::VarniskFrame(const char* titolo)
     : wxFrame(nullptr, wxID_ANY, titolo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               "frame") {
   auto* menuMenu = new wxMenu;
+  menuMenu->Append(idSalvaImmagine, Tr("Salva immagine…\tCtrl+S"), Tr("Salva la vista 3D come immagine PNG"));
+  menuMenu->Append(idEsportaTraiettorie, Tr("Esporta traiettorie…"),
+                   Tr("Scrive le traiettorie conservate in un file CSV"));
   menuMenu->AppendSeparator();
   menuMenu->Append(wxID_CLOSE);  // the framework's stock label, accelerator and help
 
   auto* menuSetup = new wxMenu;
-  menuSetup->Append(idSetupSample, "Setup campione - singolo atomo");
-  menuSetup->Append(idSetupSampleComposti, "Setup campione - composti");
-  menuSetup->Append(idSetupDimSampleX, "Setup dimensione X del campione");
-  menuSetup->Append(idSetupDimSampleY, "Setup dimensione Y del campione");
-  menuSetup->Append(idSetupDimSampleZ, "Setup dimensione Z del campione");
-  menuSetup->Append(idSetupFascio, "Setup energia del fascio");
+  menuSetup->Append(idSetupSample, Tr("Setup campione - singolo atomo"));
+  menuSetup->Append(idSetupSampleComposti, Tr("Setup campione - composti"));
+  menuSetup->Append(idSetupDimSampleX, Tr("Setup dimensione X del campione"));
+  menuSetup->Append(idSetupDimSampleY, Tr("Setup dimensione Y del campione"));
+  menuSetup->Append(idSetupDimSampleZ, Tr("Setup dimensione Z del campione"));
+  menuSetup->Append(idSetupFascio, Tr("Setup energia del fascio"));
 
   auto* menuImpostazioni = new wxMenu;
-  menuImpostazioni->Append(idSetupColoreSample1, "&Colore del campione");
-  menuImpostazioni->Append(idSetupColoreSfondo, "&Colore dello sfondo");
+  menuImpostazioni->Append(idSetupColoreSample1, Tr("&Colore del campione"));
+  menuImpostazioni->Append(idSetupColoreSfondo, Tr("&Colore dello sfondo"));
+  menuImpostazioni->Append(idLingua, Tr("&Lingua (Language)…"), Tr("Lingua dei testi, dal prossimo avvio"));
 
   auto* menuInfo = new wxMenu;
-  menuInfo->Append(idSysInfo, "&Info su campione e fascio", "Info su campione e fascio");
+  menuInfo->Append(idSysInfo, Tr("&Info su campione e fascio"), Tr("Info su campione e fascio"));
+  menuInfo->Append(idRisultati, Tr("&Risultati"), Tr("Grafici e conteggi dell'esperimento"));
 
   auto* menuHelp = new wxMenu;
-  menuHelp->Append(idHelpComandi, "&Help comandi", "Help comandi");
-  menuHelp->Append(idHelpFascio, "&Legenda energia del fascio ", "Legenda energia del fascio");
+  menuHelp->Append(idHelpComandi, Tr("&Help comandi"), Tr("Help comandi"));
+  menuHelp->Append(idHelpFascio, Tr("&Legenda energia del fascio "), Tr("Legenda energia del fascio"));
   menuHelp->AppendSeparator();
   menuHelp->Append(idSshAbout, "&About", "Varnisk - About");
 
   auto* barra = new wxMenuBar;
   barra->Append(menuMenu, "&Menu");
-  barra->Append(menuSetup, "   &Setup sistema e campioni   ");
-  barra->Append(menuImpostazioni, "&Impostazioni");
+  barra->Append(menuSetup, Tr("   &Setup sistema e campioni   "));
+  barra->Append(menuImpostazioni, Tr("&Impostazioni"));
   barra->Append(menuInfo, "  &Info");
   barra->Append(menuHelp, "  &Help");
   SetMenuBar(barra);
 
-  CreateStatusBar(1, wxSTB_DEFAULT_STYLE, 0, "status_line");
+  SetStatusBar(new BarraStato(this));
   SetClientSize(600, 500);
   Show(true);
 
@@ -78,7 +89,7 @@ VarniskFrame::VarniskFrame(const char* titolo)
 
 bool VarniskFrame::On_Close() {
   if (!g_varnisk.inChiusura) {
-    const int risposta = wxMessageBox("Sicuro di voler uscire dal programma? ", "Varnisk",
+    const int risposta = wxMessageBox(Tr("Sicuro di voler uscire dal programma? "), "Varnisk",
                                       wxYES_NO | wxICON_QUESTION);
     if (risposta != wxYES) {
       g_varnisk.inChiusura = false;

@@ -27,6 +27,10 @@ public:
   void HelpComandi(wxCommandEvent& event);
   void HelpFascio(wxCommandEvent& event);
   void SshAbout(wxCommandEvent& event);
+  void SalvaImmagine(wxCommandEvent& event);
+  void EsportaTraiettorie(wxCommandEvent& event);
+  void Risultati(wxCommandEvent& event);
+  void SceltaLingua(wxCommandEvent& event);
 
   void getOGLColor(int colore);
   void getOGLColorSample1(int colore);
@@ -50,4 +54,8 @@ enum : int {
   idSetupDimSampleZ = 6333,
   idSetupSampleComposti = 6334,
   idHelpFascio = 6335,
+  idSalvaImmagine = 6336,
+  idEsportaTraiettorie = 6337,
+  idRisultati = 6338,
+  idLingua = 6339,
 };

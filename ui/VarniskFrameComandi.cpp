@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/globali.h"
+#include "app/lingua.h"
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "ui/applicaScelta.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-const char* const promptComposizione = "Seleziona la composizione del campione:";
-const char* const promptDimensione = "Seleziona lunghezza del campione, in nanometri:";
+wxString PromptComposizione() { return Tr("Seleziona la composizione del campione:"); }
+wxString PromptDimensione() { return Tr("Seleziona lunghezza del campione, in nanometri:"); }
 
 // "%g" whatever locale the toolkit has set: the box always shows a point.
 wxString G(double valore) {
@@ -50,36 +51,36 @@ const wxString rigaVuotaLarga = wxString(' ', 97) + "\n";
 }  // namespace
 
 void VarniskFrame::SetupSample(wxCommandEvent&) {
-  new ComboFrame("Composizione atomica del campione - Un solo elemento", promptComposizione, modoElemento);
+  new ComboFrame(Tr("Composizione atomica del campione - Un solo elemento"), PromptComposizione(), modoElemento);
 }
 
 void VarniskFrame::SetupSampleComposti(wxCommandEvent&) {
-  new ComboFrame("Composizione atomica del campione - Composti", promptComposizione, modoComposto);
+  new ComboFrame(Tr("Composizione atomica del campione - Composti"), PromptComposizione(), modoComposto);
 }
 
 void VarniskFrame::SetupFascio(wxCommandEvent&) {
-  new ComboFrame("Energia de fascio in keV", "Seleziona l'energia del fascio:", modoEnergia);
+  new ComboFrame(Tr("Energia de fascio in keV"), Tr("Seleziona l'energia del fascio:"), modoEnergia);
 }
 
 void VarniskFrame::SetupDimSampleX(wxCommandEvent&) {
-  new ComboFrame("Dimensione X del campione", promptDimensione, modoDimensioneX);
+  new ComboFrame(Tr("Dimensione X del campione"), PromptDimensione(), modoDimensioneX);
 }
 
 void VarniskFrame::SetupDimSampleY(wxCommandEvent&) {
-  new ComboFrame("Dimensione Y del campione", promptDimensione, modoDimensioneY);
+  new ComboFrame(Tr("Dimensione Y del campione"), PromptDimensione(), modoDimensioneY);
 }
 
 void VarniskFrame::SetupDimSampleZ(wxCommandEvent&) {
-  new ComboFrame("Dimensione Z del campione", promptDimensione, modoDimensioneZ);
+  new ComboFrame(Tr("Dimensione Z del campione"), PromptDimensione(), modoDimensioneZ);
 }
 
 void VarniskFrame::SetupColoreSfondo(wxCommandEvent&) {
-  const wxColour colore = wxGetColourFromUser(this, GetBackgroundColour(), "Selezionare il colore dello sfondo");
+  const wxColour colore = wxGetColourFromUser(this, GetBackgroundColour(), Tr("Selezionare il colore dello sfondo"));
   if (colore.IsOk()) getOGLColor(static_cast<int>(colore.GetRGB()));
 }
 
 void VarniskFrame::SetupColoreSample1(wxCommandEvent&) {
-  const wxColour colore = wxGetColourFromUser(this, GetBackgroundColour(), "Scegiere il colore del campione");
+  const wxColour colore = wxGetColourFromUser(this, GetBackgroundColour(), Tr("Scegiere il colore del campione"));
   if (colore.IsOk()) getOGLColorSample1(static_cast<int>(colore.GetRGB()));
 }
 
@@ -101,29 +102,29 @@ void VarniskFrame::SysInfo(wxCommandEvent&) {
   const _Campione campione = sample1;
   wxString testo;
   testo << "\n\n"
-        << "  Energia del fascio Incidente:   " << G(beam.energiaFascio) << " keV\n\n"
+        << Tr("  Energia del fascio Incidente:   ") << G(beam.energiaFascio) << " keV\n\n"
         << " ------------------------------------\n"
-        << "  COMPOSIZIONE DEL CAMPIONE:\n"
+        << Tr("  COMPOSIZIONE DEL CAMPIONE:\n")
         << " ------------------------------------\n"
-        << wxString::FromUTF8("  na medio     --     densità media\n")
+        << Tr("  na medio     --     densità media\n")
         << "        " << G(campione.numeroAtomicoMedio) << "            --        " << G(campione.densitaMedia) << "\n"
         << "\n"
-        << wxString::FromUTF8("  Elemento    --     densità\n");
+        << Tr("  Elemento    --     densità\n");
   for (int i = 0; i < maxCostituenti; ++i) {
     if (!(campione.densita[i] > 0)) continue;
     testo << "         " << Simbolo(static_cast<int>(campione.numeroAtomico[i])) << "           --         "
           << G(campione.densita[i]) << "\n";
   }
   testo << "\n ------------------------------------------\n"
-        << "  POTENZIALE MEDIO DI IONIZZAZIONE:    " << G(campione.potenzialeIonizzazione) << " keV\n"
+        << Tr("  POTENZIALE MEDIO DI IONIZZAZIONE:    ") << G(campione.potenzialeIonizzazione) << " keV\n"
         << " ------------------------------------------\n\n"
         << " ----------------------------------------------\n"
-        << " DIMENSIONE CAMPIONE IN MICROMETRI: "
+        << Tr(" DIMENSIONE CAMPIONE IN MICROMETRI: ")
         << "    x = " << G(campione.dimX) << "  "
         << " y = " << G(campione.dimY) << "  "
         << " z = " << G(campione.dimZ) << "  \n"
         << " ----------------------------------------------\n";
-  wxMessageBox(testo, "Informazioni sul campione e sul fascio incidente", wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(testo, Tr("Informazioni sul campione e sul fascio incidente"), wxOK | wxICON_INFORMATION, this);
 }
 
 void VarniskFrame::HelpComandi(wxCommandEvent&) { new MyAutoFrame(this); }
@@ -136,9 +137,9 @@ void VarniskFrame::HelpFascio(wxCommandEvent&) {
 void VarniskFrame::SshAbout(wxCommandEvent&) {
   wxString testo;
   testo << rigaVuotaLarga << "Varnisk" << rigaVuotaLarga
-        << "Autori: il gruppo di sviluppo di Varnisk" << "\n"
-        << "Laboratorio di simulazione per la microscopia elettronica a scansione"
-        << "\n\nVersione: " << "Alpha.09.01"
-        << "\nData: " << __DATE__ << rigaVuotaLarga;
+        << Tr("Autori: il gruppo di sviluppo di Varnisk") << "\n"
+        << Tr("Laboratorio di simulazione per la microscopia elettronica a scansione")
+        << Tr("\n\nVersione: ") << "Alpha.09.01"
+        << Tr("\nData: ") << __DATE__ << rigaVuotaLarga;
   wxMessageBox(testo, "-- About Varnisk", wxOK | wxCENTRE, nullptr);
 }

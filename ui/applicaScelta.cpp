@@ -37,6 +37,7 @@ void ApplicaEnergia(double keV) {
   counterEnergia = 0.0;
   counterElettroni = 0;
   beam.totaleElettroni = 0;
+  NuovoEsperimento();
 }
 
 void ApplicaDimensione(int modo, double nanometri) {

@@ -1,4 +1,5 @@
 #include "ui/righeFile.h"
+#include "app/lingua.h"
 
 #include <algorithm>
 #include <system_error>
@@ -30,7 +31,7 @@ bool RigheFile::Aggiorna(const wxString& percorso) {
   const wxFileOffset lunghezza = file.Length();
   if (lunghezza == wxInvalidOffset) return false;
   if (lunghezza > wxFileOffset{massimoByte})
-    wxLogWarning("%s supera %d MB: se ne mostra solo l'inizio.", percorso, static_cast<int>(massimoByte >> 20));
+    wxLogWarning(Tr("%s supera %d MB: se ne mostra solo l'inizio."), percorso, static_cast<int>(massimoByte >> 20));
   byte.resize(static_cast<size_t>(std::min(lunghezza, wxFileOffset{massimoByte})));
   const ssize_t letti = file.Read(byte.data(), byte.size());
   if (letti == wxInvalidOffset) {

@@ -5,13 +5,14 @@
 #include <wx/image.h>
 
 #include "app/globali.h"
+#include "app/lingua.h"
 #include "app/percorsi.h"
 #include "ui/finestraAutonoma.h"
 
 wxString PercorsoLegenda() {
   // The picture's place is given in DOS form; turn it into a native path.
   const wxFileName nome("img\\ScalaEnergieFascioEcommentiS.png", wxPATH_DOS);
-  return wxString::FromUTF8(PercorsoDati(nome.GetFullPath(wxPATH_NATIVE).utf8_string()));
+  return wxString::FromUTF8(PercorsoDati(FileInLingua(nome.GetFullPath(wxPATH_NATIVE).utf8_string())));
 }
 
 bool _DragShape::Draw(wxDC& dc) {

@@ -6,9 +6,10 @@
 #include <wx/dcclient.h>
 #include <wx/log.h>
 
+#include "app/lingua.h"
 #include "app/percorsi.h"
 
-wxString PercorsoHelpComandi() { return wxString::FromUTF8(PercorsoDati("ini/help.VarniskDati")); }
+wxString PercorsoHelpComandi() { return wxString::FromUTF8(PercorsoDati(FileInLingua("ini/help.VarniskDati"))); }
 
 MyAutoScrollingWindow::MyAutoScrollingWindow(wxWindow* parent)
     : wxScrolled<wxWindow>(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 800),

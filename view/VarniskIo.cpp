@@ -2,6 +2,7 @@
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include "app/globali.h"
+#include "app/lingua.h"
 #include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"
 
@@ -46,6 +47,11 @@ void VarniskIo::OnSize(wxSizeEvent& event) {
 }
 
 void VarniskIo::OnKeyDown(wxKeyEvent& event) {
+  // Ctrl, Alt or Meta with a key is a menu shortcut (Ctrl+S), not a view command.
+  if (event.HasAnyModifiers()) {
+    event.Skip();
+    return;
+  }
   switch (event.GetKeyCode()) {
     case WXK_SPACE: pausa = !pausa; break;
     case WXK_LEFT: traslaX -= 0.02; break;
@@ -82,9 +88,9 @@ void VarniskIo::OnKeyDown(wxKeyEvent& event) {
 
 void VarniskIo::MostraRapportoElettroni() {
   wxString testo;
-  testo << "numElettroni: " << wxString::Format("%u", static_cast<unsigned>(counterElettroni));
-  testo << " su un totale di elettroni : " << wxString::Format("%d", beam.totaleElettroni);
-  testo << "  EnergiaMedia: "
+  testo << Tr("numElettroni: ") << wxString::Format("%u", static_cast<unsigned>(counterElettroni));
+  testo << Tr(" su un totale di elettroni : ") << wxString::Format("%d", beam.totaleElettroni);
+  testo << Tr("  EnergiaMedia: ")
         << wxString::Format("%g", counterEnergia / static_cast<double>(counterElettroni));
   testo << "\n";
   wxMessageBox(testo, " _ _ ", wxOK | wxICON_INFORMATION);

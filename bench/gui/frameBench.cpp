@@ -10,6 +10,9 @@
 #include "pompaEventi.h"
 #include "riferimentoSegmenti.h"
 #include "ui/VarniskFrame.h"
+#include "app/raccoltaFinestra.h"
+#include "ui/graficiRisultati.h"
+#include "ui/risultati.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"
 
@@ -83,14 +86,30 @@ void BM_FrameAnelloVuoto(benchmark::State& state) {
   pausa = false;
 }
 
+// The electron alone; with argument 0 the window's counts and distributions
+// are not kept (as before the window counted its electrons).
 void BM_SoloSimulazione(benchmark::State& state) {
   canvas->timer.Stop();
   AnelloPieno();
+  if (state.range(0) == 0) ImpostaRaccolta(nullptr);
   for (auto _ : state) calcola();
+  ImpostaRaccolta(&DatiFinestra().raccolta);
 }
 
-// The program as it runs: timer, paint, swap, for five seconds.
+// One redraw of the results window's four plots at their on-screen size.
+void BM_GraficiRisultati(benchmark::State& state) {
+  canvas->timer.Stop();
+  AnelloPieno();
+  for (int i = 0; i < 500; ++i) calcola();
+  const auto grafici = GraficiRisultati();
+  for (auto _ : state)
+    for (const auto& g : grafici) benchmark::DoNotOptimize(ImmagineDi(*g, wxSize(430, 290)));
+}
+
+// The program as it runs: timer, paint, swap, for five seconds; with the
+// second argument 1 the results window is open and redrawing its plots.
 void BM_ProgrammaInEsecuzione(benchmark::State& state) {
+  RisultatiFrame* risultati = state.range(1) == 1 ? ApriRisultati() : nullptr;
   if (state.range(0) == 1) {
     AnelloPieno();
   } else {
@@ -107,6 +126,11 @@ void BM_ProgrammaInEsecuzione(benchmark::State& state) {
   }
   canvas->timer.Stop();
   state.counters["fps"] = fps;
+  if (risultati) {
+    state.counters["ridisegni"] = risultati->Ridisegni();
+    risultati->Destroy();
+    guitest::PompaPer(50);
+  }
 }
 
 }  // namespace
@@ -114,8 +138,15 @@ void BM_ProgrammaInEsecuzione(benchmark::State& state) {
 BENCHMARK(BM_FramePerSegmento)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameArray)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameAnelloVuoto)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SoloSimulazione)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProgrammaInEsecuzione)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoloSimulazione)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraficiRisultati)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgrammaInEsecuzione)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -21,8 +21,10 @@ struct VoceAttesa {
 };
 
 const VoceAttesa vociAttese[] = {
-    {0, 0, wxID_SEPARATOR, "", ""},
-    {0, 1, 5001, nullptr, nullptr},  // the framework's stock close item
+    {0, 0, 6336, "Salva immagine…\tCtrl+S", "Salva la vista 3D come immagine PNG"},
+    {0, 1, 6337, "Esporta traiettorie…", "Scrive le traiettorie conservate in un file CSV"},
+    {0, 2, wxID_SEPARATOR, "", ""},
+    {0, 3, 5001, nullptr, nullptr},  // the framework's stock close item
     {1, 0, 6317, "Setup campione - singolo atomo", ""},
     {1, 1, 6334, "Setup campione - composti", ""},
     {1, 2, 6331, "Setup dimensione X del campione", ""},
@@ -31,7 +33,9 @@ const VoceAttesa vociAttese[] = {
     {1, 5, 6330, "Setup energia del fascio", ""},
     {2, 0, 6319, "&Colore del campione", ""},
     {2, 1, 6318, "&Colore dello sfondo", ""},
+    {2, 2, 6339, "&Lingua (Language)…", "Lingua dei testi, dal prossimo avvio"},
     {3, 0, 6329, "&Info su campione e fascio", "Info su campione e fascio"},
+    {3, 1, 6338, "&Risultati", "Grafici e conteggi dell'esperimento"},
     {4, 0, 6323, "&Help comandi", "Help comandi"},
     {4, 1, 6335, "&Legenda energia del fascio ", "Legenda energia del fascio"},
     {4, 2, wxID_SEPARATOR, "", ""},
@@ -40,7 +44,7 @@ const VoceAttesa vociAttese[] = {
 
 const char* const titoliAttesi[] = {"&Menu", "   &Setup sistema e campioni   ", "&Impostazioni",
                                     "  &Info", "  &Help"};
-const int vociPerMenu[] = {2, 6, 2, 1, 4};
+const int vociPerMenu[] = {4, 6, 3, 2, 4};
 
 class Finestra : public ::testing::Test {
 protected:
@@ -72,8 +76,8 @@ TEST_F(Finestra, MenusHaveTheirTitlesItemsIdsAndHelpTexts) {
     }
     EXPECT_EQ(voce->GetId(), v.id);
     if (v.etichetta) {
-      EXPECT_EQ(voce->GetItemLabel(), v.etichetta);
-      EXPECT_EQ(voce->GetHelp(), v.aiuto);
+      EXPECT_EQ(voce->GetItemLabel(), wxString::FromUTF8(v.etichetta));
+      EXPECT_EQ(voce->GetHelp(), wxString::FromUTF8(v.aiuto));
     } else {
       EXPECT_EQ(voce->GetItemLabel(),
                 wxGetStockLabel(wxID_CLOSE, wxSTOCK_WITH_ACCELERATOR | wxSTOCK_WITH_MNEMONIC));
@@ -85,7 +89,7 @@ TEST_F(Finestra, MenusHaveTheirTitlesItemsIdsAndHelpTexts) {
 TEST_F(Finestra, StatusLineShowsTheHelpOfTheHighlightedItem) {
   wxStatusBar* barra = frame->GetStatusBar();
   ASSERT_NE(barra, nullptr);
-  EXPECT_EQ(barra->GetFieldsCount(), 1);
+  EXPECT_EQ(barra->GetFieldsCount(), 2);  // the second holds the live numbers
   EXPECT_EQ(barra->GetName(), "status_line");
   const struct {
     int id;

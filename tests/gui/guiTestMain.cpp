@@ -1,6 +1,8 @@
 // Entry of the window-program tests: starts the framework with the program's
 // own application object, runs the tests, shuts the framework down.
 #include <unistd.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/window.h>
 #include "app/globali.h"
@@ -89,6 +91,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start the GUI (no display?)\n");
     return 2;
   }
+  // The settings go to a file of the run, never to the user's own.
+  const wxString fileImpostazioni = wxFileName::CreateTempFileName("varnisk-impostazioni");
+  delete wxConfigBase::Set(new wxFileConfig("varnisk", wxEmptyString, fileImpostazioni, wxEmptyString,
+                                            wxCONFIG_USE_LOCAL_FILE));
   guitest::DialogoInatteso reteDiSicurezza;
   reteDiSicurezza.Register();
 
@@ -117,6 +123,8 @@ int main(int argc, char** argv) {
   for (wxWindow* w : wxWindowList(wxTopLevelWindows)) w->Destroy();
   guitest::PompaPer(50);
   reteDiSicurezza.Unregister();
+  delete wxConfigBase::Set(nullptr);
+  wxRemoveFile(fileImpostazioni);
   wxTheApp->OnExit();
   wxEntryCleanup();
   return esito;

@@ -6,6 +6,8 @@
 #include <wx/combo.h>
 
 #include "aiutiFinestre.h"
+#include "avvioCon.h"
+#include "ui/risultati.h"
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "ui/woutImg.h"
@@ -60,6 +62,30 @@ TEST(Schermate, SelectionHelpAndLegendWindows) {
   PompaPer(300);
   Salva(Schermata(legenda), cartella, "legend.png");
   ChiudiTutte<_ImgBoxFrame>();
+}
+
+// The results window after a few hundred electrons, and the main window in English.
+TEST(Schermate, ResultsAndEnglishWindows) {
+  const char* cartella = std::getenv("VARNISK_SCHERMATE");
+  if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
+  VarniskFrame* frame = RiapriFinestraPrincipale();
+  ASSERT_NE(frame, nullptr);
+  const int attesi = beam.totaleElettroni + 600;
+  PompaFinche([&] { return beam.totaleElettroni >= attesi; }, 60000);
+  InviaMenu(frame, idRisultati);
+  RisultatiFrame* risultati = Finestre<RisultatiFrame>().back();
+  PompaPer(1200);
+  Salva(SchermataDi(risultati->GetScreenRect()), cartella, "results.png");
+  ChiudiTutte<RisultatiFrame>();
+
+  ASSERT_TRUE(AvviaCon({"--lang", "en"}));
+  VarniskFrame* inglese = FinestraPrincipale();
+  const int pieni = 2 * (ultimoSlotAnello + 1);
+  PompaFinche([&] { return beam.totaleElettroni >= pieni; }, 60000);
+  PompaPer(500);
+  Salva(SchermataDi(inglese->GetScreenRect()), cartella, "english.png");
+  ASSERT_TRUE(AvviaCon({}));
+  RiapriFinestraPrincipale();
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "app/lingua.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+
+namespace {
+Lingua attiva = Lingua::italiano;
+bool prefissiAggiunti = false;
+
+// Beside the executable (build tree), in the installed share/locale, and in
+// the build tree the program was configured in.
+void AggiungiPrefissi() {
+  if (prefissiAggiunti) return;
+  prefissiAggiunti = true;
+  const wxFileName eseguibile(wxStandardPaths::Get().GetExecutablePath());
+  AggiungiCartellaCataloghi(eseguibile.GetPath() + "/locale");
+  AggiungiCartellaCataloghi(eseguibile.GetPath() + "/../share/locale");
+#ifdef VARNISK_LOCALE_DIR
+  AggiungiCartellaCataloghi(wxString::FromUTF8(VARNISK_LOCALE_DIR));
+#endif
+}
+}  // namespace
+
+wxString Tr(const char* italiano) { return wxGetTranslation(wxString::FromUTF8(italiano)); }
+
+void AggiungiCartellaCataloghi(const wxString& cartella) {
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(cartella);
+}
+
+bool ImpostaLingua(Lingua lingua) {
+  if (lingua == Lingua::italiano) {
+    wxTranslations::Set(nullptr);
+    attiva = Lingua::italiano;
+    return true;
+  }
+  AggiungiPrefissi();
+  auto* traduzioni = new wxTranslations;
+  traduzioni->SetLanguage(wxLANGUAGE_ENGLISH);
+  // The keys are Italian: without this the English catalog would be skipped.
+  if (!traduzioni->AddCatalog("varnisk", wxLANGUAGE_ITALIAN)) {
+    delete traduzioni;
+    wxTranslations::Set(nullptr);
+    attiva = Lingua::italiano;
+    return false;
+  }
+  wxTranslations::Set(traduzioni);
+  attiva = lingua;
+  return true;
+}
+
+Lingua LinguaAttiva() { return attiva; }
+
+const char* CodiceLingua(Lingua lingua) { return lingua == Lingua::inglese ? "en" : "it"; }
+
+bool LinguaDaCodice(const wxString& codice, Lingua* lingua) {
+  if (codice == "it")
+    *lingua = Lingua::italiano;
+  else if (codice == "en")
+    *lingua = Lingua::inglese;
+  else
+    return false;
+  return true;
+}
+
+std::string FileInLingua(const std::string& relativo) {
+  if (attiva == Lingua::italiano) return relativo;
+  const size_t barra = relativo.find_last_of('/');
+  const size_t punto = relativo.find_last_of('.');
+  const size_t dove =
+      (punto == std::string::npos || (barra != std::string::npos && punto < barra)) ? relativo.size() : punto;
+  return relativo.substr(0, dove) + "_" + CodiceLingua(attiva) + relativo.substr(dove);
+}

@@ -1,0 +1,97 @@
+#include "app/raccoltaFinestra.h"
+
+#include <cmath>
+
+#include "app/globali.h"
+#include "sample/akString.h"
+#include "tools/materialName.h"
+#include "tools/summaryCsv.h"
+#include "tools/summaryJson.h"
+
+namespace {
+RaccoltaFinestra dati;
+
+void AlNuovoEsperimento() { dati.inizio = std::chrono::steady_clock::now(); }
+
+bool StessaDensita(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(std::fabs(a), std::fabs(b)); }
+
+// The compound slot whose formula and density the sample has, or -1.
+int SlotComposto() {
+  for (int c = 0; c < slotComposti; ++c) {
+    if (!Composto.Utilizzabile(c) || Composto.totaleAtomi[c] != sample1.totaleAtomi) continue;
+    if (!StessaDensita(Composto.densita[c], sample1.densitaMedia)) continue;
+    bool uguale = true;
+    for (int e = 0; e < Composto.numeroElementi[c] && uguale; ++e)
+      uguale = sample1.numeroAtomico[e] == Composto.zElemento[e][c] &&
+               sample1.numeroAtomi[e] == TroncaIntero(Composto.atomiElemento[e][c]);
+    if (uguale && Composto.numeroElementi[c] < maxCostituenti)
+      uguale = !(sample1.densita[Composto.numeroElementi[c]] > 0);
+    if (uguale) return c;
+  }
+  return -1;
+}
+
+RunDescription Descrizione() {
+  RunDescription run;
+  run.seed = dati.seme;
+  run.energyKeV = beam.energiaFascio;
+  run.sample = &sample1;
+  run.threads = 1;
+  run.maxSteps = maxFreePath;
+  run.singleStream = true;
+  run.complete = true;
+  return run;
+}
+
+// The +x face counters are the window's own, as the runner's single stream reads them.
+Tally ConContatori() {
+  Tally t = dati.raccolta.tally;
+  t.counterEnergia = counterEnergia;
+  t.counterElettroni = counterElettroni;
+  return t;
+}
+}  // namespace
+
+RaccoltaFinestra& DatiFinestra() { return dati; }
+const Tally& ConteggiFinestra() { return dati.raccolta.tally; }
+
+void CollegaRaccoltaFinestra() {
+  dati.raccolta.histograms = &dati.istogrammi;
+  ImpostaRaccolta(&dati.raccolta);
+  ImpostaAlNuovoEsperimento(AlNuovoEsperimento);
+  NuovoEsperimento();
+}
+
+MaterialeCampione MaterialeDelCampione() {
+  MaterialeCampione m;
+  if (sample1.totaleAtomi == 1 && !(sample1.densita[1] > 0)) {
+    const int z = static_cast<int>(sample1.numeroAtomico[0]);
+    if (z >= 1 && z < slotAtomi && Atomo.numeroAtomico[z] == z) {
+      m.numero = z;
+      m.nome = ElementName(Atomo, z, z);
+      return m;
+    }
+  }
+  if (const int c = SlotComposto(); c >= 0) {
+    m.composto = true;
+    m.numero = Composto.codice[c];
+    m.nome = CompoundName(Composto, c);
+  }
+  return m;
+}
+
+nlohmann::ordered_json RiassuntoJson() {
+  nlohmann::ordered_json j = SummaryJson(Descrizione(), ConContatori(), &dati.istogrammi);
+  if (!dati.semeFisso) j["seed"] = nullptr;
+  const MaterialeCampione m = MaterialeDelCampione();
+  if (!m.nome.empty()) j["material"] = {{m.composto ? "compound" : "element", m.numero}, {"name", m.nome}};
+  return j;
+}
+
+nlohmann::ordered_json IstogrammiJson() { return HistogramsJson(dati.istogrammi); }
+
+std::string RiassuntoCsv() {
+  const MaterialeCampione m = MaterialeDelCampione();
+  const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - dati.inizio).count();
+  return SummaryCsvHeader() + SummaryCsvRow(m.nome, m.numero, RiassuntoJson(), secondi);
+}

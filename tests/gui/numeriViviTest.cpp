@@ -1,0 +1,235 @@
+// The window's own counts against the batch runner: the same seed, material,
+// sizes and energy give the same electrons, so the live numbers, the saved
+// summary, its CSV row and the trajectories file must be the runner's.
+#include <wx/filename.h>
+#include <wx/regex.h>
+#include <wx/statusbr.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "aiutiFinestre.h"
+#include "app/raccoltaFinestra.h"
+#include "tools/materialName.h"
+#include "ui/VarniskFrame.h"
+#include "ui/applicaScelta.h"
+#include "ui/esportaTraiettorie.h"
+#include "ui/numeriVivi.h"
+#include "view/VarniskIo.h"
+
+using namespace guitest;
+
+namespace {
+
+std::string Esegui(const std::string& comando) {
+  std::string uscita;
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return uscita;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) uscita.append(buf, n);
+  EXPECT_EQ(pclose(p), 0) << comando;
+  return uscita;
+}
+
+std::string Leggi(const std::string& percorso) {
+  std::ifstream f(percorso);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The CSV text without its last column (seconds taken differ).
+std::string SenzaUltimaColonna(const std::string& csv) {
+  std::string fuori;
+  std::istringstream righe(csv);
+  for (std::string riga; std::getline(righe, riga);) fuori += riga.substr(0, riga.rfind(',')) + "\n";
+  return fuori;
+}
+
+// Rows of a trajectories file from electron `primo` on, header kept.
+std::string DaElettrone(const std::string& csv, uint64_t primo) {
+  std::string fuori;
+  std::istringstream righe(csv);
+  std::string riga;
+  std::getline(righe, riga);
+  fuori += riga + "\n";
+  while (std::getline(righe, riga))
+    if (std::stoull(riga.substr(0, riga.find(','))) >= primo) fuori += riga + "\n";
+  return fuori;
+}
+
+struct Esperimento {
+  const char* caso;
+  int z;
+  double nm[3];  // x, y, z
+  double keV;
+  uint32_t seme;
+  int elettroni;
+};
+
+class NumeriVivi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = RiapriFinestraPrincipale();
+    ASSERT_NE(frame, nullptr);
+    frame->GetCanvas()->timer.Stop();
+    stato = std::make_unique<StatoSalvato>();
+  }
+  void TearDown() override {
+    pausa = false;
+    DatiFinestra().semeFisso = false;
+    stato.reset();
+    NuovoEsperimento();
+    frame->GetCanvas()->timer.Start(1);
+  }
+  VarniskFrame* frame = nullptr;
+  std::unique_ptr<StatoSalvato> stato;
+};
+
+TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
+  const Esperimento casi[] = {
+      {"iron cube, start-up sizes", 26, {800, 800, 800}, 10, 7, 120},
+      {"thin gold film, transmission", 79, {2000, 60, 2000}, 20, 11, 160},
+      {"carbon, more electrons than the ring holds", 6, {1000, 1000, 1000}, 5, 3, 230},
+  };
+  const wxString cartella = wxFileName::CreateTempFileName("varnisk-numeri");
+  wxRemoveFile(cartella);
+  ASSERT_TRUE(wxMkdir(cartella));
+  const std::string traiettorie = (cartella + "/runner.csv").utf8_string();
+  for (const Esperimento& e : casi) {
+    SCOPED_TRACE(e.caso);
+    // As the selection windows apply it; then the seed, as the runner does.
+    ASSERT_TRUE(ApplicaElemento(e.z));
+    for (int asse = 0; asse < 3; ++asse) ApplicaDimensione(modoDimensioneX + asse, e.nm[asse]);
+    ApplicaEnergia(e.keV);
+    EXPECT_EQ(ConteggiFinestra().electrons, 0u) << "a new experiment starts the counts again";
+    g_varnisk.mtRandom.generatore.seed(e.seme);
+    DatiFinestra().semeFisso = true;
+    DatiFinestra().seme = e.seme;
+    pausa = false;
+    for (int i = 0; i < e.elettroni; ++i) frame->GetCanvas()->DisegnaFrame();
+    ASSERT_EQ(ConteggiFinestra().electrons, static_cast<uint64_t>(e.elettroni));
+
+    char opzioni[512];
+    std::snprintf(opzioni, sizeof opzioni,
+                  " --data '%s' --single-stream --seed %u --electrons %d --element %d --energy %g"
+                  " --size-x %g --size-y %g --size-z %g",
+                  VARNISK_SOURCE_DIR, e.seme, e.elettroni, e.z, e.keV, e.nm[0], e.nm[1], e.nm[2]);
+    const std::string base = std::string("'") + VARNISK_SIM_EXE + "'" + opzioni;
+    const nlohmann::ordered_json corsa =
+        nlohmann::ordered_json::parse(Esegui(base + " --trajectories '" + traiettorie + "'"));
+    const std::string righe = Esegui(base + " --csv");
+
+    // The saved summary is the runner's, with the material named.
+    nlohmann::ordered_json finestra = RiassuntoJson();
+    EXPECT_EQ(finestra["material"]["element"], e.z);
+    finestra.erase("material");
+    EXPECT_EQ(finestra.dump(2), corsa.dump(2));
+    EXPECT_EQ(SenzaUltimaColonna(RiassuntoCsv()), SenzaUltimaColonna(righe));
+    EXPECT_EQ(TraiettorieCsv(), DaElettrone(Leggi(traiettorie), e.elettroni > 149 ? e.elettroni - 149 : 0));
+
+    // The status line's second field, within the rounding of what it shows.
+    pausa = true;  // paints while the loop runs must not add electrons
+    wxStatusBar* barra = frame->GetStatusBar();
+    ASSERT_EQ(barra->GetFieldsCount(), 2);
+    const wxString atteso = wxString::Format("elettroni %d ", e.elettroni);
+    EXPECT_TRUE(PompaFinche([&] { return barra->GetStatusText(1).StartsWith(atteso); }, 2000))
+        << barra->GetStatusText(1).utf8_string();
+    const wxRegEx forma(wxString::FromUTF8("^elettroni ([0-9]+)  η ([0-9.]+) ± ([0-9.]+)  "
+                                           "T ([0-9.]+) ± ([0-9.]+)  assorbiti ([0-9.]+)$"),
+                        wxRE_ADVANCED);
+    const wxString testo = barra->GetStatusText(1);
+    ASSERT_TRUE(forma.Matches(testo)) << testo.utf8_string();
+    const double n = e.elettroni;
+    const double attesi[] = {
+        corsa["backscatter_coefficient"].get<double>(), corsa["backscatter_coefficient_stderr"].get<double>(),
+        corsa["transmission_coefficient"].get<double>(), corsa["transmission_coefficient_stderr"].get<double>(),
+        corsa["absorbed"].get<double>() / n};
+    for (int k = 0; k < 5; ++k) {
+      double mostrato = 0;
+      ASSERT_TRUE(forma.GetMatch(testo, k + 2).ToCDouble(&mostrato));
+      EXPECT_NEAR(mostrato, attesi[k], 0.5e-4 + 1e-12) << "number " << k + 2 << " of " << testo.utf8_string();
+    }
+    wxRect campo;
+    ASSERT_TRUE(barra->GetFieldRect(1, campo));
+    EXPECT_LE(barra->GetTextExtent(testo).x, campo.width) << "the numbers show whole";
+    EXPECT_EQ(barra->GetStatusText(0).Find(wxString::FromUTF8("η")), wxNOT_FOUND) << "menu help stays in field 0";
+  }
+  if (::testing::Test::HasFailure()) return;
+  wxFileName::Rmdir(cartella, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(NumeriVivi, EveryChangeOfTheExperimentStartsTheCountsAgainForTheNewBox) {
+  int composto = -1;
+  for (int c = 0; c <= ultimoSlotCompostoInLista && composto < 0; ++c)
+    if (Composto.Utilizzabile(c)) composto = c;
+  ASSERT_GE(composto, 0);
+  const struct {
+    const char* caso;
+    std::function<void()> cambia;
+    double profonditaNm;  // of the box after the change
+  } casi[] = {
+      {"energy", [] { ApplicaEnergia(20); }, 800},
+      {"element", [] { ApplicaElemento(29); }, 800},
+      {"compound", [&] { ApplicaComposto(composto); }, 800},
+      {"size Y", [] { ApplicaDimensione(modoDimensioneY, 1500); }, 1500},
+      {"size X", [] { ApplicaDimensione(modoDimensioneX, 300); }, 1500},
+  };
+  ApplicaDimensione(modoDimensioneY, 800);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    pausa = false;
+    for (int i = 0; i < 5; ++i) frame->GetCanvas()->DisegnaFrame();
+    ASSERT_GE(ConteggiFinestra().electrons, 5u);
+    c.cambia();
+    EXPECT_EQ(ConteggiFinestra().electrons, 0u);
+    EXPECT_EQ(ConteggiFinestra().Of(ElectronFate::backscattered) + ConteggiFinestra().Of(ElectronFate::absorbed), 0u);
+    const Histograms& h = DatiFinestra().istogrammi;
+    EXPECT_EQ(h.maxDepth.Total(), 0u);
+    EXPECT_EQ(h.depositMap.Total(), 0.0);
+    EXPECT_NEAR(h.maxDepth.Hi(), c.profonditaNm, 1e-6);
+    EXPECT_NEAR(h.depositMap.Cols().Hi() - h.depositMap.Cols().Lo(), sample1.dimX * 1000, 1e-6);
+    frame->GetCanvas()->DisegnaFrame();
+    EXPECT_EQ(ConteggiFinestra().electrons, 1u);
+  }
+}
+
+TEST_F(NumeriVivi, SavedCountsNameTheMaterialAsTheRunnerDoes) {
+  int composto = -1;
+  for (int c = ultimoSlotCompostoInLista; c >= 0 && composto < 0; --c)
+    if (Composto.Utilizzabile(c) && Composto.numeroElementi[c] > 1) composto = c;
+  ASSERT_GE(composto, 0);
+  ASSERT_TRUE(ApplicaComposto(composto));
+  MaterialeCampione m = MaterialeDelCampione();
+  EXPECT_TRUE(m.composto);
+  EXPECT_EQ(m.numero, Composto.codice[composto]);
+  EXPECT_EQ(m.nome, CompoundName(Composto, composto));
+  ASSERT_TRUE(ApplicaElemento(79));
+  m = MaterialeDelCampione();
+  EXPECT_FALSE(m.composto);
+  EXPECT_EQ(m.numero, 79);
+  EXPECT_EQ(m.nome, "Au");
+  // A composition that is neither: no name, and no material in the summary.
+  sample1.numeroAtomico[1] = 8, sample1.densita[1] = 1, sample1.numeroAtomi[1] = 1, sample1.totaleAtomi = 2;
+  sample1.SistemaCampione();
+  EXPECT_TRUE(MaterialeDelCampione().nome.empty());
+  EXPECT_FALSE(RiassuntoJson().contains("material"));
+}
+
+TEST(TestoNumeriVivi, ShowsCountsCoefficientsAndBinomialErrors) {
+  Tally t;
+  EXPECT_EQ(TestoNumeriVivi(t), "elettroni 0");
+  t.electrons = 400;
+  t.fate[static_cast<int>(ElectronFate::backscattered)] = 100;
+  t.fate[static_cast<int>(ElectronFate::transmitted)] = 36;
+  t.fate[static_cast<int>(ElectronFate::absorbed)] = 264;
+  // sqrt(0.25 * 0.75 / 400) = 0.021651, sqrt(0.09 * 0.91 / 400) = 0.014309
+  EXPECT_EQ(TestoNumeriVivi(t),
+            wxString::FromUTF8("elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.6600"));
+}
+
+}  // namespace

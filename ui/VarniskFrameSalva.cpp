@@ -1,0 +1,49 @@
+// Main-window commands that keep what the window shows: the picture of the
+// view, the stored trajectories; the results window; the language.
+#include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
+
+#include "app/lingua.h"
+#include "app/linguaSalvata.h"
+#include "ui/VarniskFrame.h"
+#include "ui/esportaTraiettorie.h"
+#include "ui/risultati.h"
+#include "ui/sceltaFile.h"
+#include "ui/scritturaSicura.h"
+#include "view/VarniskIo.h"
+#include "view/leggiVista.h"
+
+void VarniskFrame::SalvaImmagine(wxCommandEvent&) {
+  const wxString percorso =
+      ChiediFileDaSalvare(this, Tr("Salva immagine"), "varnisk.png", Tr("Immagini PNG (*.png)|*.png"));
+  if (percorso.empty()) return;
+  const wxImage immagine = LeggiVista(*canvas);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxString errore;
+  const bool fatto = immagine.IsOk() && ScriviSostituendo(
+                                            percorso,
+                                            [&immagine](const wxString& temporaneo) {
+                                              return immagine.SaveFile(temporaneo, wxBITMAP_TYPE_PNG);
+                                            },
+                                            &errore);
+  if (!fatto) MostraErroreScrittura(percorso, errore, this);
+}
+
+void VarniskFrame::EsportaTraiettorie(wxCommandEvent&) {
+  const wxString percorso =
+      ChiediFileDaSalvare(this, Tr("Esporta traiettorie"), "traiettorie.csv", Tr("File CSV (*.csv)|*.csv"));
+  if (percorso.empty()) return;
+  wxString errore;
+  if (!ScriviTestoSostituendo(percorso, TraiettorieCsv(), &errore)) MostraErroreScrittura(percorso, errore, this);
+}
+
+void VarniskFrame::Risultati(wxCommandEvent&) { ApriRisultati(); }
+
+void VarniskFrame::SceltaLingua(wxCommandEvent&) {
+  const wxString scelte[] = {"Italiano", "English"};
+  wxSingleChoiceDialog dialogo(this, Tr("Lingua dei testi, dal prossimo avvio:"), Tr("Lingua"), 2, scelte);
+  dialogo.SetSelection(LinguaSalvata() == Lingua::inglese ? 1 : 0);
+  if (dialogo.ShowModal() != wxID_OK) return;
+  if (!SalvaLingua(dialogo.GetSelection() == 1 ? Lingua::inglese : Lingua::italiano))
+    wxMessageBox(Tr("Impossibile salvare la scelta della lingua."), "Varnisk", wxOK | wxICON_ERROR, this);
+}

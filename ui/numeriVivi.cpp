@@ -1,0 +1,39 @@
+#include "ui/numeriVivi.h"
+
+#include <cmath>
+
+#include "app/lingua.h"
+#include "app/raccoltaFinestra.h"
+
+wxString TestoNumeriVivi(const Tally& t) {
+  const uint64_t n = t.electrons;
+  if (n == 0) return wxString::Format(Tr("elettroni %llu"), 0ULL);
+  const double nd = static_cast<double>(n);
+  const double eta = t.Of(ElectronFate::backscattered) / nd;
+  const double tau = t.Of(ElectronFate::transmitted) / nd;
+  const double assorbiti = t.Of(ElectronFate::absorbed) / nd;
+  auto sigma = [nd](double p) { return std::sqrt(p * (1.0 - p) / nd); };
+  return wxString::Format(Tr("elettroni %llu  η %.4f ± %.4f  T %.4f ± %.4f  assorbiti %.4f"),
+                          static_cast<unsigned long long>(n), eta, sigma(eta), tau, sigma(tau), assorbiti);
+}
+
+BarraStato::BarraStato(wxWindow* finestra)
+    : wxStatusBar(finestra, wxID_ANY, wxSTB_DEFAULT_STYLE, "status_line"), timer(this) {
+  // The numbers always show whole; the menu help has what is left.
+  Tally esempio;
+  esempio.electrons = 9999999;
+  const int larghezze[2] = {-1, GetTextExtent(TestoNumeriVivi(esempio)).x + 24};
+  SetFieldsCount(2, larghezze);
+  Bind(wxEVT_TIMER, &BarraStato::OnTimer, this);
+  AggiornaNumeri();
+  timer.Start(intervalloMs);
+}
+
+BarraStato::~BarraStato() { timer.Stop(); }
+
+void BarraStato::OnTimer(wxTimerEvent&) { AggiornaNumeri(); }
+
+void BarraStato::AggiornaNumeri() {
+  const wxString testo = TestoNumeriVivi(ConteggiFinestra());
+  if (GetStatusText(1) != testo) SetStatusText(testo, 1);
+}

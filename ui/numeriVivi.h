@@ -1,0 +1,25 @@
+#pragma once
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+
+#include "sim/conteggio.h"
+
+// The live numbers of an experiment: electrons followed, backscatter and
+// transmission coefficients with their binomial standard errors
+// sqrt(p(1 - p)/N), absorbed fraction.
+wxString TestoNumeriVivi(const Tally& t);
+
+// The main window's status line: menu help in the first field, the live
+// numbers of the window's experiment in the second, a few times a second.
+class BarraStato : public wxStatusBar {
+ public:
+  static constexpr int intervalloMs = 250;
+  explicit BarraStato(wxWindow* finestra);
+  ~BarraStato() override;
+
+  void AggiornaNumeri();  // now, without waiting for the timer
+
+ private:
+  void OnTimer(wxTimerEvent&);
+  wxTimer timer;
+};

@@ -1,0 +1,123 @@
+#include "ui/risultati.h"
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app/globali.h"
+#include "app/lingua.h"
+#include "app/raccoltaFinestra.h"
+#include "ui/finestraAutonoma.h"
+#include "ui/graficiRisultati.h"
+#include "ui/sceltaFile.h"
+#include "ui/scritturaSicura.h"
+
+namespace {
+RisultatiFrame* aperta = nullptr;
+}  // namespace
+
+RisultatiFrame::RisultatiFrame()
+    : wxFrame(nullptr, wxID_ANY, Tr("Risultati"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "risultati"),
+      grafici(GraficiRisultati()),
+      timer(this) {
+  auto* pannello = new wxPanel(this);
+  auto* griglia = new wxGridSizer(2, 2, 4, 4);
+  for (const auto& g : grafici) {
+    auto* p = new PannelloGrafico(pannello, *g);
+    pannelli.push_back(p);
+    griglia->Add(p, 1, wxEXPAND);
+  }
+  auto* pulsanti = new wxBoxSizer(wxHORIZONTAL);
+  const struct {
+    int id;
+    wxString testo;
+  } voci[] = {{idSalvaGrafici, Tr("Salva grafici PNG…")},
+              {idSalvaConteggiCsv, Tr("Salva conteggi CSV…")},
+              {idSalvaConteggiJson, Tr("Salva conteggi JSON…")},
+              {idSalvaDistribuzioniJson, Tr("Salva distribuzioni JSON…")}};
+  for (const auto& v : voci) pulsanti->Add(new wxButton(pannello, v.id, v.testo), 0, wxALL, 4);
+  auto* colonna = new wxBoxSizer(wxVERTICAL);
+  colonna->Add(griglia, 1, wxEXPAND | wxALL, 4);
+  colonna->Add(pulsanti, 0, wxALIGN_RIGHT);
+  pannello->SetSizer(colonna);
+  SetClientSize(880, 640);
+
+  Bind(wxEVT_TIMER, &RisultatiFrame::OnTimer, this);
+  Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaGrafici, this, idSalvaGrafici);
+  Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaCsv, this, idSalvaConteggiCsv);
+  Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaJson, this, idSalvaConteggiJson);
+  Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaDistribuzioni, this, idSalvaDistribuzioniJson);
+  aperta = this;
+  Show();
+  timer.Start(tickMs);
+}
+
+RisultatiFrame::~RisultatiFrame() {
+  timer.Stop();
+  if (aperta == this) aperta = nullptr;
+}
+
+void RisultatiFrame::OnTimer(wxTimerEvent&) {
+  if (g_varnisk.inChiusura) {
+    FermaEChiudi(*this, timer);
+    return;
+  }
+  if (++tick % tickPerRidisegno != 0) return;
+  ++ridisegni;
+  for (PannelloGrafico* p : pannelli) p->Refresh(false);
+}
+
+bool RisultatiFrame::SalvaGrafici(const wxString& percorso) {
+  const wxFileName base(percorso);
+  for (const auto& g : grafici) {
+    const wxString file = base.GetPathWithSep() + base.GetName() + "-" + wxString::FromUTF8(g->NomeFile()) + ".png";
+    const wxImage immagine = ImmagineDi(*g, wxSize(larghezzaPng, altezzaPng));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxString errore;
+    if (!ScriviSostituendo(
+            file, [&immagine](const wxString& t) { return immagine.SaveFile(t, wxBITMAP_TYPE_PNG); }, &errore)) {
+      MostraErroreScrittura(file, errore, this);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RisultatiFrame::SalvaTesto(const wxString& percorso, const std::string& testo) {
+  wxString errore;
+  if (ScriviTestoSostituendo(percorso, testo, &errore)) return true;
+  MostraErroreScrittura(percorso, errore, this);
+  return false;
+}
+
+void RisultatiFrame::OnSalvaGrafici(wxCommandEvent&) {
+  const wxString p = ChiediFileDaSalvare(this, Tr("Salva grafici (un file PNG per grafico)"), "risultati.png",
+                                         Tr("Immagini PNG (*.png)|*.png"));
+  if (!p.empty()) SalvaGrafici(p);
+}
+
+void RisultatiFrame::OnSalvaCsv(wxCommandEvent&) {
+  const wxString p = ChiediFileDaSalvare(this, Tr("Salva conteggi CSV"), "conteggi.csv", Tr("File CSV (*.csv)|*.csv"));
+  if (!p.empty()) SalvaTesto(p, RiassuntoCsv());
+}
+
+void RisultatiFrame::OnSalvaJson(wxCommandEvent&) {
+  const wxString p =
+      ChiediFileDaSalvare(this, Tr("Salva conteggi JSON"), "conteggi.json", Tr("File JSON (*.json)|*.json"));
+  if (!p.empty()) SalvaTesto(p, RiassuntoJson().dump(2) + "\n");
+}
+
+void RisultatiFrame::OnSalvaDistribuzioni(wxCommandEvent&) {
+  const wxString p =
+      ChiediFileDaSalvare(this, Tr("Salva distribuzioni JSON"), "distribuzioni.json", Tr("File JSON (*.json)|*.json"));
+  if (!p.empty()) SalvaTesto(p, IstogrammiJson().dump() + "\n");
+}
+
+RisultatiFrame* ApriRisultati() {
+  if (aperta && !aperta->IsBeingDeleted()) {
+    aperta->Raise();
+    return aperta;
+  }
+  return new RisultatiFrame();
+}

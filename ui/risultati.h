@@ -1,0 +1,56 @@
+#pragma once
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <vector>
+
+#include "ui/grafico.h"
+
+class PannelloGrafico;
+
+// "Risultati": live plots of the window's experiment, redrawn twice a
+// second, and the saving of the plots (PNG) and of the counts (the batch
+// runner's CSV and JSON). One at a time; it closes with the main window.
+class RisultatiFrame : public wxFrame {
+ public:
+  static constexpr int tickMs = 100;          // the stop flag is read this often
+  static constexpr int tickPerRidisegno = 5;  // and the plots are redrawn every 5 ticks
+
+  RisultatiFrame();
+  ~RisultatiFrame() override;
+
+  const std::vector<std::unique_ptr<Grafico>>& Grafici() const { return grafici; }
+  int Ridisegni() const { return ridisegni; }
+
+  // The saving commands, each after its file dialog; also callable with a
+  // path. Every plot goes to <base>-<plot>.png beside `percorso`.
+  bool SalvaGrafici(const wxString& percorso);
+  bool SalvaTesto(const wxString& percorso, const std::string& testo);
+
+  static constexpr int larghezzaPng = 800, altezzaPng = 520;
+
+ private:
+  void OnTimer(wxTimerEvent&);
+  void OnSalvaGrafici(wxCommandEvent&);
+  void OnSalvaCsv(wxCommandEvent&);
+  void OnSalvaJson(wxCommandEvent&);
+  void OnSalvaDistribuzioni(wxCommandEvent&);
+
+  std::vector<std::unique_ptr<Grafico>> grafici;
+  std::vector<PannelloGrafico*> pannelli;
+  wxTimer timer;
+  int tick = 0;
+  int ridisegni = 0;
+};
+
+// Opens the window, or brings the open one to the front.
+RisultatiFrame* ApriRisultati();
+
+// Identifiers of its buttons.
+enum : int {
+  idSalvaGrafici = 6401,
+  idSalvaConteggiCsv = 6402,
+  idSalvaConteggiJson = 6403,
+  idSalvaDistribuzioniJson = 6404,
+};
