@@ -232,47 +232,51 @@ int RunMerge(const std::vector<std::string>& args) {
     return Refuse(line);
   }
 
-  std::vector<LoadedPart> parts(files.size());
+  // Parts are added as they are read, so that only one is held at a time;
+  // their block ranges are kept to check that every block is there once.
+  struct Held {
+    uint64_t first, end;
+    size_t file;
+  };
+  std::vector<Held> ranges;
+  Part whole;
+  unsigned threads = 1;
   for (size_t i = 0; i < files.size(); ++i) {
+    LoadedPart loaded;
     std::string error;
-    if (!Load(files[i], parts[i], error)) return Refuse("'" + files[i] + "': " + error);
-    const Part& p = parts[i].part;
-    const Part& first = parts[0].part;
-    if (p.configuration != first.configuration || p.totalBlocks != first.totalBlocks)
-      return Refuse("'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)");
-    if (p.hasHistograms != first.hasHistograms)
-      return Refuse("'" + files[i] + "': histograms in some parts only");
+    if (!Load(files[i], loaded, error)) return Refuse("'" + files[i] + "': " + error);
+    const Part& p = loaded.part;
+    if (i == 0) {
+      whole = p;
+      threads = loaded.threads;
+    } else {
+      if (p.configuration != whole.configuration || p.totalBlocks != whole.totalBlocks)
+        return Refuse("'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)");
+      if (p.hasHistograms != whole.hasHistograms) return Refuse("'" + files[i] + "': histograms in some parts only");
+      whole.totals.Add(p.totals);
+      if (whole.hasHistograms) whole.histograms.Merge(p.histograms);
+    }
+    if (p.firstBlock < p.endBlock) ranges.push_back({p.firstBlock, p.endBlock, i});
   }
 
   // Every block exactly once.
-  std::vector<size_t> order(parts.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return parts[a].part.firstBlock < parts[b].part.firstBlock ||
-           (parts[a].part.firstBlock == parts[b].part.firstBlock && parts[a].part.endBlock < parts[b].part.endBlock);
-  });
+  std::sort(ranges.begin(), ranges.end(),
+            [](const Held& a, const Held& b) { return a.first < b.first || (a.first == b.first && a.end < b.end); });
   uint64_t covered = 0;
-  const LoadedPart* previous = nullptr;
+  const Held* previous = nullptr;
   std::string missing;
-  for (size_t i : order) {
-    const Part& p = parts[i].part;
-    if (p.firstBlock == p.endBlock) continue;  // a shard without blocks
-    if (p.firstBlock < covered)
-      return Refuse("'" + parts[i].file + "': blocks " + Range(p.firstBlock, p.endBlock) + " overlap those of '" +
-                    (previous ? previous->file : std::string("?")) + "'");
-    if (p.firstBlock > covered && missing.empty()) missing = Range(covered, p.firstBlock);
-    covered = p.endBlock;
-    previous = &parts[i];
+  for (const Held& r : ranges) {
+    if (r.first < covered)
+      return Refuse("'" + files[r.file] + "': blocks " + Range(r.first, r.end) + " overlap those of '" +
+                    files[previous->file] + "'");
+    if (r.first > covered && missing.empty()) missing = Range(covered, r.first);
+    covered = r.end;
+    previous = &r;
   }
-  const uint64_t total = parts[0].part.totalBlocks;
+  const uint64_t total = whole.totalBlocks;
   if (covered < total && missing.empty()) missing = Range(covered, total);
   if (!missing.empty() && !allowPartial) return Refuse("blocks " + missing + " are in none of the parts");
 
-  Part whole = parts[0].part;
-  for (size_t i = 1; i < parts.size(); ++i) {
-    whole.totals.Add(parts[i].part.totals);
-    if (whole.hasHistograms) whole.histograms.Merge(parts[i].part.histograms);
-  }
   if (!histogramsOut.empty() && !whole.hasHistograms)
     return Refuse("--histograms-out: the parts hold no histograms (run the shards with --histograms)");
 
@@ -294,7 +298,7 @@ int RunMerge(const std::vector<std::string>& args) {
   run.seed = c.value("seed", 0u);
   run.energyKeV = c.value("energy_kev", 0.0);
   run.sample = &sample;
-  run.threads = parts[0].threads;
+  run.threads = threads;
   run.maxSteps = c.value("max_steps", 3000);
   run.complete = missing.empty();
   const Tally tally = whole.totals.Result();

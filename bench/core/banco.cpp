@@ -1,4 +1,5 @@
 #include "bench/core/banco.h"
+#include <ctime>
 #include <unistd.h>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,13 @@
 #include "ui/applicaScelta.h"
 
 namespace banco {
+
+double NsCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
 
 namespace {
 bool tabelleLette = false;

@@ -8,6 +8,10 @@
 
 namespace banco {
 
+// The calling thread's CPU time in ns: a shared machine disturbs it less than the wall clock.
+double NsCpu();
+
+
 // The program's tables read once (start-up echoes silenced); then the
 // program's sample set to element z, an (nm x nm x nm) box, kev. The returned
 // experiment is a copy: later calls do not change it.

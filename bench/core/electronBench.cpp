@@ -19,12 +19,6 @@
 namespace {
 constexpr uint32_t seme = 5489;
 
-double NsCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e9 + t.tv_nsec;
-}
-
 void BM_ElectronSummary(benchmark::State& state) {
   const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), 20.0);
   BlockEngine engine(x);
@@ -37,12 +31,12 @@ void BM_ElectronSummary(benchmark::State& state) {
     const banco::ContoBlocco conto = banco::ContaBlocco(x, electronsPerBlock, semeBlocco);
     state.ResumeTiming();
 
-    const double t0 = NsCpu();
+    const double t0 = banco::NsCpu();
     const Tally t = engine.Run(BlockFirst(blocco), electronsPerBlock, semeBlocco, nullptr);
-    const double t1 = NsCpu();
+    const double t1 = banco::NsCpu();
     for (uint64_t i = 0; i < conto.passiDentro; ++i) passi.Passo();
     benchmark::DoNotOptimize(passi.Calc().energiaDopo);
-    const double t2 = NsCpu();
+    const double t2 = banco::NsCpu();
 
     // The counting pass must have followed the very electrons the engine ran.
     if (t.steps != conto.passiTotali || t.electrons != electronsPerBlock) {

@@ -166,4 +166,13 @@ void StatoCore::Cubo(double lato) {
 
 void StatoCore::Elemento(int z) { ASSERT_TRUE(ApplicaElemento(z)); }
 
+Experiment StatoCore::Box(int z, double keV, double dx, double dy, double dz) {
+  EXPECT_TRUE(ApplicaElemento(z)) << "element " << z << " is not in the test table";
+  sample1.dimX = dx, sample1.dimY = dy, sample1.dimZ = dz;
+  sample1.SistemaCampione();
+  beam.energiaFascio = keV;
+  beam.definisciFascio();
+  return ExperimentOf(sample1, beam);
+}
+
 }  // namespace prova

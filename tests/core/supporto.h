@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include "app/globali.h"
+#include "sim/blocchi.h"
 
 namespace prova {
 
@@ -48,6 +49,9 @@ protected:
   static void Cubo(double lato);
   // Makes sample1 a single element of the loaded table (sizes unchanged).
   static void Elemento(int z);
+  // sample1 of element z (of the test table, 1..30) in a box of the given
+  // sizes (um), a beam of keV onto it, as the engine takes them.
+  static Experiment Box(int z, double keV, double dx, double dy, double dz);
 
   static int avvisiMostrati;
   static wxString ultimoTesto, ultimoTitolo;

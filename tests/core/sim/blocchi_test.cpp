@@ -74,14 +74,6 @@ protected:
     EXPECT_EQ(std::memcmp(&a.counterEnergia, &b.counterEnergia, sizeof(double)), 0) << caso;
   }
 
-  static Experiment Box(int z, double keV, double dx, double dy, double dz) {
-    EXPECT_TRUE(ApplicaElemento(z)) << "element " << z << " is not in the test table";
-    sample1.dimX = dx, sample1.dimY = dy, sample1.dimZ = dz;
-    sample1.SistemaCampione();
-    beam.energiaFascio = keV;
-    beam.definisciFascio();
-    return ExperimentOf(sample1, beam);
-  }
 };
 
 TEST_F(EarlyStop, SameCountsStepsAndCountersAsTheFullRun) {

@@ -44,17 +44,7 @@ TEST(Histogram, QuantilesInterpolateWithinTheBin) {
   EXPECT_EQ(h.Counts()[9], 1u);
 }
 
-class Distributions : public prova::StatoCore {
-protected:
-  static Experiment Box(int z, double keV, double dx, double dy, double dz) {
-    EXPECT_TRUE(ApplicaElemento(z)) << "element " << z << " is not in the test table";
-    sample1.dimX = dx, sample1.dimY = dy, sample1.dimZ = dz;
-    sample1.SistemaCampione();
-    beam.energiaFascio = keV;
-    beam.definisciFascio();
-    return ExperimentOf(sample1, beam);
-  }
-};
+class Distributions : public prova::StatoCore {};
 
 TEST_F(Distributions, EnergyIsConservedAndTotalsMatchTheFates) {
   struct Case {
