@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include "app/percorsi.h"
 #include "tools/summaryJson.h"
 
 std::string FileChecksum(const std::string& path) {
@@ -21,6 +22,20 @@ std::string FileChecksum(const std::string& path) {
   char out[17];
   std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
   return out;
+}
+
+nlohmann::ordered_json RunConfiguration(const char* materialKey, int materialNumber, const _Campione& sample,
+                                        double energyKeV, uint32_t seed, uint64_t electrons, int maxSteps) {
+  return {{"data",
+           {{"elements", FileChecksum(PercorsoDati("ini/defAtomieDens.VarniskDati"))},
+            {"compounds", FileChecksum(PercorsoDati("ini/defComposti.VarniskDati"))},
+            {"sample_file", FileChecksum(PercorsoDati("ini/sample.ini"))}}},
+          {"material", {{materialKey, materialNumber}}},
+          {"sample", SampleJson(sample)},
+          {"energy_kev", energyKeV},
+          {"seed", seed},
+          {"electrons", electrons},
+          {"max_steps", maxSteps}};
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #include "tools/progress.h"
 #include <string>
 
-Progress::Progress(uint64_t total, FILE* out, bool terminal)
-    : total_(total), out_(out), terminal_(terminal), start_(Clock::now()), last_(start_) {}
+Progress::Progress(uint64_t total, FILE* out, bool terminal, const char* program)
+    : total_(total), out_(out), program_(program), terminal_(terminal), start_(Clock::now()), last_(start_) {}
 
 namespace {
 std::string Duration(double s) {
@@ -27,7 +27,7 @@ void Progress::Update(uint64_t doneHere) {
   const double rate = s > 0 ? done / s : 0.0;
   const double left = rate > 0 ? (total_ - done) / rate : -1.0;
   if (!terminal_) {
-    std::fprintf(out_, "varnisk-sim: %llu/%llu electrons, %.1f electrons/s, %s left\n",
+    std::fprintf(out_, "%s: %llu/%llu electrons, %.1f electrons/s, %s left\n", program_,
                  static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_), rate,
                  Duration(left).c_str());
     return;

@@ -98,6 +98,10 @@ std::string Apply(const SimOptions& o, const Configuration& c) {
   return CheckSample(sample1);
 }
 
+const char* MaterialKey(const Configuration& c) {
+  return c.kind == Configuration::compound ? "compound" : "element";
+}
+
 // The run's name for a material, as a sweep's rows show it.
 std::string MaterialName(const Configuration& c) {
   return c.kind == Configuration::compound ? CompoundName(Composto, c.slot) : ElementName(Atomo, c.slot, c.number);
@@ -109,7 +113,7 @@ bool WriteText(FILE* f, const std::string& text) {
 
 }  // namespace
 
-std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment) {
+std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohmann::ordered_json& configuration) {
   if (!o.dataDir.empty()) {
     struct stat st {};
     if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
@@ -127,6 +131,9 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment) {
   if (!refusal.empty()) return refusal;
   experiment = ExperimentOf(sample1, beam);
   experiment.maxPassi = o.maxSteps;
+  const Configuration& c = configurations.at(0);
+  configuration = RunConfiguration(MaterialKey(c), c.number, sample1, beam.energiaFascio, o.seed, o.electrons,
+                                   o.maxSteps);
   return "";
 }
 
@@ -219,16 +226,8 @@ int RunSimulation(const SimOptions& o) {
         summary["complete"] = false;
         summary["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
         Part part;
-        part.configuration = {{"data",
-                               {{"elements", FileChecksum(PercorsoDati("ini/defAtomieDens.VarniskDati"))},
-                                {"compounds", FileChecksum(PercorsoDati("ini/defComposti.VarniskDati"))},
-                                {"sample_file", FileChecksum(PercorsoDati("ini/sample.ini"))}}},
-                              {"material", {{c.kind == Configuration::compound ? "compound" : "element", c.number}}},
-                              {"sample", summary["sample"]},
-                              {"energy_kev", summary["energy_kev"]},
-                              {"seed", o.seed},
-                              {"electrons", o.electrons},
-                              {"max_steps", o.maxSteps}};
+        part.configuration = RunConfiguration(MaterialKey(c), c.number, sample1, beam.energiaFascio, o.seed,
+                                              o.electrons, o.maxSteps);
         part.firstBlock = firstBlock;
         part.endBlock = outcome.complete ? endBlock : firstBlock + outcome.blocksDone;
         part.totalBlocks = blocks;
@@ -239,7 +238,7 @@ int RunSimulation(const SimOptions& o) {
       }
       nlohmann::ordered_json h = HistogramsJson(outcome.histograms);
       if (o.IsSweep()) {
-        const char* key = c.kind == Configuration::compound ? "compound" : "element";
+        const char* key = MaterialKey(c);
         summary["material"] = {{key, c.number}, {"name", MaterialName(c)}};
         h["material"] = summary["material"];
         h["energy_kev"] = beam.energiaFascio;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <nlohmann/json.hpp>
 #include "sim/blocchi.h"
 #include "sim/destino.h"
 #include "tools/simOptions.h"
@@ -10,4 +12,6 @@ int RunSimulation(const SimOptions& options);
 
 // Start-up and one configuration's options applied and checked, for a runner
 // of its own (the MPI runner): empty when all is well, else the refusal.
-std::string PrepareSingleRun(const SimOptions& options, Experiment& experiment);
+// `configuration` receives what a part of this run would carry (RunConfiguration).
+std::string PrepareSingleRun(const SimOptions& options, Experiment& experiment,
+                             nlohmann::ordered_json& configuration);

@@ -17,6 +17,14 @@ double KanayaOkayamaRangeNm(double a, double z, double rho, double e) {
   return 0.0276 * a * std::pow(e, 1.67) / (std::pow(z, 0.89) * rho) * 1000.0;
 }
 
+nlohmann::ordered_json SampleJson(const _Campione& s) {
+  return {{"dim_um", {s.dimX, s.dimY, s.dimZ}},
+          {"density", s.densitaMedia},
+          {"mean_z", s.numeroAtomicoMedio},
+          {"mean_a", s.pesoAtomicoMedio},
+          {"j_kev", s.potenzialeIonizzazione}};
+}
+
 nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, const Histograms* h) {
   const _Campione& s = *run.sample;
   const uint64_t n = t.electrons;
@@ -27,11 +35,7 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
   j["electrons"] = n;
   j["seed"] = run.seed;
   j["energy_kev"] = run.energyKeV;
-  j["sample"] = {{"dim_um", {s.dimX, s.dimY, s.dimZ}},
-                 {"density", s.densitaMedia},
-                 {"mean_z", s.numeroAtomicoMedio},
-                 {"mean_a", s.pesoAtomicoMedio},
-                 {"j_kev", s.potenzialeIonizzazione}};
+  j["sample"] = SampleJson(s);
   j["backscattered"] = t.Of(ElectronFate::backscattered);
   j["transmitted"] = t.Of(ElectronFate::transmitted);
   j["side"] = t.Of(ElectronFate::side);

@@ -16,6 +16,9 @@ struct RunDescription {
   bool complete = true;
 };
 
+// The sample as the summary describes it: sizes and mean material values.
+nlohmann::ordered_json SampleJson(const _Campione& sample);
+
 // The summary object, keys in a fixed order; numbers that are not finite
 // (a mean of nothing) print as null.
 // With histograms, the numbers derived from them are added.

@@ -2,49 +2,122 @@
 // electrons, taking the next free block from a counter on rank 0 (so fast
 // ranks take more); rank 0 adds the ranks' parts, whose sums do not depend on
 // who ran which block, and prints what varnisk-sim prints.
+// Every rank reaches every collective call: a rank that refuses its options,
+// or whose run fails, says so through them, and a collective call that fails
+// aborts the run.
 #include <mpi.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/init.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 #include "sim/blocchi.h"
 #include "tools/interrupt.h"
+#include "tools/mpiCalls.h"
 #include "tools/part.h"
 #include "tools/progress.h"
+#include "tools/rankAgreement.h"
 #include "tools/simOptions.h"
 #include "tools/simRun.h"
 #include "tools/summaryJson.h"
 
 namespace {
 
-constexpr const char* kProg = "varnisk-sim-mpi: ";
+using Json = nlohmann::ordered_json;
 
-// One line on rank 0 only.
-int Say(int rank, const std::string& line, int status) {
-  if (rank == 0) std::fprintf(stderr, "%s%s\n", kProg, line.c_str());
-  return status;
+constexpr const char* kProg = "varnisk-sim-mpi";
+
+void Say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", kProg, line.c_str()); }
+
+// Whether `path` can be written when the run ends: a refusal now rather than
+// after the run; empty when it can.
+std::string CheckOutputPath(const char* option, const std::string& path) {
+  const auto refuse = [&](int error) {
+    return std::string(option) + ": cannot write '" + path + "': " + std::strerror(error);
+  };
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return refuse(EISDIR);
+    return access(path.c_str(), W_OK) == 0 ? "" : refuse(errno);
+  }
+  if (errno != ENOENT) return refuse(errno);
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (stat(dir.c_str(), &st) != 0) return refuse(errno);
+  if (!S_ISDIR(st.st_mode)) return refuse(ENOTDIR);
+  return access(dir.c_str(), W_OK | X_OK) == 0 ? "" : refuse(errno);
 }
 
-bool Ok(int code) { return code == MPI_SUCCESS; }
+// This rank's offer: its options read, its data checked and applied.
+std::string Offer(const std::vector<std::string>& args, int rank, SimOptions& o, Experiment& x,
+                  std::optional<wxInitializer>& wx) {
+  std::string error;
+  switch (ParseSimOptions(args, o, error)) {
+    case ParseStatus::help:
+      return HelpOffer();
+    case ParseStatus::error:
+      return RefusalOffer(error + " (see --help)", 2);
+    case ParseStatus::ok:
+      break;
+  }
+  if (o.singleStream || o.hasShard || !o.trajectories.empty() || o.IsSweep())
+    return RefusalOffer("--single-stream, --shard, --trajectories and lists need varnisk-sim", 2);
+  wx.emplace();
+  Json configuration;
+  const std::string refusal = wx->IsOk() ? PrepareSingleRun(o, x, configuration) : "wxWidgets could not be initialised";
+  if (!refusal.empty()) return RefusalOffer(refusal, 2);
+  if (rank == 0 && !o.histograms.empty())
+    if (std::string bad = CheckOutputPath("--histograms", o.histograms); !bad.empty()) return RefusalOffer(bad, 2);
+  return RunOffer(configuration);
+}
 
-// Runs blocks taken from the shared counter until none is left or a stop is asked.
+// Every rank's offer judged on rank 0; the verdict on every rank.
+Verdict Agree(const std::string& offer, int rank) {
+  const std::vector<std::string> offers = GatherText(offer);
+  Verdict v = rank == 0 ? Judge(offers) : Verdict{};
+  if (rank == 0)
+    for (const std::string& line : v.lines) Say(line);
+  int shared[2] = {static_cast<int>(v.kind), v.status};
+  MustSucceed(MPI_Bcast(shared, 2, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Bcast");
+  v.kind = static_cast<Verdict::Kind>(shared[0]);
+  v.status = shared[1];
+  return v;
+}
+
+// The next free block from the counter on rank 0; false, with `error`, when MPI refuses.
+bool TakeBlock(MPI_Win counter, uint64_t& block, std::string& error) {
+  static const uint64_t one = 1;
+  int code = MPI_Win_lock(MPI_LOCK_SHARED, 0, 0, counter);
+  if (code != MPI_SUCCESS) {
+    error = "MPI_Win_lock failed (" + MpiError(code) + ")";
+    return false;
+  }
+  code = InjectedFailure("fetch") ? MPI_ERR_OTHER
+                                  : MPI_Fetch_and_op(&one, &block, MPI_UINT64_T, 0, 0, MPI_SUM, counter);
+  const int unlocked = MPI_Win_unlock(0, counter);
+  if (code == MPI_SUCCESS) code = unlocked;
+  if (code != MPI_SUCCESS) error = "taking the next block failed (" + MpiError(code) + ")";
+  return code == MPI_SUCCESS;
+}
+
+// Runs blocks taken from the shared counter until none is left, a stop is
+// asked or taking a block fails (`error` then says why).
 Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int rank, uint64_t blocks,
-                 bool& failed) {
+                 std::string& error) {
   Part part;
   part.totalBlocks = blocks;
   part.hasHistograms = true;
   part.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
   BlockEngine engine(x);
-  Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1);
-  const uint64_t one = 1;
+  Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1, kProg);
   for (;;) {
     if (stopRequested.load()) break;
     uint64_t b = 0;
-    failed = failed || !Ok(MPI_Win_lock(MPI_LOCK_SHARED, 0, 0, counter)) ||
-             !Ok(MPI_Fetch_and_op(&one, &b, MPI_UINT64_T, 0, 0, MPI_SUM, counter)) ||
-             !Ok(MPI_Win_unlock(0, counter));
-    if (failed || b >= blocks) break;
+    if (!TakeBlock(counter, b, error) || b >= blocks) break;
     Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
     part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), nullptr, &h));
     part.histograms.Merge(h);
@@ -55,120 +128,110 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
   return part;
 }
 
+// What a rank sends rank 0 after its run.
+std::string Report(const Part& part, const std::string& error) {
+  Json j;
+  j["interrupted"] = Interrupted();
+  if (!error.empty()) j["failure"] = error;
+  else j["part"] = PartJson(part);
+  return j.dump();
+}
+
+// The window of the counter of free blocks, on rank 0, set to 0.
+MPI_Win MakeCounter(int rank) {
+  uint64_t* next = nullptr;
+  MPI_Win counter;
+  MustSucceed(MPI_Win_allocate(rank == 0 ? sizeof(uint64_t) : 0, sizeof(uint64_t), MPI_INFO_NULL, MPI_COMM_WORLD,
+                               &next, &counter),
+              "MPI_Win_allocate");
+  // Errors on the window come back to TakeBlock rather than end the process.
+  MustSucceed(MPI_Win_set_errhandler(counter, MPI_ERRORS_RETURN), "MPI_Win_set_errhandler");
+  if (rank == 0) {
+    MustSucceed(MPI_Win_lock(MPI_LOCK_EXCLUSIVE, 0, 0, counter), "MPI_Win_lock");
+    *next = 0;
+    MustSucceed(MPI_Win_unlock(0, counter), "MPI_Win_unlock");
+  }
+  MustSucceed(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
+  return counter;
+}
+
+// On rank 0: the ranks' reports added and the summary printed; the exit status.
+int Summarise(const std::vector<std::string>& reports, const SimOptions& o, const Experiment& x, uint64_t blocks) {
+  RunTotals totals;
+  Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+  uint64_t ran = 0;
+  bool interrupted = false;
+  int status = 0;
+  for (size_t r = 0; r < reports.size(); ++r) {
+    const Json j = Json::parse(reports[r], nullptr, false);
+    Part p;
+    std::string why;
+    if (j.is_object() && j.contains("failure") && j["failure"].is_string()) {
+      Say("rank " + std::to_string(r) + ": " + j["failure"].get<std::string>() + ": no summary");
+      status = 1;
+      continue;
+    }
+    if (!j.is_object() || !j.contains("part") || !PartFromJson(j["part"], p, why)) {
+      Say("rank " + std::to_string(r) + " sent a broken part: no summary");
+      status = 1;
+      continue;
+    }
+    interrupted = interrupted || j.value("interrupted", false);
+    totals.Add(p.totals);
+    histograms.Merge(p.histograms);
+    ran += p.endBlock;
+  }
+  if (status != 0) return status;
+  RunDescription run;
+  run.seed = o.seed;
+  run.energyKeV = x.energiaFascio;
+  run.sample = &x.campione;
+  run.threads = 1;
+  run.maxSteps = o.maxSteps;
+  run.complete = ran == blocks;
+  std::fputs((SummaryJson(run, totals.Result(), &histograms).dump(2) + "\n").c_str(), stdout);
+  if (!o.histograms.empty()) {
+    FILE* f = std::fopen(o.histograms.c_str(), "w");
+    const std::string h = HistogramsJson(histograms).dump() + "\n";
+    if (!f || std::fwrite(h.data(), 1, h.size(), f) != h.size() || std::fclose(f) != 0) {
+      Say("writing '" + o.histograms + "' failed");
+      status = 1;
+    }
+  }
+  if (std::fflush(stdout) != 0) status = 1;
+  if (!run.complete) return interrupted ? 130 : 1;
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   MPI_Init(&argc, &argv);
   MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN);
-  int rank = 0, size = 1;
+  int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-  MPI_Comm_size(MPI_COMM_WORLD, &size);
 
-  const std::vector<std::string> args(argv + 1, argv + argc);
   SimOptions o;
-  std::string error;
-  int status = 0;
-  switch (ParseSimOptions(args, o, error)) {
-    case ParseStatus::help:
-      if (rank == 0) std::fputs(SimUsage(), stdout);
-      MPI_Finalize();
-      return 0;
-    case ParseStatus::error:
-      status = Say(rank, error + " (see --help)", 2);
-      break;
-    case ParseStatus::ok:
-      if (o.singleStream || o.hasShard || !o.trajectories.empty() || o.IsSweep())
-        status = Say(rank, "--single-stream, --shard, --trajectories and lists need varnisk-sim", 2);
-      break;
-  }
-  if (status != 0) {
-    MPI_Finalize();
-    return status;
-  }
-
-  wxInitializer wx;
   Experiment x;
-  const std::string refusal = wx.IsOk() ? PrepareSingleRun(o, x) : "wxWidgets could not be initialised";
-  if (!refusal.empty()) {
+  std::optional<wxInitializer> wx;
+  const Verdict verdict = Agree(Offer({argv + 1, argv + argc}, rank, o, x, wx), rank);
+  if (verdict.kind != Verdict::run) {
+    if (verdict.kind == Verdict::help && rank == 0) std::fputs(SimUsage(), stdout);
     MPI_Finalize();
-    return Say(rank, refusal, 2);
+    return verdict.status;
   }
 
-  // The next free block, on rank 0.
-  uint64_t* next = nullptr;
-  MPI_Win counter;
-  MPI_Win_allocate(rank == 0 ? sizeof(uint64_t) : 0, sizeof(uint64_t), MPI_INFO_NULL, MPI_COMM_WORLD, &next,
-                   &counter);
-  if (rank == 0) {
-    MPI_Win_lock(MPI_LOCK_EXCLUSIVE, 0, 0, counter);
-    *next = 0;
-    MPI_Win_unlock(0, counter);
-  }
-  MPI_Barrier(MPI_COMM_WORLD);
-
+  MPI_Win counter = MakeCounter(rank);
   const uint64_t blocks = BlockCount(o.electrons);
-  bool failed = false;
+  std::string error;
   Part mine;
   {
     InterruptGuard guard;
-    mine = RunMyBlocks(x, o, counter, rank, blocks, failed);
+    mine = RunMyBlocks(x, o, counter, rank, blocks, error);
   }
-
-  // Rank 0 gathers every rank's part.
-  const std::string text = PartJson(mine).dump();
-  int length = static_cast<int>(text.size());
-  std::vector<int> lengths(rank == 0 ? size : 0), offsets(rank == 0 ? size : 0);
-  failed = failed || !Ok(MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD));
-  std::string all;
-  if (rank == 0 && !failed) {
-    size_t total = 0;
-    for (int r = 0; r < size; ++r) offsets[r] = static_cast<int>(total), total += static_cast<size_t>(lengths[r]);
-    all.resize(total);
-  }
-  failed = failed || !Ok(MPI_Gatherv(text.data(), length, MPI_CHAR, all.data(), lengths.data(), offsets.data(),
-                                     MPI_CHAR, 0, MPI_COMM_WORLD));
-  int interrupted = Interrupted() ? 1 : 0, anyInterrupted = 0;
-  MPI_Reduce(&interrupted, &anyInterrupted, 1, MPI_INT, MPI_MAX, 0, MPI_COMM_WORLD);
-  MPI_Win_free(&counter);
-
-  if (rank == 0) {
-    if (failed) {
-      status = Say(rank, "a rank failed: no summary", 1);
-    } else {
-      RunTotals totals;
-      Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
-      uint64_t ran = 0;
-      for (int r = 0; r < size && status == 0; ++r) {
-        Part p;
-        std::string why;
-        const auto j = nlohmann::ordered_json::parse(all.substr(offsets[r], lengths[r]), nullptr, false);
-        if (j.is_discarded() || !PartFromJson(j, p, why)) {
-          status = Say(rank, "rank " + std::to_string(r) + " sent a broken part: no summary", 1);
-          break;
-        }
-        totals.Add(p.totals);
-        histograms.Merge(p.histograms);
-        ran += p.endBlock;
-      }
-      if (status == 0) {
-        RunDescription run;
-        run.seed = o.seed;
-        run.energyKeV = x.energiaFascio;
-        run.sample = &x.campione;
-        run.threads = 1;
-        run.maxSteps = o.maxSteps;
-        run.complete = ran == blocks;
-        std::fputs((SummaryJson(run, totals.Result(), &histograms).dump(2) + "\n").c_str(), stdout);
-        if (!o.histograms.empty()) {
-          FILE* f = std::fopen(o.histograms.c_str(), "w");
-          const std::string h = HistogramsJson(histograms).dump() + "\n";
-          if (!f || std::fwrite(h.data(), 1, h.size(), f) != h.size() || std::fclose(f) != 0)
-            status = Say(rank, "writing '" + o.histograms + "' failed", 1);
-        }
-        if (!run.complete) status = anyInterrupted ? 130 : 1;
-      }
-    }
-  }
+  const std::vector<std::string> reports = GatherText(Report(mine, error));
+  MustSucceed(MPI_Win_free(&counter), "MPI_Win_free");
+  const int status = rank == 0 ? Summarise(reports, o, x, blocks) : 0;
   MPI_Finalize();
   return status;
 }
