@@ -35,9 +35,10 @@ std::vector<std::string> GatherText(const std::string& text) {
   if (text.size() > INT_MAX) MustSucceed(MPI_ERR_COUNT, "sending its part");
   const int length = static_cast<int>(text.size());
   std::vector<int> lengths(rank == 0 ? size : 0), offsets(rank == 0 ? size : 0);
-  MustSucceed(InjectedFailure("gather") ? MPI_ERR_OTHER
-                                        : MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD),
-              "MPI_Gather");
+  const int gathered = InjectedFailure("gather")
+                           ? MPI_ERR_OTHER
+                           : MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD);
+  MustSucceed(gathered, "MPI_Gather");
   size_t total = 0;
   for (int r = 0; r < static_cast<int>(lengths.size()); ++r) {
     offsets[r] = static_cast<int>(total);

@@ -59,7 +59,8 @@ Verdict Judge(const std::vector<std::string>& offers) {
     }
     help = help || j.contains("help");
     if (!message.empty()) {
-      auto same = std::find_if(refusals.begin(), refusals.end(), [&](const Refusal& x) { return x.message == message; });
+      auto same =
+          std::find_if(refusals.begin(), refusals.end(), [&](const Refusal& x) { return x.message == message; });
       if (same == refusals.end()) refusals.push_back({message, {}}), same = refusals.end() - 1;
       same->ranks.push_back(static_cast<int>(r));
       status = std::max(status, code);

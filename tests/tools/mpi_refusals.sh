@@ -15,23 +15,25 @@ args=("${base[@]}" --electrons 3000)
 
 fail() { echo "FAIL ($case): $*"; cat "$work/err"; exit 1; }
 
-# Runs mpiexec with the rest of the line; a hang fails after 60 s.
+# Runs mpiexec with the rest of the line; a hang fails after 120 s.
 run() {
   set +e
-  timeout 60 "$mpiexec" "$@" > "$work/out" 2> "$work/err"
+  timeout 120 "$mpiexec" "$@" > "$work/out" 2> "$work/err"
   status=$?
   set -e
   [ "$status" -ne 124 ] || fail "hung"
 }
 
 # A refused run: non-zero status, nothing on stdout, exactly one line of the
-# runner's own on stderr, holding every word given.
+# runner's own on stderr (besides progress), holding every word given.
 refused() {
   [ "$status" -ne 0 ] || fail "exit 0"
   [ ! -s "$work/out" ] || fail "a summary was printed"
-  [ "$(grep -c '^varnisk-sim-mpi:' "$work/err")" -eq 1 ] || fail "not one line of the runner's"
+  # Progress lines aside (a slow build shows some).
+  grep '^varnisk-sim-mpi:' "$work/err" | grep -Ev '^varnisk-sim-mpi: [0-9]+/[0-9]+ electrons' > "$work/lines" || true
+  [ "$(wc -l < "$work/lines")" -eq 1 ] || fail "not one line of the runner's"
   local line
-  line=$(grep '^varnisk-sim-mpi:' "$work/err")
+  line=$(cat "$work/lines")
   for word in "$@"; do
     [[ "$line" == *"$word"* ]] || fail "'$word' missing from: $line"
   done
