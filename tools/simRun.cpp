@@ -229,6 +229,7 @@ int RunSimulation(const SimOptions& o) {
                               {"seed", o.seed},
                               {"electrons", o.electrons},
                               {"max_steps", o.maxSteps}};
+        AddRunGeometry(part.configuration, experiment.campione, experiment.xSorgente, experiment.zSorgente);
         part.firstBlock = firstBlock;
         part.endBlock = outcome.complete ? endBlock : firstBlock + outcome.blocksDone;
         part.totalBlocks = blocks;
