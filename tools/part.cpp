@@ -190,7 +190,6 @@ bool PartFromJson(const Json& j, Part& p, std::string& error, const Histograms* 
   try {
     const Field part{j, "part"};
     if (part["format"].Text() != kFormat) throw BadField(part.path + ".format", "not " + std::string(kFormat));
-    if (!part["configuration"].j.is_object()) throw BadField("part.configuration", "not an object");
     p.configuration = part["configuration"].j;
     const Field blocks = part["blocks"];
     blocks.Items(2);
