@@ -1,21 +1,61 @@
 #!/usr/bin/env bash
-# Builds the readers' libFuzzer target with clang and runs it.
-# Usage: scripts/fuzz.sh [SECONDS]   (default 60)
-# Build directory: $VARNISK_FUZZ_BUILD, default build-fuzz. Corpus, crash
-# inputs and sanitizer reports go to fuzz-run/ inside it; the exit status is
-# the fuzzer's (non-zero when it found something).
+# Builds the libFuzzer targets with clang and runs each for SECONDS.
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default 60, every target)
+# Targets: readers (the data tables and the sample file), part (a shard's
+# summary given to merge, seeded with real parts), options (the command line).
+# Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev).
+# Build directory: $VARNISK_FUZZ_BUILD, default build-fuzz. Each target's
+# corpus, crash inputs and sanitizer reports go to fuzz-run/TARGET/ inside it;
+# the exit status is non-zero when a target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/pacchetti.sh
+installa_mancanti clang libclang-rt-14-dev python3
 secondi="${1:-60}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(readers part options)
 dir="${VARNISK_FUZZ_BUILD:-build-fuzz}"
 CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNISK_FUZZ=ON \
   -DVARNISK_GUI=OFF -DVARNISK_BENCH=OFF -DVARNISK_TESTS=OFF > /dev/null
-cmake --build "$dir" -j2 --target varnisk_fuzz_readers
-run="$(cd "$dir" && pwd)/fuzz-run"
-mkdir -p "$run/corpus" "$run/artifacts"
-# Seed the corpus with the program's own data files.
-cp ini/defAtomieDens.VarniskDati ini/defComposti.VarniskDati ini/sample.ini "$run/corpus/" 2>/dev/null || true
-ASAN_OPTIONS="detect_leaks=0:log_path=$run/asan" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$run/ubsan" \
-  "$dir/tests/fuzz/varnisk_fuzz_readers" -max_total_time="$secondi" -max_len=4096 -timeout=10 \
-  -artifact_prefix="$run/artifacts/" -print_final_stats=1 "$run/corpus"
+build=(varnisk-sim)
+for t in "${targets[@]}"; do build+=("varnisk_fuzz_$t"); done
+cmake --build "$dir" -j2 --target "${build[@]}"
+runs="$(cd "$dir" && pwd)/fuzz-run"
+
+# Seeds: files the program itself reads or writes.
+seed() {
+  local t=$1 corpus=$2
+  case "$t" in
+    readers) cp ini/defAtomieDens.VarniskDati ini/defComposti.VarniskDati ini/sample.ini "$corpus/" 2>/dev/null || true ;;
+    part)
+      local sim=("$dir/varnisk-sim" --data . --element 29 --energy 20 --size-y 300 --threads 1)
+      ASAN_OPTIONS=detect_leaks=0 "${sim[@]}" --electrons 2500 --shard 0/2 > "$corpus/whole-part.json" 2>/dev/null
+      ASAN_OPTIONS=detect_leaks=0 "${sim[@]}" --electrons 1000 --shard 2/3 > "$corpus/empty-part.json" 2>/dev/null
+      # The same parts without their distributions: small, so that mutations reach the counts.
+      for f in whole-part empty-part; do
+        python3 -c 'import json,sys; j=json.load(open(sys.argv[1])); j["part"].pop("histograms"); print(json.dumps(j))' \
+          "$corpus/$f.json" > "$corpus/$f-counts.json"
+      done ;;
+    options)
+      printf -- '--element\x00' > "$corpus/none"
+      printf -- '--electrons\x0010000000000000\x00--shard\x002/3\x00--seed\x004294967295' > "$corpus/shard"
+      printf -- '--element\x006,29\x00--energy=10,20.5\x00--csv\x00--size-y\x001e3' > "$corpus/sweep"
+      printf -- '--single-stream\x00--threads\x001\x00--trajectories\x00t.csv\x00--trajectories-all\x00--max-steps\x001000000' \
+        > "$corpus/stream" ;;
+  esac
+}
+
+status=0
+for t in "${targets[@]}"; do
+  run="$runs/$t"
+  mkdir -p "$run/corpus" "$run/artifacts"
+  seed "$t" "$run/corpus"
+  case "$t" in part) len=400000 ;; options) len=512 ;; *) len=4096 ;; esac
+  echo "== $t: $secondi s"
+  ASAN_OPTIONS="detect_leaks=0:log_path=$run/asan" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$run/ubsan" \
+    "$dir/tests/fuzz/varnisk_fuzz_$t" -max_total_time="$secondi" -max_len="$len" -timeout=10 -rss_limit_mb=4096 \
+    -artifact_prefix="$run/artifacts/" -print_final_stats=1 "$run/corpus" || status=$?
+done
+exit "$status"

@@ -9,8 +9,11 @@ uint64_t SplitMix64(uint64_t x) {
   return z ^ (z >> 31);
 }
 
-uint32_t BlockSeed(uint32_t seed, uint64_t block) {
-  return static_cast<uint32_t>(SplitMix64((static_cast<uint64_t>(seed) << 32) + block));
+uint64_t BlockSeed(uint32_t seed, uint64_t block) { return SplitMix64((static_cast<uint64_t>(seed) << 32) + block); }
+
+void SeedBlockStream(MTRand_int32& generatore, uint64_t key) {
+  const uint32_t keys[2] = {static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32)};
+  generatore.seed(keys, 2);
 }
 
 Experiment ExperimentOf(const _Campione& campione, const Fascio& f) {
@@ -66,8 +69,8 @@ BlockEngine::BlockEngine(const Experiment& experiment)
   calc_.Collega(x_.campione, caso_, counterEnergia_, counterElettroni_);
 }
 
-Tally BlockEngine::Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink, Histograms* h) {
-  caso_.generatore.seed(seed);
+Tally BlockEngine::Run(uint64_t first, uint64_t count, uint64_t seed, TrajectorySink* sink, Histograms* h) {
+  SeedBlockStream(caso_.generatore, seed);
   counterEnergia_ = 0.0;
   counterElettroni_ = 0;
   ImpostazioniPercorso imp;

@@ -13,8 +13,15 @@
 constexpr uint64_t electronsPerBlock = 1000;
 
 uint64_t SplitMix64(uint64_t x);
-// Seed of block b's generator: the low 32 bits of SplitMix64(seed * 2^32 + b).
-uint32_t BlockSeed(uint32_t seed, uint64_t block);
+// Key of block b's stream: x = SplitMix64(seed * 2^32 + b). The generator is
+// seeded by its key array {low 32 bits of x, high 32 bits of x}: 64 bits, so
+// that distinct blocks of one run do not draw the same electrons.
+uint64_t BlockSeed(uint32_t seed, uint64_t block);
+// Seeds `generatore` with a block key as described above.
+void SeedBlockStream(MTRand_int32& generatore, uint64_t key);
+// The name parts record for this way of seeding blocks: parts of another
+// scheme hold other electrons and cannot be added to these.
+constexpr const char* blockStreamScheme = "mt19937-array-splitmix64";
 
 // What the engine needs of an experiment: the sample (bounds and mean
 // material computed), the incident ray and the step limit.
@@ -71,12 +78,12 @@ public:
   BlockEngine(const BlockEngine&) = delete;
   BlockEngine& operator=(const BlockEngine&) = delete;
 
-  // Electrons [first, first + count) with the generator seeded by `seed`.
+  // Electrons [first, first + count) with the generator seeded by the block key `seed`.
   // With a sink that needs the whole flight, every point is computed and
   // handed over; otherwise an electron that has left for good is not
   // followed further.
   // With histograms, the electrons' distributions are added to them.
-  Tally Run(uint64_t first, uint64_t count, uint32_t seed, TrajectorySink* sink, Histograms* histograms = nullptr);
+  Tally Run(uint64_t first, uint64_t count, uint64_t seed, TrajectorySink* sink, Histograms* histograms = nullptr);
 
 private:
   const Experiment& x_;

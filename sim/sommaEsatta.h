@@ -3,7 +3,8 @@
 // the additions: each term is held in fixed point, in units of 2^-64, in 128
 // bits. Blocks, threads, shards and ranks can then add their parts in any
 // order and get the same bits. Terms are truncated below 2^-64 (about 5e-20);
-// a term that is not finite or beyond 2^62 makes the sum not a number.
+// a term that is not finite or beyond 2^62, or a sum that would pass the
+// 128-bit range (2^63 in magnitude), makes the sum not a number.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,16 +13,14 @@
 class SommaEsatta {
 public:
   void Add(double x) {
-    if (!std::isfinite(x) || std::fabs(x) >= 0x1p62) {
-      valida_ = false;
-      return;
-    }
-    v_ += static_cast<__int128>(std::ldexp(x, 64));
+    if (!std::isfinite(x) || std::fabs(x) >= 0x1p62) return Invalidate();
+    Accumulate(static_cast<__int128>(std::ldexp(x, 64)));
   }
   void Add(const SommaEsatta& o) {
-    v_ += o.v_;
-    valida_ = valida_ && o.valida_;
+    if (!o.valida_) Invalidate();
+    else Accumulate(o.v_);
   }
+  bool Valid() const { return valida_; }
   double Value() const {
     return valida_ ? std::ldexp(static_cast<double>(v_), -64) : std::numeric_limits<double>::quiet_NaN();
   }
@@ -33,5 +32,10 @@ public:
 
 private:
   __int128 v_ = 0;
+  void Accumulate(__int128 term) {
+    // A sum that wraps would come back as a plausible number: it is refused instead.
+    if (valida_ && __builtin_add_overflow(v_, term, &v_)) Invalidate();
+  }
+  void Invalidate() { v_ = 0, valida_ = false; }
   bool valida_ = true;
 };

@@ -1,4 +1,5 @@
 #include "tools/parallelRun.h"
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -35,7 +36,8 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
                      uint64_t firstBlock, uint64_t endBlock) {
   const Histograms empty = histograms ? Histograms::For(experiment.campione, experiment.xSorgente, experiment.zSorgente)
                                       : Histograms{};
-  const uint64_t blocks = endBlock ? endBlock : BlockCount(electrons);
+  const uint64_t blocks = std::min(endBlock, BlockCount(electrons));
+  firstBlock = std::min(firstBlock, blocks);
   std::atomic<uint64_t> next{firstBlock};
   std::mutex mutex;
   std::condition_variable ready;

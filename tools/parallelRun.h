@@ -21,8 +21,9 @@ struct RunOutcome {
 // With `csv`, every electron's rows are written there in electron order
 // (the whole straight flight too with wholeFlight).
 // With `histograms`, the distributions are filled and added in block order.
-// Only blocks [firstBlock, endBlock) of the run run (a shard); endBlock 0
-// means every block.
+// Only blocks [firstBlock, endBlock) of the run run: every block is
+// [0, BlockCount(electrons)), a shard's may be empty (then nothing runs).
+// A range beyond the run's blocks is cut to them.
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
                      bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
-                     uint64_t firstBlock = 0, uint64_t endBlock = 0);
+                     uint64_t firstBlock, uint64_t endBlock);

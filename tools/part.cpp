@@ -1,14 +1,16 @@
 #include "tools/part.h"
-#include <CLI/CLI.hpp>
-#include <sys/stat.h>
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <sstream>
 #include "app/percorsi.h"
+#include "sample/fileRegolare.h"
+#include "sim/blocchi.h"
 #include "tools/summaryJson.h"
 
 std::string FileChecksum(const std::string& path) {
+  if (!FileRegolare(path.c_str())) return "missing";  // a FIFO would never end
   std::ifstream f(path, std::ios::binary);
   if (!f) return "missing";
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -62,40 +64,97 @@ Json MapPart(const EnergyMap& m) {
           {"outside", m.ExactOutside().Hex()}};
 }
 
-// Throws std::runtime_error with a short reason on anything unexpected.
-const Json& Need(const Json& j, const char* key) {
-  if (!j.is_object() || !j.contains(key)) throw std::runtime_error(std::string("no \"") + key + "\"");
-  return j.at(key);
-}
+// Thrown with "field: reason" on anything unexpected in a part.
+struct BadField : std::runtime_error {
+  BadField(const std::string& field, const std::string& why) : std::runtime_error(field + ": " + why) {}
+};
 
-SommaEsatta Exact(const Json& j) {
-  SommaEsatta s;
-  if (!j.is_string() || !SommaEsatta::FromHex(j.get<std::string>(), s)) throw std::runtime_error("a bad sum");
-  return s;
-}
+// A value of the part and its path, read with its type checked.
+struct Field {
+  const Json& j;
+  std::string path;
 
-Histogram HistogramFrom(const Json& j) {
-  const int bins = Need(j, "bins").get<int>();
-  if (bins <= 0 || bins > 100000) throw std::runtime_error("a bad bin count");
-  Histogram h(Need(j, "lo").get<double>(), Need(j, "hi").get<double>(), bins);
-  if (!h.Restore(Need(j, "counts").get<std::vector<uint64_t>>(), Need(j, "outside").get<uint64_t>()))
-    throw std::runtime_error("counts that do not fit the bins");
+  Field operator[](const char* key) const {
+    if (!j.is_object()) throw BadField(path, "not an object");
+    const auto it = j.find(key);
+    if (it == j.end()) throw BadField(path + "." + key, "missing");
+    return {*it, path + "." + key};
+  }
+  Field At(size_t i) const { return {j.at(i), path + "[" + std::to_string(i) + "]"}; }
+  uint64_t Count() const {
+    if (j.is_number_unsigned()) return j.get<uint64_t>();
+    if (j.is_number_integer()) throw BadField(path, "a negative number");
+    throw BadField(path, "not a whole number");
+  }
+  double Number() const {
+    if (!j.is_number() || !std::isfinite(j.get<double>())) throw BadField(path, "not a finite number");
+    return j.get<double>();
+  }
+  const std::string& Text() const {
+    if (!j.is_string()) throw BadField(path, "not a string");
+    return j.get_ref<const std::string&>();
+  }
+  // An array of `size` items (any size when -1).
+  size_t Items(long size) const {
+    if (!j.is_array()) throw BadField(path, "not an array");
+    if (size >= 0 && j.size() != static_cast<size_t>(size))
+      throw BadField(path, std::to_string(j.size()) + " items, not " + std::to_string(size));
+    return j.size();
+  }
+  SommaEsatta Sum() const {
+    SommaEsatta s;
+    if (!SommaEsatta::FromHex(Text(), s)) throw BadField(path, "not an exact sum (32 hex digits)");
+    return s;
+  }
+};
+
+// Bins read back: the declared layout first (the run's, when known), then
+// the counts, so that nothing is allocated for a size the file made up.
+Histogram HistogramFrom(const Field& f, const Histogram* layout) {
+  const uint64_t bins = f["bins"].Count();
+  const double lo = f["lo"].Number(), hi = f["hi"].Number();
+  if (layout && (bins != static_cast<uint64_t>(layout->Bins()) || lo != layout->Lo() || hi != layout->Hi()))
+    throw BadField(f.path, "bins other than the run's");
+  if (bins == 0 || bins > 1000000 || !(lo < hi)) throw BadField(f.path, "a bad bin layout");
+  const Field counts = f["counts"];
+  counts.Items(static_cast<long>(bins));
+  std::vector<uint64_t> values(bins);
+  for (size_t i = 0; i < bins; ++i) {
+    const Json& v = counts.j[i];
+    values[i] = v.is_number_unsigned() ? v.get<uint64_t>() : counts.At(i).Count();
+  }
+  Histogram h(lo, hi, static_cast<int>(bins));
+  h.Restore(values, f["outside"].Count());
   return h;
 }
 
-EnergyMap MapFrom(const Json& j) {
-  const int rows = Need(j, "rows_bins").get<int>(), cols = Need(j, "cols_bins").get<int>();
-  if (rows <= 0 || cols <= 0 || rows > 10000 || cols > 10000) throw std::runtime_error("a bad map size");
-  EnergyMap m(Histogram(Need(j, "rows").get<double>(), Need(j, "rows_hi").get<double>(), rows),
-              Histogram(Need(j, "cols").get<double>(), Need(j, "cols_hi").get<double>(), cols));
-  const std::string& sums = Need(j, "sums").get_ref<const std::string&>();
-  if (sums.size() != m.Cells() * 32) throw std::runtime_error("map sums of the wrong length");
+// One axis of a map: its range under `key` and `key + "_hi"`, its bins under `key + "_bins"`.
+Histogram AxisFrom(const Field& f, const std::string& key, const Histogram* layout) {
+  const uint64_t bins = f[(key + "_bins").c_str()].Count();
+  const double lo = f[key.c_str()].Number(), hi = f[(key + "_hi").c_str()].Number();
+  if (layout && (bins != static_cast<uint64_t>(layout->Bins()) || lo != layout->Lo() || hi != layout->Hi()))
+    throw BadField(f.path, key + " bins other than the run's");
+  if (bins == 0 || bins > 1000000 || !(lo < hi)) throw BadField(f.path, "a bad " + key + " layout");
+  return Histogram(lo, hi, static_cast<int>(bins));
+}
+
+EnergyMap MapFrom(const Field& f, const EnergyMap* layout) {
+  const Histogram rows = AxisFrom(f, "rows", layout ? &layout->Rows() : nullptr);
+  const Histogram cols = AxisFrom(f, "cols", layout ? &layout->Cols() : nullptr);
+  const Field sums = f["sums"];
+  const std::string& text = sums.Text();
+  // The text's length bounds the cells before any is made.
+  const uint64_t cells = static_cast<uint64_t>(rows.Bins()) * static_cast<uint64_t>(cols.Bins());
+  if (text.size() != cells * 32)
+    throw BadField(sums.path, "not " + std::to_string(rows.Bins()) + " x " + std::to_string(cols.Bins()) + " sums");
+  EnergyMap m(rows, cols);
   for (size_t i = 0; i < m.Cells(); ++i) {
     SommaEsatta cell;
-    if (!SommaEsatta::FromHex(sums.substr(i * 32, 32), cell)) throw std::runtime_error("a bad map sum");
+    if (!SommaEsatta::FromHex(text.substr(i * 32, 32), cell))
+      throw BadField(sums.path, "cell " + std::to_string(i) + " is not an exact sum");
     m.Restore(i, cell);
   }
-  m.RestoreOutside(Exact(Need(j, "outside")));
+  m.RestoreOutside(f["outside"].Sum());
   return m;
 }
 
@@ -138,196 +197,51 @@ Json PartJson(const Part& p) {
   return j;
 }
 
-bool PartFromJson(const Json& j, Part& p, std::string& error) {
+void AddRunGeometry(Json& configuration, const _Campione& s, double axisX, double axisZ) {
+  configuration["stream"] = blockStreamScheme;
+  configuration["box_um"] = {s.xMin, s.xMax, s.yMin, s.yMax, s.zMin, s.zMax};
+  configuration["beam_axis_um"] = {axisX, axisZ};
+}
+
+bool PartFromJson(const Json& j, Part& p, std::string& error, const Histograms* layout) {
   try {
-    if (Need(j, "format") != kFormat) throw std::runtime_error("not a part of this format");
-    p.configuration = Need(j, "configuration");
-    const auto blocks = Need(j, "blocks").get<std::vector<uint64_t>>();
-    if (blocks.size() != 2 || blocks[0] > blocks[1]) throw std::runtime_error("a bad block range");
-    p.firstBlock = blocks[0];
-    p.endBlock = blocks[1];
-    p.totalBlocks = Need(j, "total_blocks").get<uint64_t>();
-    if (p.endBlock > p.totalBlocks) throw std::runtime_error("blocks beyond the run's");
-    const Json& c = Need(j, "counts");
+    const Field part{j, "part"};
+    if (part["format"].Text() != kFormat) throw BadField(part.path + ".format", "not " + std::string(kFormat));
+    p.configuration = part["configuration"].j;
+    const Field blocks = part["blocks"];
+    blocks.Items(2);
+    p.firstBlock = blocks.At(0).Count();
+    p.endBlock = blocks.At(1).Count();
+    p.totalBlocks = part["total_blocks"].Count();
+    if (p.firstBlock > p.endBlock || p.endBlock > p.totalBlocks)
+      throw BadField(blocks.path, "not a range within total_blocks");
+    const Field c = part["counts"];
     Tally& t = p.totals.counts;
-    t.electrons = Need(c, "electrons").get<uint64_t>();
-    const auto fate = Need(c, "fate").get<std::vector<uint64_t>>();
-    if (fate.size() != fateCount) throw std::runtime_error("a bad fate count");
-    std::copy(fate.begin(), fate.end(), t.fate);
-    t.steps = Need(c, "steps").get<uint64_t>();
-    t.stepsInside = Need(c, "steps_inside").get<uint64_t>();
-    t.warnings = Need(c, "warnings").get<uint64_t>();
-    t.counterElettroni = Need(c, "counter_elettroni").get<uint64_t>();
-    const Json& s = Need(j, "sums");
-    p.totals.counterEnergia = Exact(Need(s, "counter_energia"));
-    p.totals.energyBackscattered = Exact(Need(s, "backscattered"));
-    p.totals.energyTransmitted = Exact(Need(s, "transmitted"));
-    p.totals.energySide = Exact(Need(s, "side"));
-    p.totals.energyMissed = Exact(Need(s, "missed"));
-    p.totals.energyAtLimit = Exact(Need(s, "at_limit"));
+    t.electrons = c["electrons"].Count();
+    const Field fate = c["fate"];
+    fate.Items(fateCount);
+    for (int i = 0; i < fateCount; ++i) t.fate[i] = fate.At(static_cast<size_t>(i)).Count();
+    t.steps = c["steps"].Count();
+    t.stepsInside = c["steps_inside"].Count();
+    t.warnings = c["warnings"].Count();
+    t.counterElettroni = c["counter_elettroni"].Count();
+    const Field s = part["sums"];
+    p.totals.counterEnergia = s["counter_energia"].Sum();
+    p.totals.energyBackscattered = s["backscattered"].Sum();
+    p.totals.energyTransmitted = s["transmitted"].Sum();
+    p.totals.energySide = s["side"].Sum();
+    p.totals.energyMissed = s["missed"].Sum();
+    p.totals.energyAtLimit = s["at_limit"].Sum();
     p.hasHistograms = j.contains("histograms");
     if (p.hasHistograms) {
-      const Json& h = j.at("histograms");
-      for (const Named& n : kHistograms) p.histograms.*n.h = HistogramFrom(Need(h, n.key));
-      p.histograms.depositDepth = MapFrom(Need(h, "deposit_depth"));
-      p.histograms.depositMap = MapFrom(Need(h, "deposit_map"));
+      const Field h = part["histograms"];
+      for (const Named& n : kHistograms) p.histograms.*n.h = HistogramFrom(h[n.key], layout ? &(layout->*n.h) : nullptr);
+      p.histograms.depositDepth = MapFrom(h["deposit_depth"], layout ? &layout->depositDepth : nullptr);
+      p.histograms.depositMap = MapFrom(h["deposit_map"], layout ? &layout->depositMap : nullptr);
     }
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
   return true;
-}
-
-namespace {
-
-constexpr const char* kMerge = "varnisk-sim merge: ";
-
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "%s%s\n", kMerge, message.c_str());
-  return 2;
-}
-
-struct LoadedPart {
-  std::string file;
-  Part part;
-  unsigned threads = 1;
-};
-
-// The part a shard's summary carries; empty `error` when it reads well.
-bool Load(const std::string& file, LoadedPart& out, std::string& error) {
-  std::ifstream f(file, std::ios::binary);
-  struct stat st {};
-  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !f) {
-    error = "cannot read it";
-    return false;
-  }
-  std::stringstream text;
-  text << f.rdbuf();
-  const Json j = Json::parse(text.str(), nullptr, false);
-  if (j.is_discarded()) {
-    error = "not JSON (truncated or malformed)";
-    return false;
-  }
-  if (!j.is_object() || !j.contains("part")) {
-    error = "not a shard's summary (no \"part\")";
-    return false;
-  }
-  out.file = file;
-  if (j.contains("threads") && j["threads"].is_number_unsigned()) out.threads = j["threads"].get<unsigned>();
-  if (!PartFromJson(j["part"], out.part, error)) {
-    error = "a malformed part: " + error;
-    return false;
-  }
-  return true;
-}
-
-std::string Range(uint64_t a, uint64_t b) { return std::to_string(a) + ".." + std::to_string(b - 1); }
-
-}  // namespace
-
-int RunMerge(const std::vector<std::string>& args) {
-  std::vector<std::string> files;
-  std::string histogramsOut;
-  bool allowPartial = false;
-  CLI::App app("Adds the parts written by 'varnisk-sim --shard K/N' into the summary of the whole run.",
-               "varnisk-sim merge");
-  app.add_option("parts", files, "the shards' summaries (PART.json ...)")->required();
-  app.add_option("--histograms-out", histogramsOut, "write the merged distributions to FILE as JSON");
-  app.add_flag("--allow-partial", allowPartial, "merge even with blocks missing; the result says \"complete\": false");
-  try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::string line = e.what();
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    return Refuse(line);
-  }
-
-  // Parts are added as they are read, so that only one is held at a time;
-  // their block ranges are kept to check that every block is there once.
-  struct Held {
-    uint64_t first, end;
-    size_t file;
-  };
-  std::vector<Held> ranges;
-  Part whole;
-  unsigned threads = 1;
-  for (size_t i = 0; i < files.size(); ++i) {
-    LoadedPart loaded;
-    std::string error;
-    if (!Load(files[i], loaded, error)) return Refuse("'" + files[i] + "': " + error);
-    const Part& p = loaded.part;
-    if (i == 0) {
-      whole = p;
-      threads = loaded.threads;
-    } else {
-      if (p.configuration != whole.configuration || p.totalBlocks != whole.totalBlocks)
-        return Refuse("'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)");
-      if (p.hasHistograms != whole.hasHistograms) return Refuse("'" + files[i] + "': histograms in some parts only");
-      whole.totals.Add(p.totals);
-      if (whole.hasHistograms) whole.histograms.Merge(p.histograms);
-    }
-    if (p.firstBlock < p.endBlock) ranges.push_back({p.firstBlock, p.endBlock, i});
-  }
-
-  // Every block exactly once.
-  std::sort(ranges.begin(), ranges.end(),
-            [](const Held& a, const Held& b) { return a.first < b.first || (a.first == b.first && a.end < b.end); });
-  uint64_t covered = 0;
-  const Held* previous = nullptr;
-  std::string missing;
-  for (const Held& r : ranges) {
-    if (r.first < covered)
-      return Refuse("'" + files[r.file] + "': blocks " + Range(r.first, r.end) + " overlap those of '" +
-                    files[previous->file] + "'");
-    if (r.first > covered && missing.empty()) missing = Range(covered, r.first);
-    covered = r.end;
-    previous = &r;
-  }
-  const uint64_t total = whole.totalBlocks;
-  if (covered < total && missing.empty()) missing = Range(covered, total);
-  if (!missing.empty() && !allowPartial) return Refuse("blocks " + missing + " are in none of the parts");
-
-  if (!histogramsOut.empty() && !whole.hasHistograms)
-    return Refuse("--histograms-out: the parts hold no histograms (run the shards with --histograms)");
-
-  const Json& c = whole.configuration;
-  _Campione sample;
-  try {
-    const Json& s = c.at("sample");
-    const auto dims = s.at("dim_um").get<std::vector<double>>();
-    if (dims.size() != 3) throw std::runtime_error("dim_um");
-    sample.dimX = dims[0], sample.dimY = dims[1], sample.dimZ = dims[2];
-    sample.densitaMedia = s.at("density").get<double>();
-    sample.numeroAtomicoMedio = s.at("mean_z").get<double>();
-    sample.pesoAtomicoMedio = s.at("mean_a").get<double>();
-    sample.potenzialeIonizzazione = s.at("j_kev").get<double>();
-  } catch (const std::exception&) {
-    return Refuse("'" + files[0] + "': the part's configuration lacks the sample");
-  }
-  RunDescription run;
-  run.seed = c.value("seed", 0u);
-  run.energyKeV = c.value("energy_kev", 0.0);
-  run.sample = &sample;
-  run.threads = threads;
-  run.maxSteps = c.value("max_steps", 3000);
-  run.complete = missing.empty();
-  const Tally tally = whole.totals.Result();
-  std::fputs((SummaryJson(run, tally, whole.hasHistograms ? &whole.histograms : nullptr).dump(2) + "\n").c_str(),
-             stdout);
-  int status = 0;
-  if (!histogramsOut.empty()) {
-    FILE* f = std::fopen(histogramsOut.c_str(), "w");
-    const std::string text = HistogramsJson(whole.histograms).dump() + "\n";
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-      std::fprintf(stderr, "%swriting '%s' failed\n", kMerge, histogramsOut.c_str());
-      status = 1;
-    }
-  }
-  if (std::fflush(stdout) != 0) status = 1;
-  return status;
 }

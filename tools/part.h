@@ -30,8 +30,17 @@ struct Part {
 };
 
 nlohmann::ordered_json PartJson(const Part& part);
-// Reads a part back; false with `error` set (one line) when it is not a sound part.
-bool PartFromJson(const nlohmann::ordered_json& j, Part& part, std::string& error);
+// Reads a part back; false with `error` set (one line, "field: reason") when
+// it is not a sound part: a missing field, a wrong type, a negative count, a
+// bad sum. With `layout`, every distribution must have its bins (checked
+// before anything is allocated for them); without, sizes are only bounded.
+bool PartFromJson(const nlohmann::ordered_json& j, Part& part, std::string& error,
+                  const Histograms* layout = nullptr);
+
+// Adds to a part's configuration what merge needs to check the part: the
+// blocks' stream scheme, and the box and beam axis its distributions' bins
+// follow.
+void AddRunGeometry(nlohmann::ordered_json& configuration, const _Campione& sample, double axisX, double axisZ);
 
 // `varnisk-sim merge PART.json... [--histograms-out FILE] [--allow-partial]`.
 int RunMerge(const std::vector<std::string>& args);

@@ -169,9 +169,10 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
              }
              return what;
            });
-  AddValue(app, "--electrons", "K", "electrons to follow (default 1000)", [&o](const std::string& v) {
-    return WholeNumber(v, 0, std::numeric_limits<uint64_t>::max(), o.electrons, "a non-negative integer");
-  });
+  AddValue(app, "--electrons", "K", "electrons to follow, 0..10000000000000 (default 1000)",
+           [&o](const std::string& v) {
+             return WholeNumber(v, 0, maxElectrons, o.electrons, "an electron count from 0 to 10000000000000");
+           });
   CLI::Option* element =
       AddValue(app, "--element", "Z[,...]",
                "sample of one element, by atomic number 1..99; a list runs each (not with --compound)",

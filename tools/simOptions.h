@@ -15,6 +15,12 @@ constexpr double maxEnergyKeV = 1000.0;
 
 constexpr unsigned maxThreads = 256;
 
+// Electrons of one run at most, 10^13: every count and sum of a run then
+// holds without wrapping. Steps: at most maxMaxSteps (10^6) per electron,
+// 10^19 < 2^64; energies: at most maxEnergyKeV per electron, 10^16 keV,
+// far within the exact sums' 2^63 keV; blocks: 10^10.
+constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
+
 // Steps followed per electron: the window program's trajectory length by default.
 constexpr int defaultMaxSteps = 3000;
 constexpr int maxMaxSteps = 1000000;

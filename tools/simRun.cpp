@@ -134,6 +134,7 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohma
   const Configuration& c = configurations.at(0);
   configuration = RunConfiguration(MaterialKey(c), c.number, sample1, beam.energiaFascio, o.seed, o.electrons,
                                    o.maxSteps);
+  AddRunGeometry(configuration, experiment.campione, experiment.xSorgente, experiment.zSorgente);
   return "";
 }
 
@@ -228,6 +229,7 @@ int RunSimulation(const SimOptions& o) {
         Part part;
         part.configuration = RunConfiguration(MaterialKey(c), c.number, sample1, beam.energiaFascio, o.seed,
                                               o.electrons, o.maxSteps);
+        AddRunGeometry(part.configuration, experiment.campione, experiment.xSorgente, experiment.zSorgente);
         part.firstBlock = firstBlock;
         part.endBlock = outcome.complete ? endBlock : firstBlock + outcome.blocksDone;
         part.totalBlocks = blocks;

@@ -26,7 +26,7 @@ void BM_ElectronSummary(benchmark::State& state) {
   double nsBlocchi = 0, nsPassi = 0;
   uint64_t elettroni = 0, dentro = 0, fatti = 0, passiMisurati = 0, blocco = 0;
   for (auto _ : state) {
-    const uint32_t semeBlocco = BlockSeed(seme, blocco);
+    const uint64_t semeBlocco = BlockSeed(seme, blocco);
     state.PauseTiming();
     const banco::ContoBlocco conto = banco::ContaBlocco(x, electronsPerBlock, semeBlocco);
     state.ResumeTiming();

@@ -16,7 +16,7 @@ void BM_Distributions(benchmark::State& state) {
   double without = 0, with = 0;
   uint64_t blocco = 0;
   for (auto _ : state) {
-    const uint32_t seme = BlockSeed(5489, blocco++);
+    const uint64_t seme = BlockSeed(5489, blocco++);
     const double t0 = banco::NsCpu();
     const Tally a = engine.Run(0, electronsPerBlock, seme, nullptr);
     const double t1 = banco::NsCpu();

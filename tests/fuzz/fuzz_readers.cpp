@@ -2,7 +2,6 @@
 // file; then every compound and element the tables hold is applied to the
 // sample, so that a read or write outside a table anywhere on that path is
 // caught by the sanitizers.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,6 +19,7 @@
 #include "sample/MyString.h"
 #include "sample/akString.h"
 #include "ui/applicaScelta.h"
+#include "zitto.h"
 
 namespace {
 
@@ -36,26 +36,6 @@ bool Prepara() {
 void Scrivi(const char* nome, const uint8_t* dati, size_t quanti) {
   std::ofstream f(cartella + "/ini/" + nome, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(dati), static_cast<std::streamsize>(quanti));
-}
-
-// Runs f with standard output and standard error sent to /dev/null: the
-// readers' echo and refusal lines would flood the fuzzer's log. Sanitizer
-// reports go to the files named by ASAN_OPTIONS/UBSAN_OPTIONS log_path.
-template <class F>
-void Zitto(F f) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const int out = dup(1), err = dup(2), nulla = open("/dev/null", O_WRONLY);
-  dup2(nulla, 1);
-  dup2(nulla, 2);
-  f();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  dup2(out, 1);
-  dup2(err, 2);
-  close(out);
-  close(err);
-  close(nulla);
 }
 
 }  // namespace

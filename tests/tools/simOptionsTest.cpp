@@ -60,8 +60,11 @@ TEST(SimOptions, InlineValueAndRangeEnds) {
   EXPECT_TRUE(o.hasSeed);
   EXPECT_EQ(o.seed, 0u);
   EXPECT_EQ(o.electrons, 0u);
-  ASSERT_EQ(ParseSimOptions({"--element", "99", "--size-y", "1e-6"}, o, error), ParseStatus::ok) << error;
+  ASSERT_EQ(ParseSimOptions({"--element", "99", "--size-y", "1e-6", "--electrons", "10000000000000"}, o, error),
+            ParseStatus::ok)
+      << error;
   EXPECT_EQ(o.element, 99);
+  EXPECT_EQ(o.electrons, maxElectrons);
 }
 
 TEST(SimOptions, HelpIsNotAnError) {
@@ -103,6 +106,9 @@ TEST(SimOptions, BadArgumentsGiveOneLine) {
       {"--seed", " 7"},
       {"--electrons", "1e3"},
       {"--electrons", "+5"},
+      {"--electrons", "10000000000001"},        // beyond what every count and sum can hold
+      {"--electrons", "18446744073709551615"},  // wrapped to 0 blocks once
+      {"--electrons", "18446744073709551616"},
       {"--element", "26", "--compound", "3"},
       {"--energy", "10", "--energy", "20"},
       {"--data", ""},

@@ -17,11 +17,38 @@ TEST(BlockStreams, SplitMixAndBlockSeeds) {
   // The standard SplitMix64 sequence from state 0 starts with these outputs.
   EXPECT_EQ(SplitMix64(0), 0xe220a8397b1dcdafULL);
   EXPECT_EQ(SplitMix64(0x9e3779b97f4a7c15ULL), 0x6e789e6aa1b965f4ULL);
-  EXPECT_EQ(BlockSeed(0, 0), 0x7b1dcdafu);
+  EXPECT_EQ(BlockSeed(0, 0), 0xe220a8397b1dcdafULL);
   // seed * 2^32 + block: seeds and blocks never collide.
-  EXPECT_EQ(BlockSeed(1, 0), static_cast<uint32_t>(SplitMix64(1ULL << 32)));
-  EXPECT_EQ(BlockSeed(5489, 7), static_cast<uint32_t>(SplitMix64((5489ULL << 32) + 7)));
+  EXPECT_EQ(BlockSeed(1, 0), SplitMix64(1ULL << 32));
+  EXPECT_EQ(BlockSeed(5489, 7), SplitMix64((5489ULL << 32) + 7));
   EXPECT_NE(BlockSeed(1, 0), BlockSeed(0, 1));
+}
+
+// The key array is {low 32 bits, high 32 bits}, in that order.
+TEST(BlockStreams, KeyArrayIsLowThenHighWord) {
+  const uint64_t key = 0x0000045600000123ULL;
+  StatoMt referenceState;
+  MTRand_int32 reference(referenceState);
+  const uint32_t keys[2] = {0x123u, 0x456u};
+  reference.seed(keys, 2);
+  StatoMt stato;
+  MTRand_int32 block(stato);
+  SeedBlockStream(block, key);
+  for (int i = 0; i < 700; ++i) ASSERT_EQ(block(), reference()) << i;
+}
+
+// Blocks 3962 and 32673 of seed 5489 share the low 32 bits of their keys:
+// seeded with those bits alone they drew the same electrons.
+TEST(BlockStreams, BlocksWithTheSameLowWordDrawDifferentStreams) {
+  const uint64_t a = BlockSeed(5489, 3962), b = BlockSeed(5489, 32673);
+  ASSERT_EQ(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+  StatoMt sa, sb;
+  MTRand_int32 ga(sa), gb(sb);
+  SeedBlockStream(ga, a);
+  SeedBlockStream(gb, b);
+  int same = 0;
+  for (int i = 0; i < 1000; ++i) same += ga() == gb() ? 1 : 0;
+  EXPECT_LT(same, 2);
 }
 
 TEST(BlockStreams, BlocksCoverTheRunInOrder) {

@@ -1,0 +1,258 @@
+// `varnisk-sim merge` with parts as shards write them, and with parts a
+// hand, a cut or a made-up file changed: a wrong part is never added.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "simTestSupport.h"
+#include "tools/jsonFile.h"
+
+namespace {
+
+using simtest::Lines;
+using simtest::ReadAll;
+using simtest::RunResult;
+using simtest::RunSim;
+using simtest::TempDir;
+using Ordered = nlohmann::ordered_json;
+
+std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+void Write(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+// The summary without the thread count, which a merge takes from its first part.
+std::string Numbers(const std::string& summary) {
+  std::string out;
+  for (const std::string& line : Lines(summary))
+    if (line.find("\"threads\"") == std::string::npos) out += line + "\n";
+  return out;
+}
+
+// Runs every shard of `n` and merges them; the merged summary and
+// distributions must be the single run's, digit for digit.
+void ExpectShardsGiveTheWholeRun(const std::vector<std::string>& args, int n, const std::string& name) {
+  TempDir dir;
+  const RunResult whole = RunSim(With(args, {"--histograms", dir.File("whole.json")}));
+  ASSERT_EQ(whole.status, 0) << name << ": " << whole.err;
+  std::vector<std::string> merge = {"merge", "--histograms-out", dir.File("merged.json")};
+  for (int k = n - 1; k >= 0; --k) {
+    const RunResult part = RunSim(With(args, {"--shard", std::to_string(k) + "/" + std::to_string(n), "--threads", "1"}));
+    ASSERT_EQ(part.status, 0) << name << " shard " << k << ": " << part.err;
+    merge.push_back(dir.File("part" + std::to_string(k) + ".json"));
+    Write(merge.back(), part.out);
+  }
+  const RunResult merged = RunSim(merge);
+  ASSERT_EQ(merged.status, 0) << name << ": " << merged.err;
+  EXPECT_EQ(Numbers(merged.out), Numbers(whole.out)) << name;
+  EXPECT_TRUE(ReadAll(dir.File("merged.json")) == ReadAll(dir.File("whole.json"))) << name;
+}
+
+// Shards without a block of their own are empty parts, not the whole run;
+// the geometries give every fate, the step limit electrons kept inside.
+TEST(Merge, ShardsGiveTheWholeRunEvenWithMoreShardsThanBlocks) {
+  const std::string data = VARNISK_SOURCE_DIR;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int shards;
+  } cases[] = {
+      {"gold, 5 blocks in 8 shards",
+       {"--element", "79", "--energy", "20", "--size-y", "300", "--electrons", "5000"}, 8},
+      {"gold, 1 block in 3 shards", {"--element", "79", "--energy", "20", "--electrons", "1000"}, 3},
+      {"no electrons in 2 shards", {"--element", "29", "--electrons", "0"}, 2},
+      {"carbon film: transmitted", {"--element", "6", "--energy", "30", "--size-y", "20", "--electrons", "1500"}, 2},
+      {"copper rod: side exits",
+       {"--element", "29", "--energy", "20", "--size-x", "30", "--size-z", "30", "--size-y", "3000", "--electrons",
+        "1500"},
+       2},
+      {"zinc at a step limit of 40",
+       {"--element", "30", "--energy", "20", "--max-steps", "40", "--electrons", "2500"}, 3},
+  };
+  for (const Case& c : cases)
+    ExpectShardsGiveTheWholeRun(With({"--data", data, "--seed", "3"}, c.args), c.shards, c.name);
+}
+
+// A real part, and the same part changed in one way each.
+class HostileParts : public ::testing::Test {
+protected:
+  TempDir dir;
+  std::string good, other;  // shards 0 and 1 of 2
+  Ordered part;
+
+  void SetUp() override {
+    const std::vector<std::string> args = {"--data", VARNISK_SOURCE_DIR, "--element", "29", "--energy", "20",
+                                           "--size-y", "300", "--electrons", "2500", "--threads", "1"};
+    const RunResult a = RunSim(With(args, {"--shard", "0/2"})), b = RunSim(With(args, {"--shard", "1/2"}));
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    good = dir.File("good.json"), other = dir.File("other.json");
+    Write(good, a.out);
+    Write(other, b.out);
+    part = Ordered::parse(a.out);
+  }
+
+  // Merging `bad` (and the other shard) exits 2 with one line naming the file and `field`.
+  void ExpectRefused(const std::string& bad, const std::string& field, const std::string& what) {
+    const RunResult r = RunSim({"merge", other, bad});
+    EXPECT_EQ(r.status, 2) << what << ": " << r.err;
+    EXPECT_EQ(r.out, "") << what;
+    ASSERT_EQ(Lines(r.err).size(), 1u) << what << ": " << r.err;
+    EXPECT_NE(r.err.find("'" + bad + "'"), std::string::npos) << what << ": " << r.err;
+    EXPECT_NE(r.err.find(field), std::string::npos) << what << ": " << r.err;
+  }
+};
+
+TEST_F(HostileParts, EveryInconsistencyIsRefusedNamingTheField) {
+  ASSERT_EQ(RunSim({"merge", other, good}).status, 0);
+  const std::string topOfRange = "7fffffffffffffffffffffffffffffff";
+  struct Case {
+    const char* what;
+    std::function<void(Ordered&)> change;
+    const char* field;
+  } cases[] = {
+      {"fates that do not add up", [](Ordered& j) { j["part"]["counts"]["fate"][2] = 3000; }, "part.counts.fate"},
+      {"negative electrons", [](Ordered& j) { j["part"]["counts"]["electrons"] = -5; }, "part.counts.electrons"},
+      {"a fractional count", [](Ordered& j) { j["part"]["counts"]["steps"] = 1.5; }, "part.counts.steps"},
+      {"more electrons than its blocks hold, fates made to agree",
+       [](Ordered& j) {
+         j["part"]["counts"]["electrons"] = j["part"]["counts"]["electrons"].get<uint64_t>() + 1;
+         j["part"]["counts"]["fate"][1] = j["part"]["counts"]["fate"][1].get<uint64_t>() + 1;
+       },
+       "part.counts.electrons"},
+      {"blocks of another run size", [](Ordered& j) { j["part"]["total_blocks"] = 5; }, "part.total_blocks"},
+      {"a block range past the run", [](Ordered& j) { j["part"]["blocks"] = {0, 9}; }, "part.blocks"},
+      {"more warnings than absorbed electrons", [](Ordered& j) { j["part"]["counts"]["warnings"] = 2000; },
+       "part.counts.warnings"},
+      {"a sum at the top of its range", [&](Ordered& j) { j["part"]["sums"]["backscattered"] = topOfRange; },
+       "part.sums.backscattered"},
+      {"a negative sum", [](Ordered& j) { j["part"]["sums"]["side"] = std::string(32, 'f'); }, "part.sums.side"},
+      {"a sum that is not a number", [](Ordered& j) { j["part"]["sums"]["missed"] = "nan"; }, "part.sums.missed"},
+      {"a deposit cell at the top of its range",
+       [&](Ordered& j) {
+         std::string sums = j["part"]["histograms"]["deposit_map"]["sums"];
+         sums.replace(0, 32, topOfRange);
+         j["part"]["histograms"]["deposit_map"]["sums"] = sums;
+       },
+       "part.histograms.deposit_map"},
+      {"a count added to a bin",
+       [](Ordered& j) {
+         auto& c = j["part"]["histograms"]["backscattered_energy"]["counts"][50];
+         c = c.get<uint64_t>() + 1;
+       },
+       "part.histograms.backscattered_energy"},
+      {"a histogram with fewer bins",
+       [](Ordered& j) {
+         auto& h = j["part"]["histograms"]["max_depth"];
+         h["bins"] = 50;
+         h["counts"].erase(h["counts"].begin() + 50, h["counts"].end());
+       },
+       "part.histograms.max_depth"},
+      {"a map of 10000 x 10000 cells",
+       [](Ordered& j) {
+         j["part"]["histograms"]["deposit_map"]["rows_bins"] = 10000;
+         j["part"]["histograms"]["deposit_map"]["cols_bins"] = 10000;
+       },
+       "part.histograms.deposit_map"},
+      {"a bin layout of another box", [](Ordered& j) { j["part"]["histograms"]["stop_radius"]["hi"] = 1e6; },
+       "part.histograms.stop_radius"},
+      {"a string seed", [](Ordered& j) { j["part"]["configuration"]["seed"] = "5489"; }, "part.configuration.seed"},
+      {"a string energy", [](Ordered& j) { j["part"]["configuration"]["energy_kev"] = "20"; },
+       "part.configuration.energy_kev"},
+      {"a string step limit", [](Ordered& j) { j["part"]["configuration"]["max_steps"] = "3000"; },
+       "part.configuration.max_steps"},
+      {"an electron count past the largest run",
+       [](Ordered& j) { j["part"]["configuration"]["electrons"] = 18446744073709551615ull; },
+       "part.configuration.electrons"},
+      {"a part of the 32-bit block seeds", [](Ordered& j) { j["part"]["configuration"].erase("stream"); },
+       "part.configuration.stream"},
+      {"a part of another stream scheme", [](Ordered& j) { j["part"]["configuration"]["stream"] = "mt19937-low32"; },
+       "part.configuration.stream"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Ordered j = part;
+    c.change(j);
+    const std::string bad = dir.File("bad" + std::to_string(n++) + ".json");
+    Write(bad, j.dump(2));
+    ExpectRefused(bad, c.field, c.what);
+  }
+}
+
+// What the parser would take without a word, or take the stack for.
+TEST_F(HostileParts, DuplicateKeysAndDeepNestingAreRefused) {
+  std::string text = part.dump(2);
+  const std::string key = "\"steps_inside\":";
+  text.insert(text.find(key), key + " 1,\n");
+  Write(dir.File("duplicate.json"), text);
+  ExpectRefused(dir.File("duplicate.json"), "part.counts.steps_inside", "a duplicate key");
+
+  Ordered j = part;
+  j["part"]["configuration"]["material"] = "DEEP";
+  text = j.dump();
+  text.replace(text.find("\"DEEP\""), 6, std::string(100000, '[') + std::string(100000, ']'));
+  Write(dir.File("deep.json"), text);
+  ExpectRefused(dir.File("deep.json"), "part.configuration.material", "a configuration 100000 deep");
+}
+
+// A FIFO would block the reader forever, a huge file hold it for minutes:
+// both are refused before a byte is read.
+TEST_F(HostileParts, OnlyRegularFilesOfAPartsSizeAreRead) {
+  const std::string fifo = dir.File("fifo.json"), huge = dir.File("huge.json");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto running = std::async(std::launch::async, [&] { return RunSim({"merge", other, fifo}); });
+  if (running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    const int unblock = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets the reader see the end
+    if (unblock >= 0) close(unblock);
+    FAIL() << "merge blocked on a FIFO";
+  }
+  RunResult r = running.get();
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+
+  Write(huge, "");
+  ASSERT_EQ(truncate(huge.c_str(), 1ll << 30), 0);  // 1 GB, sparse
+  const auto start = std::chrono::steady_clock::now();
+  r = RunSim({"merge", other, huge});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("larger than"), std::string::npos) << r.err;
+}
+
+TEST(JsonChecked, LimitsAndDuplicatesAnywhere) {
+  const JsonLimits limits = {1000, 3, 10};
+  struct Case {
+    const char* text;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {R"({"a": [1, {"b": 2}]})", ""},
+      {R"({"a": [1, {"b": 2, "b": 3}]})", "a.[].b: a key given twice"},
+      {R"({"a": 1, "b": {"a": 2}})", ""},
+      {R"([[[1]]])", ""},
+      {R"([[[[1]]]])", "nested more than 3 deep"},
+      {R"([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])", "more than 10 values"},
+      {R"({"a": )", "not JSON"},
+  };
+  for (const Case& c : cases) {
+    Ordered out;
+    std::string error;
+    EXPECT_EQ(ParseJsonChecked(c.text, limits, out, error), *c.error == '\0') << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// `varnisk-sim merge`: adds the parts of a run, each read and checked whole
+// before it is added, into the summary the single run prints.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include "tools/jsonFile.h"
+#include "tools/part.h"
+#include "tools/partCheck.h"
+#include "tools/summaryJson.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kMerge = "varnisk-sim merge: ";
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "%s%s\n", kMerge, message.c_str());
+  return 2;
+}
+
+struct LoadedPart {
+  Part part;
+  PartRun run;
+  unsigned threads = 1;
+};
+
+// The part a shard's summary carries, sound and consistent with its run;
+// false with `error` ("field: reason") otherwise.
+bool Load(const std::string& file, LoadedPart& out, std::string& error) {
+  Json j;
+  if (!ReadJsonFile(file, partLimits, j, error)) return false;
+  if (!j.is_object() || !j.contains("part")) {
+    error = "not a shard's summary (no \"part\")";
+    return false;
+  }
+  if (const auto t = j.find("threads"); t != j.end() && t->is_number_unsigned() && t->get<uint64_t>() <= 1u << 16)
+    out.threads = t->get<unsigned>();
+  const Json& part = j["part"];
+  if (!part.is_object() || !part.contains("configuration")) {
+    error = "part.configuration: missing";
+    return false;
+  }
+  return RunOfConfiguration(part["configuration"], out.run, error) &&
+         PartFromJson(part, out.part, error, &out.run.layout) && CheckPart(out.part, out.run, error);
+}
+
+std::string Range(uint64_t a, uint64_t b) { return std::to_string(a) + ".." + std::to_string(b - 1); }
+
+}  // namespace
+
+int RunMerge(const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  std::string histogramsOut;
+  bool allowPartial = false;
+  CLI::App app("Adds the parts written by 'varnisk-sim --shard K/N' into the summary of the whole run.",
+               "varnisk-sim merge");
+  app.add_option("parts", files, "the shards' summaries (PART.json ...)")->required();
+  app.add_option("--histograms-out", histogramsOut, "write the merged distributions to FILE as JSON");
+  app.add_flag("--allow-partial", allowPartial, "merge even with blocks missing; the result says \"complete\": false");
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::string line = e.what();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return Refuse(line);
+  }
+
+  // Parts are added as they are read, so that only one is held at a time;
+  // their block ranges are kept to check that every block is there once.
+  struct Held {
+    uint64_t first, end;
+    size_t file;
+  };
+  std::vector<Held> ranges;
+  Part whole;
+  PartRun run;
+  unsigned threads = 1;
+  for (size_t i = 0; i < files.size(); ++i) {
+    LoadedPart loaded;
+    std::string error;
+    if (!Load(files[i], loaded, error)) return Refuse("'" + files[i] + "': " + error);
+    const Part& p = loaded.part;
+    if (i == 0) {
+      whole = p;
+      run = loaded.run;
+      threads = loaded.threads;
+    } else {
+      if (p.configuration != whole.configuration)
+        return Refuse("'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)");
+      if (p.hasHistograms != whole.hasHistograms) return Refuse("'" + files[i] + "': histograms in some parts only");
+      whole.totals.Add(p.totals);
+      if (whole.hasHistograms) whole.histograms.Merge(p.histograms);
+    }
+    if (p.firstBlock < p.endBlock) ranges.push_back({p.firstBlock, p.endBlock, i});
+  }
+
+  // Every block exactly once.
+  std::sort(ranges.begin(), ranges.end(),
+            [](const Held& a, const Held& b) { return a.first < b.first || (a.first == b.first && a.end < b.end); });
+  uint64_t covered = 0;
+  const Held* previous = nullptr;
+  std::string missing;
+  for (const Held& r : ranges) {
+    if (r.first < covered)
+      return Refuse("'" + files[r.file] + "': blocks " + Range(r.first, r.end) + " overlap those of '" +
+                    files[previous->file] + "'");
+    if (r.first > covered && missing.empty()) missing = Range(covered, r.first);
+    covered = r.end;
+    previous = &r;
+  }
+  const uint64_t total = whole.totalBlocks;
+  if (covered < total && missing.empty()) missing = Range(covered, total);
+  if (!missing.empty() && !allowPartial) return Refuse("blocks " + missing + " are in none of the parts");
+
+  if (!histogramsOut.empty() && !whole.hasHistograms)
+    return Refuse("--histograms-out: the parts hold no histograms (run the shards with --histograms)");
+
+  RunDescription description;
+  description.seed = run.seed;
+  description.energyKeV = run.energyKeV;
+  description.sample = &run.sample;
+  description.threads = threads;
+  description.maxSteps = run.maxSteps;
+  description.complete = missing.empty();
+  const Tally tally = whole.totals.Result();
+  std::fputs(
+      (SummaryJson(description, tally, whole.hasHistograms ? &whole.histograms : nullptr).dump(2) + "\n").c_str(),
+      stdout);
+  int status = 0;
+  if (!histogramsOut.empty()) {
+    FILE* f = std::fopen(histogramsOut.c_str(), "w");
+    const std::string text = HistogramsJson(whole.histograms).dump() + "\n";
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+      std::fprintf(stderr, "%swriting '%s' failed\n", kMerge, histogramsOut.c_str());
+      status = 1;
+    }
+  }
+  if (std::fflush(stdout) != 0) status = 1;
+  return status;
+}

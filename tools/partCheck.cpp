@@ -1,0 +1,190 @@
+#include "tools/partCheck.h"
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include "sim/blocchi.h"
+#include "tools/simOptions.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Bad : std::runtime_error {
+  Bad(const std::string& field, const std::string& why) : std::runtime_error(field + ": " + why) {}
+};
+
+const Json& Member(const Json& j, const std::string& path, const char* key) {
+  if (!j.is_object()) throw Bad(path, "not an object");
+  const auto it = j.find(key);
+  if (it == j.end()) throw Bad(path + "." + key, "missing");
+  return *it;
+}
+
+uint64_t WholeIn(const Json& j, const std::string& path, uint64_t lo, uint64_t hi) {
+  if (!j.is_number_unsigned() || j.get<uint64_t>() < lo || j.get<uint64_t>() > hi)
+    throw Bad(path, "not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  return j.get<uint64_t>();
+}
+
+double Finite(const Json& j, const std::string& path) {
+  if (!j.is_number() || !std::isfinite(j.get<double>())) throw Bad(path, "not a finite number");
+  return j.get<double>();
+}
+
+// `count` finite numbers.
+std::vector<double> Numbers(const Json& j, const std::string& path, size_t count) {
+  if (!j.is_array() || j.size() != count) throw Bad(path, "not " + std::to_string(count) + " numbers");
+  std::vector<double> v;
+  for (size_t i = 0; i < count; ++i) v.push_back(Finite(j[i], path + "[" + std::to_string(i) + "]"));
+  return v;
+}
+
+void ReadStream(const Json& c, const std::string& path) {
+  const auto it = c.find("stream");
+  if (it == c.end())
+    throw Bad(path + ".stream", "missing: the part was made when blocks were seeded with 32 bits; run its shard again");
+  if (!it->is_string() || it->get_ref<const std::string&>() != blockStreamScheme)
+    throw Bad(path + ".stream", it->dump() + ", not this program's \"" + blockStreamScheme + "\"");
+}
+
+void ReadSample(const Json& c, const std::string& path, PartRun& run) {
+  const std::string at = path + ".sample";
+  const Json& s = Member(c, path, "sample");
+  const std::vector<double> dims = Numbers(Member(s, at, "dim_um"), at + ".dim_um", 3);
+  _Campione& k = run.sample;
+  k.dimX = dims[0], k.dimY = dims[1], k.dimZ = dims[2];
+  k.densitaMedia = Finite(Member(s, at, "density"), at + ".density");
+  k.numeroAtomicoMedio = Finite(Member(s, at, "mean_z"), at + ".mean_z");
+  k.pesoAtomicoMedio = Finite(Member(s, at, "mean_a"), at + ".mean_a");
+  k.potenzialeIonizzazione = Finite(Member(s, at, "j_kev"), at + ".j_kev");
+  const std::vector<double> box = Numbers(Member(c, path, "box_um"), path + ".box_um", 6);
+  if (!(box[0] < box[1] && box[2] < box[3] && box[4] < box[5])) throw Bad(path + ".box_um", "not a box");
+  k.xMin = box[0], k.xMax = box[1], k.yMin = box[2], k.yMax = box[3], k.zMin = box[4], k.zMax = box[5];
+  k.centroX = (k.xMin + k.xMax) / 2, k.centroY = (k.yMin + k.yMax) / 2, k.centroZ = (k.zMin + k.zMax) / 2;
+  const std::vector<double> axis = Numbers(Member(c, path, "beam_axis_um"), path + ".beam_axis_um", 2);
+  run.axisX = axis[0], run.axisZ = axis[1];
+}
+
+[[noreturn]] void Refuse(const std::string& field, const std::string& why) { throw Bad(field, why); }
+
+// An exact sum of energies each within [0, beam energy], `count` of them.
+void CheckEnergy(const SommaEsatta& sum, uint64_t count, double energyKeV, const std::string& field) {
+  if (!sum.Valid()) Refuse(field, "not a number, or beyond the range of an exact sum");
+  // Each block added its terms in double: allow for its rounding, not more.
+  if (sum.Value() < 0) Refuse(field, "negative");
+  if (sum.Value() > static_cast<double>(count) * energyKeV * (1 + 1e-9))
+    Refuse(field, "more than its " + std::to_string(count) + " electrons carry");
+}
+
+// Counts of the bins and outside, without wrapping; false when they would.
+bool TotalOf(const Histogram& h, uint64_t& total) {
+  total = h.Outside();
+  for (uint64_t c : h.Counts())
+    if (__builtin_add_overflow(total, c, &total)) return false;
+  return true;
+}
+
+void CheckMap(const EnergyMap& m, uint64_t electrons, double energyKeV, const std::string& field) {
+  SommaEsatta total = m.ExactOutside();
+  for (size_t i = 0; i < m.Cells(); ++i) {
+    const SommaEsatta cell = m.ExactSum(i);
+    if (!cell.Valid() || cell.Value() < 0) Refuse(field + ".sums", "cell " + std::to_string(i) + " is negative or not a number");
+    total.Add(cell);
+  }
+  CheckEnergy(total, electrons, energyKeV, field);
+}
+
+}  // namespace
+
+Histograms ExpectedLayout(const _Campione& sample, double axisX, double axisZ) {
+  return Histograms::For(sample, axisX, axisZ);
+}
+
+uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end) {
+  const uint64_t blocks = BlockCount(electrons);
+  first = std::min(first, blocks), end = std::min(end, blocks);
+  if (first >= end) return 0;
+  return std::min(BlockFirst(end), electrons) - BlockFirst(first);
+}
+
+bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
+  const std::string path = "part.configuration";
+  try {
+    if (!c.is_object()) Refuse(path, "not an object");
+    ReadStream(c, path);
+    run.seed = static_cast<uint32_t>(WholeIn(Member(c, path, "seed"), path + ".seed", 0, UINT32_MAX));
+    run.energyKeV = Finite(Member(c, path, "energy_kev"), path + ".energy_kev");
+    if (!(run.energyKeV > 0 && run.energyKeV <= maxEnergyKeV)) Refuse(path + ".energy_kev", "not a beam energy");
+    run.maxSteps = static_cast<int>(WholeIn(Member(c, path, "max_steps"), path + ".max_steps", 1, maxMaxSteps));
+    run.electrons = WholeIn(Member(c, path, "electrons"), path + ".electrons", 0, maxElectrons);
+    ReadSample(c, path, run);
+    run.layout = ExpectedLayout(run.sample, run.axisX, run.axisZ);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+bool CheckPart(const Part& p, const PartRun& run, std::string& error) {
+  try {
+    const uint64_t blocks = BlockCount(run.electrons);
+    if (p.totalBlocks != blocks)
+      Refuse("part.total_blocks", std::to_string(p.totalBlocks) + ", not the run's " + std::to_string(blocks));
+    const Tally& t = p.totals.counts;
+    const uint64_t electrons = BlockElectrons(run.electrons, p.firstBlock, p.endBlock);
+    if (t.electrons != electrons)
+      Refuse("part.counts.electrons", std::to_string(t.electrons) + ", not the " + std::to_string(electrons) +
+                                          " electrons of its blocks");
+    uint64_t fates = 0;
+    for (uint64_t f : t.fate)
+      if (__builtin_add_overflow(fates, f, &fates)) Refuse("part.counts.fate", "beyond any run");
+    if (fates != electrons) Refuse("part.counts.fate", "adds up to " + std::to_string(fates) + ", not its electrons");
+    // Every electron stores at most the step limit's points, one step per
+    // point; the +x counters count a step each.
+    if (t.steps > electrons * static_cast<uint64_t>(run.maxSteps))
+      Refuse("part.counts.steps", "more than the step limit allows");
+    if (t.stepsInside > t.steps) Refuse("part.counts.steps_inside", "more than its steps");
+    if (t.warnings > t.Of(ElectronFate::absorbed)) Refuse("part.counts.warnings", "more than its absorbed electrons");
+    if (t.counterElettroni > t.steps) Refuse("part.counts.counter_elettroni", "more than its steps");
+
+    const RunTotals& s = p.totals;
+    const double e0 = run.energyKeV;
+    CheckEnergy(s.counterEnergia, t.counterElettroni, e0, "part.sums.counter_energia");
+    CheckEnergy(s.energyBackscattered, t.Of(ElectronFate::backscattered), e0, "part.sums.backscattered");
+    CheckEnergy(s.energyTransmitted, t.Of(ElectronFate::transmitted), e0, "part.sums.transmitted");
+    CheckEnergy(s.energySide, t.Of(ElectronFate::side), e0, "part.sums.side");
+    CheckEnergy(s.energyMissed, t.Of(ElectronFate::missed), e0, "part.sums.missed");
+    CheckEnergy(s.energyAtLimit, t.Of(ElectronFate::absorbed), e0, "part.sums.at_limit");
+
+    if (p.hasHistograms) {
+      // Each electron adds one value (in a bin or outside) to the
+      // distributions of its fate; the exit angle too, leaving by a step.
+      const Histograms& h = p.histograms;
+      const struct {
+        const char* field;
+        const Histogram& h;
+        uint64_t count;
+      } expected[] = {
+          {"backscattered_energy", h.backscatteredEnergy, t.Of(ElectronFate::backscattered)},
+          {"transmitted_energy", h.transmittedEnergy, t.Of(ElectronFate::transmitted)},
+          {"backscattered_angle", h.backscatteredAngle, t.Of(ElectronFate::backscattered)},
+          {"max_depth", h.maxDepth, electrons - t.Of(ElectronFate::missed)},
+          {"stop_depth", h.stopDepth, t.Of(ElectronFate::absorbed)},
+          {"stop_radius", h.stopRadius, t.Of(ElectronFate::absorbed)},
+      };
+      for (const auto& e : expected) {
+        uint64_t total = 0;
+        if (!TotalOf(e.h, total) || total != e.count)
+          Refuse(std::string("part.histograms.") + e.field,
+                 "counts (outside included) other than its " + std::to_string(e.count) + " electrons");
+      }
+      CheckMap(h.depositDepth, electrons, e0, "part.histograms.deposit_depth");
+      CheckMap(h.depositMap, electrons, e0, "part.histograms.deposit_map");
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
