@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include "sample/fileRegolare.h"
+#include "tools/replaceFile.h"
 #include "tools/summaryJson.h"
 
 std::string FileChecksum(const std::string& path) {
+  if (!FileRegolare(path.c_str())) return "missing";  // a pipe would never end
   std::ifstream f(path, std::ios::binary);
   if (!f) return "missing";
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -306,10 +309,9 @@ int RunMerge(const std::vector<std::string>& args) {
              stdout);
   int status = 0;
   if (!histogramsOut.empty()) {
-    FILE* f = std::fopen(histogramsOut.c_str(), "w");
-    const std::string text = HistogramsJson(whole.histograms).dump() + "\n";
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-      std::fprintf(stderr, "%swriting '%s' failed\n", kMerge, histogramsOut.c_str());
+    const std::string text = HistogramsJson(whole.histograms, tally.electrons, run.complete).dump() + "\n";
+    if (std::string why; !ReplaceFileWithText(histogramsOut, text, why)) {
+      std::fprintf(stderr, "%swriting '%s' failed: %s\n", kMerge, histogramsOut.c_str(), why.c_str());
       status = 1;
     }
   }

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         std::fputs((SummaryJson(run, totals.Result(), &histograms).dump(2) + "\n").c_str(), stdout);
         if (!o.histograms.empty()) {
           FILE* f = std::fopen(o.histograms.c_str(), "w");
-          const std::string h = HistogramsJson(histograms).dump() + "\n";
+          const std::string h = HistogramsJson(histograms, totals.counts.electrons, run.complete).dump() + "\n";
           if (!f || std::fwrite(h.data(), 1, h.size(), f) != h.size() || std::fclose(f) != 0)
             status = Say(rank, "writing '" + o.histograms + "' failed", 1);
         }
