@@ -1,4 +1,5 @@
 #include "sample/MyString.h"
+#include "sample/fileRegolare.h"
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -16,9 +17,10 @@ bool MyString::LeggiRigaDaFile(const char* path) {
   datoValido = false;
   sezione = false;
   if (!file) {
-    file = std::fopen(path, "r");
+    // A pipe or an oversized file under the name is not read: it would hang or take hours.
+    if (StatoDelFileDati(path, massimoByteSampleIni) == StatoFileDati::leggibile) file = std::fopen(path, "r");
     if (!file) {
-      std::printf("\nIl file ini: %s non esiste\n\n", path);
+      std::printf("\nIl file ini: %s non esiste o non si può leggere\n\n", path);
       return false;
     }
   }

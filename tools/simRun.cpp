@@ -11,6 +11,7 @@
 #include "app/globali.h"
 #include "app/percorsi.h"
 #include "sim/avviso.h"
+#include "sample/fileRegolare.h"
 #include "tools/dataCheck.h"
 #include "tools/interrupt.h"
 #include "tools/jsonArrayStream.h"
@@ -49,6 +50,8 @@ std::string StartUp(const SimOptions& o, std::vector<Configuration>& configurati
   const std::string elements = PercorsoDati("ini/defAtomieDens.VarniskDati");
   const std::string compounds = PercorsoDati("ini/defComposti.VarniskDati");
   if (std::string bad = CheckTableRead(Atomo.recordLetti, elements, "element"); !bad.empty()) return bad;
+  const std::string sampleFile = PercorsoDati("ini/sample.ini");
+  if (std::string bad = CheckOptionalDataFile(sampleFile, massimoByteSampleIni); !bad.empty()) return bad;
   std::vector<Configuration> materials;
   if (o.hasCompound) {
     if (std::string bad = CheckTableRead(Composto.recordLetti, compounds, "compound"); !bad.empty()) return bad;
