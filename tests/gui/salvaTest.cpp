@@ -153,9 +153,9 @@ TEST_F(Salva, SavedFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
     EXPECT_EQ(modo(nuovo), 0644u);
     const wxString privato = cartella + wxString::Format("/privato-%d", comando);
     ASSERT_TRUE(wxFFile(privato, "w").Write("vecchio"));
-    ASSERT_EQ(chmod(privato.utf8_string().c_str(), 0600), 0);
+    ASSERT_EQ(chmod(privato.utf8_string().c_str(), 0640), 0);
     wxTEST_DIALOG(InviaMenu(frame, comando), wxExpectModal<wxFileDialog>(privato));
-    EXPECT_EQ(modo(privato), 0600u);
+    EXPECT_EQ(modo(privato), 0640u);
     EXPECT_GT(wxFileName::GetSize(privato), wxULongLong(7)) << "the file was not replaced";
   }
   umask(vecchia);

@@ -297,6 +297,25 @@ TEST(RunnerOutputs, HistogramsOfASweepSayElectronsAndCompletenessPerConfiguratio
   }
 }
 
+// A merge of some of the parts only: its distributions say so too.
+TEST(RunnerOutputs, PartialMergeWritesIncompleteHistograms) {
+  TempDir dir;
+  std::vector<std::string> merge = {"merge"};
+  for (const char* shard : {"0/3", "2/3"}) {
+    const ChildResult part = RunChild(With(kRun, {"--electrons", "6000", "--shard", shard}));
+    ASSERT_EQ(part.status, 0) << part.err;
+    merge.push_back(dir.File(std::string("part") + shard[0]));
+    Write(merge.back(), part.out);
+  }
+  const std::string hist = dir.File("h.json");
+  const ChildResult r = RunChild(With(merge, {"--allow-partial", "--histograms-out", hist}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto summary = nlohmann::json::parse(r.out), histograms = nlohmann::json::parse(ReadAll(hist));
+  EXPECT_EQ(summary["electrons"], 4000);  // blocks 0, 1, 4 and 5 of 6
+  EXPECT_EQ(histograms["electrons"], 4000);
+  EXPECT_EQ(histograms["complete"], false);
+}
+
 // Peak memory of a sweep of `n` small configurations.
 long SweepPeakKb(int n, bool histograms) {
   std::string energies;
