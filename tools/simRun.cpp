@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/log.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -120,6 +121,18 @@ bool CopyAll(FILE* from, FILE* to) {
   while ((got = std::fread(buf, 1, sizeof buf, from)) > 0)
     if (std::fwrite(buf, 1, got, to) != got) return false;
   return !std::ferror(from);
+}
+
+// An output file put in place, or dropped when its writing failed: 0, or 1 after one line.
+int Commit(ReplacingFile& file, bool failed) {
+  if (!file.Stream()) return 0;
+  std::string error = "write failed";
+  if (failed)
+    file.Abandon();
+  else if (file.Commit(error))
+    return 0;
+  std::fprintf(stderr, "%swriting '%s' failed: %s\n", kProg, file.Target().c_str(), error.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -274,20 +287,9 @@ int RunSimulation(const SimOptions& o) {
   progress.Finish();
 
   int status = 0;
-  const auto commit = [&status](ReplacingFile& file, bool failed) {
-    std::string error = "write failed";
-    if (!file.Stream()) return;
-    if (failed) {
-      file.Abandon();
-    } else if (file.Commit(error)) {
-      return;
-    }
-    std::fprintf(stderr, "%swriting '%s' failed: %s\n", kProg, file.Target().c_str(), error.c_str());
-    status = 1;
-  };
-  commit(csvFile, csvFailed);
+  status = std::max(status, Commit(csvFile, csvFailed));
   if (histogramFile.Stream()) histogramsFailed = !histograms.Finish() || histogramsFailed;
-  commit(histogramFile, histogramsFailed);
+  status = std::max(status, Commit(histogramFile, histogramsFailed));
   if (!o.csv) heldFailed = !summaries.Finish() || heldFailed;
   if (heldFailed || !CopyAll(heldSummary, stdout) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%swriting the summary failed\n", kProg);
