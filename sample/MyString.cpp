@@ -18,9 +18,13 @@ bool MyString::LeggiRigaDaFile(const char* path) {
   sezione = false;
   if (!file) {
     // A pipe or an oversized file under the name is not read: it would hang or take hours.
-    if (StatoDelFileDati(path, massimoByteSampleIni) == StatoFileDati::leggibile) file = std::fopen(path, "r");
+    const StatoFileDati stato = StatoDelFileDati(path, massimoByteSampleIni);
+    if (stato == StatoFileDati::leggibile) file = std::fopen(path, "r");
     if (!file) {
-      std::printf("\nIl file ini: %s non esiste o non si può leggere\n\n", path);
+      if (stato == StatoFileDati::nonRegolare || stato == StatoFileDati::troppoGrande)
+        std::printf("\nIl file ini: %s non si legge (non è un file regolare o è troppo grande)\n\n", path);
+      else
+        std::printf("\nIl file ini: %s non esiste\n\n", path);
       return false;
     }
   }
