@@ -18,6 +18,7 @@ struct ChildOptions {
   int signal = 0, signalAfterMs = 0;
   rlim_t fileSizeLimit = RLIM_INFINITY;
   int timeoutMs = 60000;
+  std::vector<std::string> environment = {};  // NAME=VALUE set in the child
 };
 struct ChildResult {
   int status = -1;  // exit status; -1 when killed
@@ -43,6 +44,7 @@ inline ChildResult RunChild(const std::vector<std::string>& args, const ChildOpt
       const rlimit limit{opt.fileSizeLimit, opt.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    for (const std::string& e : opt.environment) putenv(const_cast<char*>(e.c_str()));
     execv(argv[0], argv.data());
     _exit(98);
   }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -324,7 +325,13 @@ long SweepPeakKb(int n, bool histograms) {
   std::vector<std::string> args = {"--data",    VARNISK_SOURCE_DIR, "--electrons", "10", "--threads", "1",
                                    "--energy", energies};
   if (histograms) args = With(args, {"--histograms", dir.File("h.json")});
-  const ChildResult r = RunChild(args);
+  // Under the address sanitizer freed memory is held back for a while: none is, here, so
+  // that the peak shows what the runner keeps.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  ChildOptions opt;
+  opt.environment = {std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                     "quarantine_size_mb=0"};
+  const ChildResult r = RunChild(args, opt);
   EXPECT_EQ(r.status, 0) << r.err;
   return r.maxRssKb;
 }
