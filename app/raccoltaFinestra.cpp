@@ -88,7 +88,9 @@ nlohmann::ordered_json RiassuntoJson() {
   return j;
 }
 
-nlohmann::ordered_json IstogrammiJson() { return HistogramsJson(dati.istogrammi); }
+nlohmann::ordered_json IstogrammiJson() {
+  return HistogramsJson(dati.istogrammi, ConContatori().electrons, Descrizione().complete);
+}
 
 std::string RiassuntoCsv() {
   const MaterialeCampione m = MaterialeDelCampione();

@@ -1,4 +1,5 @@
 #include "sample/MyString.h"
+#include "sample/fileRegolare.h"
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -16,9 +17,14 @@ bool MyString::LeggiRigaDaFile(const char* path) {
   datoValido = false;
   sezione = false;
   if (!file) {
-    file = std::fopen(path, "r");
+    // A pipe or an oversized file under the name is not read: it would hang or take hours.
+    const StatoFileDati stato = StatoDelFileDati(path, massimoByteSampleIni);
+    if (stato == StatoFileDati::leggibile) file = std::fopen(path, "r");
     if (!file) {
-      std::printf("\nIl file ini: %s non esiste\n\n", path);
+      if (stato == StatoFileDati::nonRegolare || stato == StatoFileDati::troppoGrande)
+        std::printf("\nIl file ini: %s non si legge (non è un file regolare o è troppo grande)\n\n", path);
+      else
+        std::printf("\nIl file ini: %s non esiste\n\n", path);
       return false;
     }
   }

@@ -19,7 +19,8 @@ void _Atomi::LeggiDati() { LeggiDati(PercorsoDati("ini/defAtomieDens.VarniskDati
 void _Atomi::LeggiDati(const char* percorso) {
   recordLetti = -1;
   wxTextFile file;
-  if (!FileRegolare(percorso) || !file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs a failed open
+  if (StatoDelFileDati(percorso, massimoByteTabella) != StatoFileDati::leggibile) return;
+  if (!file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs a failed open
   recordLetti = 0;
   _AkString riga;
   int n = 0;

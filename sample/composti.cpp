@@ -56,7 +56,8 @@ void _Composti::LeggiDati(const _Atomi& atomi) {
 void _Composti::LeggiDati(const char* percorso, const _Atomi& elementi) {
   recordLetti = -1;
   wxTextFile file;
-  if (!FileRegolare(percorso) || !file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs a failed open
+  if (StatoDelFileDati(percorso, massimoByteTabella) != StatoFileDati::leggibile) return;
+  if (!file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs a failed open
   recordLetti = 0;
   _AkString riga;
   int s = 0;

@@ -1,6 +1,7 @@
 #include "tools/dataCheck.h"
 #include <cmath>
 #include <cstdio>
+#include "sample/fileRegolare.h"
 
 namespace {
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
@@ -10,12 +11,28 @@ std::string Number(double v) {
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
+
+// Why a data file is not read, or empty when it can be.
+std::string Unreadable(const std::string& path, std::int64_t maxBytes) {
+  switch (StatoDelFileDati(path.c_str(), maxBytes)) {
+    case StatoFileDati::nonRegolare: return "is not a regular file";
+    case StatoFileDati::troppoGrande: return "is larger than " + std::to_string(maxBytes >> 10) + " KiB";
+    default: return "";
+  }
+}
 }  // namespace
 
 std::string CheckTableRead(int recordsRead, const std::string& path, const char* what) {
-  if (recordsRead < 0) return "cannot read the " + std::string(what) + " table '" + path + "'";
+  const std::string table = "the " + std::string(what) + " table '" + path + "'";
+  if (std::string why = Unreadable(path, massimoByteTabella); !why.empty()) return table + " " + why;
+  if (recordsRead < 0) return "cannot read " + table;
   if (recordsRead == 0) return "the " + std::string(what) + " table '" + path + "' holds no records";
   return "";
+}
+
+std::string CheckOptionalDataFile(const std::string& path, std::int64_t maxBytes) {
+  const std::string why = Unreadable(path, maxBytes);
+  return why.empty() ? "" : "'" + path + "' " + why;
 }
 
 std::string CheckElement(const _Atomi& a, int z, bool needDensity, const std::string& path) {

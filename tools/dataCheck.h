@@ -1,11 +1,16 @@
 #pragma once
 // Checks, before a run, the data the run depends on: each returns an empty
 // string when all is well, or one line naming the file and the record.
+#include <cstdint>
 #include <string>
 #include "sample/materiali.h"
 #include "sample/mySample.h"
 
 std::string CheckTableRead(int recordsRead, const std::string& path, const char* what);
+
+// A data file the run can do without (ini/sample.ini) is refused only when it
+// is there but is not a regular file or is larger than `maxBytes`.
+std::string CheckOptionalDataFile(const std::string& path, std::int64_t maxBytes);
 
 // Record z of the element table holds element z with a positive finite
 // atomic weight (and density, when the sample takes it from the table).

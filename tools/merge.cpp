@@ -6,6 +6,7 @@
 #include "tools/jsonFile.h"
 #include "tools/part.h"
 #include "tools/partCheck.h"
+#include "tools/replaceFile.h"
 #include "tools/summaryJson.h"
 
 namespace {
@@ -133,10 +134,9 @@ int RunMerge(const std::vector<std::string>& args) {
       stdout);
   int status = 0;
   if (!histogramsOut.empty()) {
-    FILE* f = std::fopen(histogramsOut.c_str(), "w");
-    const std::string text = HistogramsJson(whole.histograms).dump() + "\n";
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-      std::fprintf(stderr, "%swriting '%s' failed\n", kMerge, histogramsOut.c_str());
+    const std::string text = HistogramsJson(whole.histograms, tally.electrons, description.complete).dump() + "\n";
+    if (std::string why; !ReplaceFileWithText(histogramsOut, text, why)) {
+      std::fprintf(stderr, "%swriting '%s' failed: %s\n", kMerge, histogramsOut.c_str(), why.c_str());
       status = 1;
     }
   }

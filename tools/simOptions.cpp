@@ -24,9 +24,10 @@ bool ParseUnsigned(const std::string& s, uint64_t max, uint64_t& out) {
   return true;
 }
 
-// A finite decimal number taking the whole text ("1e3" is fine, "10keV" is not).
+// A finite decimal number taking the whole text ("1e3" is fine; "10keV", "0x10", "inf" are not).
 bool ParseFinite(const std::string& s, double& out) {
-  if (s.empty() || s[0] == ' ' || s[0] == '\t') return false;
+  // strtod also reads hexadecimal, "inf" and "nan" forms: only decimal characters pass.
+  if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
   errno = 0;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/log.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,12 +12,15 @@
 #include "app/globali.h"
 #include "app/percorsi.h"
 #include "sim/avviso.h"
+#include "sample/fileRegolare.h"
 #include "tools/dataCheck.h"
 #include "tools/interrupt.h"
+#include "tools/jsonArrayStream.h"
 #include "tools/materialName.h"
 #include "tools/outputHold.h"
 #include "tools/parallelRun.h"
 #include "tools/part.h"
+#include "tools/replaceFile.h"
 #include "tools/singleStream.h"
 #include "tools/summaryCsv.h"
 #include "tools/summaryJson.h"
@@ -47,6 +51,8 @@ std::string StartUp(const SimOptions& o, std::vector<Configuration>& configurati
   const std::string elements = PercorsoDati("ini/defAtomieDens.VarniskDati");
   const std::string compounds = PercorsoDati("ini/defComposti.VarniskDati");
   if (std::string bad = CheckTableRead(Atomo.recordLetti, elements, "element"); !bad.empty()) return bad;
+  const std::string sampleFile = PercorsoDati("ini/sample.ini");
+  if (std::string bad = CheckOptionalDataFile(sampleFile, massimoByteSampleIni); !bad.empty()) return bad;
   std::vector<Configuration> materials;
   if (o.hasCompound) {
     if (std::string bad = CheckTableRead(Composto.recordLetti, compounds, "compound"); !bad.empty()) return bad;
@@ -111,6 +117,28 @@ bool WriteText(FILE* f, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), f) == text.size();
 }
 
+// The held summary, from its start, onto `to`.
+bool CopyAll(FILE* from, FILE* to) {
+  std::rewind(from);
+  char buf[1 << 14];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, from)) > 0)
+    if (std::fwrite(buf, 1, got, to) != got) return false;
+  return !std::ferror(from);
+}
+
+// An output file put in place, or dropped when its writing failed: 0, or 1 after one line.
+int Commit(ReplacingFile& file, bool failed) {
+  if (!file.Stream()) return 0;
+  std::string error = "write failed";
+  if (failed)
+    file.Abandon();
+  else if (file.Commit(error))
+    return 0;
+  std::fprintf(stderr, "%swriting '%s' failed: %s\n", kProg, file.Target().c_str(), error.c_str());
+  return 1;
+}
+
 }  // namespace
 
 std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohmann::ordered_json& configuration) {
@@ -162,20 +190,20 @@ int RunSimulation(const SimOptions& o) {
   for (const Configuration& c : configurations)
     if (std::string bad = Apply(o, c); !bad.empty()) return BadArgument(bad);
 
-  FILE* csv = nullptr;
-  if (!o.trajectories.empty()) {
-    csv = std::fopen(o.trajectories.c_str(), "w");
-    if (!csv) return BadArgument("--trajectories: cannot write '" + o.trajectories + "': " + std::strerror(errno));
-    std::fputs(trajectoryCsvHeader, csv);
-  }
-  FILE* histogramFile = nullptr;
-  if (!o.histograms.empty()) {
-    histogramFile = std::fopen(o.histograms.c_str(), "w");
-    if (!histogramFile) {
-      if (csv) std::fclose(csv), std::remove(o.trajectories.c_str());
-      return BadArgument("--histograms: cannot write '" + o.histograms + "': " + std::strerror(errno));
-    }
-  }
+  // Every output is checked, and created as a temporary beside its target, before the first electron.
+  if (!o.trajectories.empty() && !o.histograms.empty() && SameOutputFile(o.trajectories, o.histograms))
+    return BadArgument("--trajectories and --histograms name the same file '" + o.histograms + "'");
+  ReplacingFile csvFile, histogramFile;
+  std::string why;
+  if (!o.trajectories.empty() && !csvFile.Open(o.trajectories, why))
+    return BadArgument("--trajectories: cannot write '" + o.trajectories + "': " + why);
+  if (!o.histograms.empty() && !histogramFile.Open(o.histograms, why))
+    return BadArgument("--histograms: cannot write '" + o.histograms + "': " + why);
+  // The summary waits here until the run ends: stdout carries it whole or not at all.
+  FILE* heldSummary = std::tmpfile();
+  if (!heldSummary) return BadArgument(std::string("cannot hold the summary: ") + std::strerror(errno));
+  FILE* const csv = csvFile.Stream();
+  if (csv) std::fputs(trajectoryCsvHeader, csv);
   if (o.verbose) {
     heldErr.Release(stderr);
     heldOut.Release(stderr);
@@ -183,11 +211,14 @@ int RunSimulation(const SimOptions& o) {
 
   const unsigned threads = o.singleStream ? 1 : o.threads;
   Progress progress(o.electrons * configurations.size(), stderr, isatty(STDERR_FILENO) == 1);
-  nlohmann::ordered_json summaries = nlohmann::ordered_json::array(), histograms = nlohmann::ordered_json::array();
-  std::string rows = SummaryCsvHeader();
-  bool complete = true, warned = false, csvFailed = false;
+  // Each configuration's summary and distributions go to their files as it ends: memory does
+  // not grow with the number of configurations.
+  JsonArrayStream summaries(heldSummary, 2, o.IsSweep());
+  JsonArrayStream histograms(histogramFile.Stream(), -1, o.IsSweep());
+  bool complete = true, warned = false, csvFailed = false, heldFailed = false, histogramsFailed = false;
+  if (o.csv) heldFailed = !WriteText(heldSummary, SummaryCsvHeader());
+  InterruptGuard guard;  // until the outputs are written: a signal cuts none of them
   {
-    InterruptGuard guard;
     for (size_t i = 0; i < configurations.size() && complete; ++i) {
       const Configuration& c = configurations[i];
       Apply(o, c);
@@ -238,41 +269,37 @@ int RunSimulation(const SimOptions& o) {
         part.histograms = outcome.histograms;
         summary["part"] = PartJson(part);
       }
-      nlohmann::ordered_json h = HistogramsJson(outcome.histograms);
       if (o.IsSweep()) {
         const char* key = MaterialKey(c);
         summary["material"] = {{key, c.number}, {"name", MaterialName(c)}};
+      }
+      const bool held = o.csv ? WriteText(heldSummary, SummaryCsvRow(MaterialName(c), c.number, summary, seconds))
+                              : summaries.Add(summary);
+      heldFailed = heldFailed || !held;
+      if (o.histograms.empty()) continue;
+      nlohmann::ordered_json h = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete);
+      if (o.IsSweep()) {
         h["material"] = summary["material"];
         h["energy_kev"] = beam.energiaFascio;
       }
-      rows += SummaryCsvRow(MaterialName(c), c.number, summary, seconds);
-      summaries.push_back(std::move(summary));
-      histograms.push_back(std::move(h));
+      histogramsFailed = !histograms.Add(h) || histogramsFailed;
     }
   }
   progress.Finish();
 
   int status = 0;
-  if (csv && (csvFailed | std::ferror(csv) | std::fclose(csv))) {
-    std::fprintf(stderr, "%swriting '%s' failed\n", kProg, o.trajectories.c_str());
-    status = 1;
-  }
-  if (histogramFile) {
-    const std::string text = (o.IsSweep() ? histograms : histograms.at(0)).dump() + "\n";
-    if (!WriteText(histogramFile, text) | (std::fclose(histogramFile) != 0)) {
-      std::fprintf(stderr, "%swriting '%s' failed\n", kProg, o.histograms.c_str());
-      status = 1;
-    }
-  }
-  const std::string out = o.csv ? rows : (o.IsSweep() ? summaries : summaries.at(0)).dump(2) + "\n";
-  std::fputs(out.c_str(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  status = std::max(status, Commit(csvFile, csvFailed));
+  if (histogramFile.Stream()) histogramsFailed = !histograms.Finish() || histogramsFailed;
+  status = std::max(status, Commit(histogramFile, histogramsFailed));
+  if (!o.csv) heldFailed = !summaries.Finish() || heldFailed;
+  if (heldFailed || !CopyAll(heldSummary, stdout) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%swriting the summary failed\n", kProg);
     status = 1;
   }
+  std::fclose(heldSummary);
   if (!complete && Interrupted()) {
     std::fprintf(stderr, "%sinterrupted: the summary holds the blocks that finished\n", kProg);
-    return 130;
+    return InterruptedStatus();
   }
   if (!complete) {
     std::fprintf(stderr, "%sthe run did not complete\n", kProg);

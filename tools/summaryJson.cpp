@@ -90,8 +90,10 @@ nlohmann::ordered_json Edges(const Histogram& h) {
 nlohmann::ordered_json Counts(const Histogram& h) { return {{"edges", Edges(h)}, {"counts", h.Counts()}}; }
 }  // namespace
 
-nlohmann::ordered_json HistogramsJson(const Histograms& h) {
+nlohmann::ordered_json HistogramsJson(const Histograms& h, uint64_t electrons, bool complete) {
   nlohmann::ordered_json j;
+  j["electrons"] = electrons;
+  j["complete"] = complete;
   j["backscattered_energy"] = Counts(h.backscatteredEnergy);
   j["transmitted_energy"] = Counts(h.transmittedEnergy);
   j["backscattered_angle"] = Counts(h.backscatteredAngle);

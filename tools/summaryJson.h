@@ -27,5 +27,6 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& tally
 // The Kanaya-Okayama range of a material, nm (A in g/mol, rho in g/cm^3).
 double KanayaOkayamaRangeNm(double pesoAtomico, double numeroAtomico, double densita, double energiaKeV);
 
-// The distributions as a JSON object: bin edges and counts (or sums in keV).
-nlohmann::ordered_json HistogramsJson(const Histograms& h);
+// The distributions as a JSON object: bin edges and counts (or sums in keV),
+// with the electrons they hold and whether the run completed, as the summary says.
+nlohmann::ordered_json HistogramsJson(const Histograms& h, uint64_t electrons, bool complete);

@@ -21,6 +21,7 @@
 #include "tools/part.h"
 #include "tools/progress.h"
 #include "tools/rankAgreement.h"
+#include "tools/replaceFile.h"
 #include "tools/simOptions.h"
 #include "tools/simRun.h"
 #include "tools/summaryJson.h"
@@ -131,7 +132,7 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
 // What a rank sends rank 0 after its run.
 std::string Report(const Part& part, const std::string& error) {
   Json j;
-  j["interrupted"] = Interrupted();
+  j["interrupted"] = Interrupted() ? InterruptedStatus() : 0;  // the exit status it asks for
   if (!error.empty()) j["failure"] = error;
   else j["part"] = PartJson(part);
   return j.dump();
@@ -160,7 +161,7 @@ int Summarise(const std::vector<std::string>& reports, const SimOptions& o, cons
   RunTotals totals;
   Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
   uint64_t ran = 0;
-  bool interrupted = false;
+  int interrupted = 0;
   int status = 0;
   for (size_t r = 0; r < reports.size(); ++r) {
     const Json j = Json::parse(reports[r], nullptr, false);
@@ -176,7 +177,8 @@ int Summarise(const std::vector<std::string>& reports, const SimOptions& o, cons
       status = 1;
       continue;
     }
-    interrupted = interrupted || j.value("interrupted", false);
+    if (const Json& i = j.value("interrupted", Json(0)); i.is_number_integer())
+      interrupted = std::max(interrupted, i.get<int>());
     totals.Add(p.totals);
     histograms.Merge(p.histograms);
     ran += p.endBlock;
@@ -191,15 +193,14 @@ int Summarise(const std::vector<std::string>& reports, const SimOptions& o, cons
   run.complete = ran == blocks;
   std::fputs((SummaryJson(run, totals.Result(), &histograms).dump(2) + "\n").c_str(), stdout);
   if (!o.histograms.empty()) {
-    FILE* f = std::fopen(o.histograms.c_str(), "w");
-    const std::string h = HistogramsJson(histograms).dump() + "\n";
-    if (!f || std::fwrite(h.data(), 1, h.size(), f) != h.size() || std::fclose(f) != 0) {
-      Say("writing '" + o.histograms + "' failed");
+    const std::string h = HistogramsJson(histograms, totals.counts.electrons, run.complete).dump() + "\n";
+    if (std::string why; !ReplaceFileWithText(o.histograms, h, why)) {
+      Say("writing '" + o.histograms + "' failed: " + why);
       status = 1;
     }
   }
   if (std::fflush(stdout) != 0) status = 1;
-  if (!run.complete) return interrupted ? 130 : 1;
+  if (!run.complete) return interrupted ? interrupted : 1;
   return status;
 }
 

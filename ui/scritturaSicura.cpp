@@ -1,57 +1,31 @@
 #include "ui/scritturaSicura.h"
 
-#include <unistd.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
 #include "app/lingua.h"
+#include "tools/replaceFile.h"
 
 bool ScriviSostituendo(const wxString& percorso, const std::function<bool(const wxString&)>& scrivi, wxString* errore) {
-  const std::string destinazione = percorso.utf8_string();
-  std::string modello = destinazione + ".tmp-XXXXXX";
-  std::vector<char> nome(modello.begin(), modello.end());
-  nome.push_back('\0');
-  const int fd = mkstemp(nome.data());
-  if (fd < 0) {
-    *errore = wxString::FromUTF8(std::strerror(errno));
-    return false;
-  }
-  close(fd);
-  const wxString temporaneo = wxString::FromUTF8(nome.data());
-  bool scritto;
-  {
-    wxLogNull silenzio;  // the message box says it once
-    scritto = scrivi(temporaneo);
-  }
-  if (!scritto) {
-    std::remove(nome.data());
-    *errore = Tr("scrittura non riuscita");
-    return false;
-  }
-  if (std::rename(nome.data(), destinazione.c_str()) != 0) {
-    *errore = wxString::FromUTF8(std::strerror(errno));
-    std::remove(nome.data());
-    return false;
-  }
-  return true;
+  bool scritto = true;
+  std::string perche;
+  const bool fatto = ReplaceFile(
+      percorso.utf8_string(),
+      [&](const std::string& temporaneo) {
+        wxLogNull silenzio;  // the message box says it once
+        scritto = scrivi(wxString::FromUTF8(temporaneo));
+        return scritto;
+      },
+      perche);
+  if (!fatto) *errore = scritto ? wxString::FromUTF8(perche) : Tr("scrittura non riuscita");
+  return fatto;
 }
 
 bool ScriviTestoSostituendo(const wxString& percorso, const std::string& testo, wxString* errore) {
-  return ScriviSostituendo(
-      percorso,
-      [&testo](const wxString& temporaneo) {
-        FILE* f = std::fopen(temporaneo.utf8_string().c_str(), "w");
-        if (!f) return false;
-        const bool scritto = std::fwrite(testo.data(), 1, testo.size(), f) == testo.size();
-        return (std::fclose(f) == 0) && scritto;
-      },
-      errore);
+  std::string perche;
+  if (ReplaceFileWithText(percorso.utf8_string(), testo, perche)) return true;
+  *errore = wxString::FromUTF8(perche);
+  return false;
 }
 
 void MostraErroreScrittura(const wxString& percorso, const wxString& errore, wxWindow* genitore) {

@@ -6,7 +6,7 @@
 
 class wxWindow;
 
-// Writes a file through a temporary one beside it, renamed over the target
+// Writes a file through a temporary one beside it (tools/replaceFile.h), renamed over the target
 // only once complete: a failure leaves the target as it was and no temporary
 // behind. `scrivi` writes the whole content to the path it is given and
 // returns false on failure. On failure `errore` says why.

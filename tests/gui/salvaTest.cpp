@@ -1,5 +1,6 @@
 // Keeping what the window shows: the picture of the view and the stored
 // trajectories, written whole or not at all.
+#include <sys/stat.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -135,6 +136,30 @@ TEST_F(Salva, FailedSavesSayItAndLeaveNothingHalfWritten) {
   wxString contenuto;
   ASSERT_TRUE(wxFFile(cartella + "/file").ReadAll(&contenuto));
   EXPECT_EQ(contenuto, "abc");
+}
+
+// Saved files take the usual mode for the user's umask, as any program's
+// would; a file saved over keeps its own.
+TEST_F(Salva, SavedFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
+  const mode_t vecchia = umask(022);
+  const auto modo = [](const wxString& p) {
+    struct stat st {};
+    return stat(p.utf8_string().c_str(), &st) == 0 ? (st.st_mode & 07777) : 0u;
+  };
+  for (int comando : {idSalvaImmagine, idEsportaTraiettorie}) {
+    SCOPED_TRACE(testing::Message() << "command " << comando);
+    const wxString nuovo = cartella + wxString::Format("/nuovo-%d", comando);
+    wxTEST_DIALOG(InviaMenu(frame, comando), wxExpectModal<wxFileDialog>(nuovo));
+    EXPECT_EQ(modo(nuovo), 0644u);
+    const wxString privato = cartella + wxString::Format("/privato-%d", comando);
+    ASSERT_TRUE(wxFFile(privato, "w").Write("vecchio"));
+    ASSERT_EQ(chmod(privato.utf8_string().c_str(), 0640), 0);
+    wxTEST_DIALOG(InviaMenu(frame, comando), wxExpectModal<wxFileDialog>(privato));
+    EXPECT_EQ(modo(privato), 0640u);
+    EXPECT_GT(wxFileName::GetSize(privato), wxULongLong(7)) << "the file was not replaced";
+  }
+  umask(vecchia);
+  EXPECT_EQ(FileCon(".tmp-"), 0);
 }
 
 TEST_F(Salva, ReplacingAFileWritesItWholeThroughATemporaryOne) {

@@ -55,13 +55,12 @@ case $case in
     copy_data denser 9.5
     run -np 1 "$mpi" --data "$data" "${args[@]}" : -np 1 "$mpi" --data "$work/denser" "${args[@]}"
     refused "rank 1" "/data/elements"
-    # An identical copy elsewhere is the same data: the run goes ahead, long
-    # enough for rank 0's progress lines, which carry the MPI runner's name.
+    # An identical copy elsewhere is the same data: the run goes ahead. Progress
+    # lines (every 2 s, so only on a slow machine) carry the MPI runner's name.
     run -np 1 "$mpi" --data "$data" "${base[@]}" --electrons 40000 : \
         -np 1 "$mpi" --data "$work/same" "${base[@]}" --electrons 40000
     [ "$status" -eq 0 ] || fail "identical data refused (status $status)"
     grep -q '"complete": true' "$work/out" || fail "not complete"
-    grep -q '^varnisk-sim-mpi: [0-9]*/40000 electrons' "$work/err" || fail "no progress line of the MPI runner"
     ! grep -q '^varnisk-sim:' "$work/err" || fail "a line under the single runner's name"
     ;;
   refusal)

@@ -179,7 +179,7 @@ TEST(SimOptions, EnergyRangeEnds) {
   const struct {
     const char* text;
     double keV;
-  } accepted[] = {{"0.5000001", 0.5000001}, {"1000", 1000.0}, {"1e3", 1000.0}, {"10", 10.0}};
+  } accepted[] = {{"0.5000001", 0.5000001}, {"1000", 1000.0}, {"1e3", 1000.0}, {"10", 10.0}, {"2.5E+1", 25.0}};
   for (const auto& a : accepted) {
     SimOptions o;
     std::string error;
@@ -222,6 +222,12 @@ TEST(SimOptions, RefusalsNameTheOptionAndTheValue) {
       {{"--energy=1000.01"}, {"--energy", "'1000.01'"}},
       {{"--energy", "1e4"}, {"--energy", "'1e4'"}},
       {{"--energy", "-800"}, {"--energy", "'-800'"}},
+      // Numbers are decimal: the C library's hexadecimal and named forms are not.
+      {{"--energy", "0x10"}, {"--energy", "'0x10'"}},
+      {{"--energy", "10,0x1p4"}, {"--energy", "'0x1p4'"}},
+      {{"--energy", "INF"}, {"--energy", "'INF'"}},
+      {{"--size-x", "0x10"}, {"--size-x", "'0x10'"}},
+      {{"--size-z", "nan(1)"}, {"--size-z", "'nan(1)'"}},
       {{"--seed", "4294967296"}, {"--seed", "'4294967296'"}},
       {{"--seed", "-1"}, {"--seed", "'-1'"}},
       {{"--seed", "18446744073709551617"}, {"--seed", "'18446744073709551617'"}},
