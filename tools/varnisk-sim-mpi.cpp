@@ -34,7 +34,7 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
   Part part;
   part.totalBlocks = blocks;
   part.hasHistograms = true;
-  part.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+  part.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
   BlockEngine engine(x);
   Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1);
   const uint64_t one = 1;
@@ -45,7 +45,7 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
              !Ok(MPI_Fetch_and_op(&one, &b, MPI_UINT64_T, 0, 0, MPI_SUM, counter)) ||
              !Ok(MPI_Win_unlock(0, counter));
     if (failed || b >= blocks) break;
-    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
     part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), nullptr, &h));
     part.histograms.Merge(h);
     ++part.endBlock;  // here: how many blocks this rank ran
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
       status = Say(rank, "a rank failed: no summary", 1);
     } else {
       RunTotals totals;
-      Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+      Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
       uint64_t ran = 0;
       for (int r = 0; r < size && status == 0; ++r) {
         Part p;
