@@ -5,6 +5,7 @@
 #include <wx/regex.h>
 #include <wx/statusbr.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>

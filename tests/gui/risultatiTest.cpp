@@ -152,7 +152,7 @@ TEST_F(Risultati, SavesFourPicturesAndTheCountsInTheRunnersFormats) {
   EXPECT_EQ(j["mode"], "single-stream");
   EXPECT_EQ(j["material"]["name"], "Fe");
   const auto d = nlohmann::ordered_json::parse(distribuzioni.utf8_string());
-  EXPECT_EQ(d["max_depth"]["counts"].size(), 100u);
+  EXPECT_EQ(d["max_depth"]["counts"].size(), static_cast<size_t>(Histograms::depthBins));
   EXPECT_EQ(d["deposit_map"]["sums_kev"].size(), 100u);
   wxFileName::Rmdir(cartella, wxPATH_RMDIR_RECURSIVE);
 }
