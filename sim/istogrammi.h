@@ -17,12 +17,16 @@ public:
   // Bin of v, or -1 when it is outside [Edge(0), Edge(Bins())] (or not a
   // number): v is in bin i exactly when Edge(i) <= v < Edge(i + 1), the last
   // bin closed, so a value agrees with the edges a file prints. The product
-  // only guesses the bin; the edges decide.
+  // only guesses the bin; near an edge the edges decide. Away from one the
+  // guess stands: it and the edges differ by a few ulps of |lo| + |hi|, far
+  // below a millionth of a bin for any range this program makes.
   int Bin(double v) const {
     const int n = Bins();
     if (n == 0 || !(v >= lo_ && v <= hi_)) return -1;
     const double guess = (v - lo_) * scale_;
     int b = guess >= n ? n - 1 : (guess > 0 ? static_cast<int>(guess) : 0);
+    const double within = guess - b;
+    if (within > 1e-6 && within < 1.0 - 1e-6) return b;
     while (b > 0 && v < Edge(b)) --b;
     while (b < n - 1 && v >= Edge(b + 1)) ++b;
     return b;

@@ -52,6 +52,13 @@ TEST(Histogram, AValueIsInTheBinTheEdgesSay) {
       EXPECT_EQ(h.Bin(down), i - 1) << l.hi << " below edge " << i;
       EXPECT_EQ(h.Bin(up), i < l.bins ? i : -1) << l.hi << " above edge " << i;
     }
+    // And values anywhere in between, where the bin is not looked up by its edges.
+    for (int k = 0; k <= 9973; ++k) {
+      const double v = l.lo + (l.hi - l.lo) * k / 9973.0;
+      const int b = h.Bin(v);
+      ASSERT_GE(b, 0) << v;
+      EXPECT_TRUE(h.Edge(b) <= v && (v < h.Edge(b + 1) || (b == l.bins - 1 && v == l.hi))) << l.hi << " " << v;
+    }
   }
   // The spectrum's edge 0.29 was counted one bin low.
   const Histogram spectrum(0.0, 1.0, 100);
