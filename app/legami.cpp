@@ -23,7 +23,7 @@ void NuovoEsperimento() {
   if (raccoltaFinestra) {
     raccoltaFinestra->tally = Tally{};
     if (raccoltaFinestra->histograms)
-      *raccoltaFinestra->histograms = Histograms::For(sample1, beam.xSorgente, beam.zSorgente);
+      *raccoltaFinestra->histograms = Histograms::For(sample1, beam.xSorgente, beam.zSorgente, beam.energiaFascio);
   }
   if (alNuovoEsperimento) alNuovoEsperimento();
 }

@@ -1,4 +1,5 @@
 #include "sim/istogrammi.h"
+#include "sim/kanayaOkayama.h"
 #include <cmath>
 #include <limits>
 
@@ -14,16 +15,16 @@ uint64_t Histogram::Total() const {
 }
 
 double Histogram::Quantile(double q) const {
-  const uint64_t total = Total();
-  if (total == 0) return std::numeric_limits<double>::quiet_NaN();
-  const double target = q * static_cast<double>(total);
+  const double all = static_cast<double>(Total()) + static_cast<double>(outside_);
+  if (all == 0) return std::numeric_limits<double>::quiet_NaN();
+  const double target = q * all;
   double below = 0;
   for (int i = 0; i < Bins(); ++i) {
     const double c = static_cast<double>(counts_[i]);
     if (c > 0 && below + c >= target) return Edge(i) + (Edge(i + 1) - Edge(i)) * ((target - below) / c);
     below += c;
   }
-  return hi_;
+  return std::numeric_limits<double>::quiet_NaN();  // among the values counted apart
 }
 
 void EnergyMap::Merge(const EnergyMap& o) {
@@ -56,23 +57,35 @@ double RadiusNm(double x, double z, double xAsse, double zAsse) {
   return std::sqrt(dx * dx + dz * dz) * 1000.0;
 }
 
-Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse) {
-  // Ranges from the same arithmetic as the values, so that no point of the
-  // box falls outside them by a rounding.
-  const double depth = DepthNm(c, c.yMin);
-  double radius = 0;
+double Histograms::ReachNm(const _Campione& c, double energiaKeV) {
+  return 2.0 * KanayaOkayamaRangeNm(c.pesoAtomicoMedio, c.numeroAtomicoMedio, c.densitaMedia, energiaKeV);
+}
+
+Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse, double energiaKeV) {
+  // The box's limits from the same arithmetic as the values, so that no
+  // point of the box falls outside them by a rounding.
+  const double boxDepth = DepthNm(c, c.yMin);
+  double boxRadius = 0;
   for (double x : {c.xMin, c.xMax})
-    for (double z : {c.zMin, c.zMax}) radius = std::fmax(radius, RadiusNm(x, z, xAsse, zAsse));
-  const double x0 = c.xMin * 1000.0, x1 = c.xMax * 1000.0;
+    for (double z : {c.zMin, c.zMax}) boxRadius = std::fmax(boxRadius, RadiusNm(x, z, xAsse, zAsse));
+  const double x0 = c.xMin * 1000.0, x1 = c.xMax * 1000.0, axis = xAsse * 1000.0;
+  const double reach = ReachNm(c, energiaKeV);
+  const bool known = std::isfinite(reach) && reach > 0;
+  auto capped = [&](double box) { return known ? std::fmin(reach, box) : box; };
+  const double depth = capped(boxDepth), radius = capped(boxRadius);
+  const double mapX0 = known ? std::fmax(x0, axis - reach) : x0, mapX1 = known ? std::fmin(x1, axis + reach) : x1;
+
   Histograms h;
   h.backscatteredEnergy = Histogram(0.0, 1.0, 100);
   h.transmittedEnergy = Histogram(0.0, 1.0, 100);
   h.backscatteredAngle = Histogram(0.0, 90.0, 90);
-  h.maxDepth = Histogram(0.0, depth, 100);
-  h.stopDepth = Histogram(0.0, depth, 100);
-  h.stopRadius = Histogram(0.0, radius, 100);
-  h.depositDepth = EnergyMap(Histogram(0.0, depth, 100), Histogram(x0, x1, 1));
-  h.depositMap = EnergyMap(Histogram(0.0, depth, 100), Histogram(x0, x1, 100));
+  h.maxDepth = Histogram(0.0, depth, depthBins);
+  h.stopDepth = Histogram(0.0, depth, depthBins);
+  h.stopRadius = Histogram(0.0, radius, depthBins);
+  h.depositDepth = EnergyMap(Histogram(0.0, depth, depthBins), Histogram(x0, x1, 1));
+  // A beam beside the box leaves no x range: the map then spans the box.
+  h.depositMap = EnergyMap(Histogram(0.0, depth, 100),
+                           mapX1 > mapX0 ? Histogram(mapX0, mapX1, 100) : Histogram(x0, x1, 100));
   return h;
 }
 

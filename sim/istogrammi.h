@@ -14,12 +14,22 @@ public:
   Histogram(double lo, double hi, int bins)
       : lo_(lo), hi_(hi), scale_(hi > lo ? bins / (hi - lo) : 0.0), counts_(bins, 0) {}
 
-  // Bin of v, or -1 when it is outside [lo, hi] (or not a number).
+  // Bin of v, or -1 when it is outside [Edge(0), Edge(Bins())] (or not a
+  // number): v is in bin i exactly when Edge(i) <= v < Edge(i + 1), the last
+  // bin closed, so a value agrees with the edges a file prints. The product
+  // only guesses the bin; near an edge the edges decide. Away from one the
+  // guess stands: it and the edges differ by a few ulps of |lo| + |hi|, far
+  // below a millionth of a bin for any range this program makes.
   int Bin(double v) const {
-    if (!(v >= lo_ && v <= hi_)) return -1;
-    const int n = static_cast<int>(counts_.size());
-    const int b = static_cast<int>((v - lo_) * scale_);
-    return b >= n ? n - 1 : (b < 0 ? 0 : b);
+    const int n = Bins();
+    if (n == 0 || !(v >= lo_ && v <= hi_)) return -1;
+    const double guess = (v - lo_) * scale_;
+    int b = guess >= n ? n - 1 : (guess > 0 ? static_cast<int>(guess) : 0);
+    const double within = guess - b;
+    if (within > 1e-6 && within < 1.0 - 1e-6) return b;
+    while (b > 0 && v < Edge(b)) --b;
+    while (b < n - 1 && v >= Edge(b + 1)) ++b;
+    return b;
   }
   void Add(double v) {
     const int b = Bin(v);
@@ -38,12 +48,25 @@ public:
   double Lo() const { return lo_; }
   double Hi() const { return hi_; }
   int Bins() const { return static_cast<int>(counts_.size()); }
-  double Edge(int i) const { return lo_ + (hi_ - lo_) * i / Bins(); }
+  // Lower edge of bin i, Edge(Bins()) the upper end: exactly lo and hi at
+  // the ends and never decreasing in between.
+  double Edge(int i) const {
+    const int n = Bins();
+    if (i <= 0) return lo_;
+    if (i >= n) return hi_;
+    const double e = lo_ + (hi_ - lo_) * i / n;
+    return e < hi_ ? e : hi_;
+  }
   const std::vector<uint64_t>& Counts() const { return counts_; }
   uint64_t Total() const;
   uint64_t Outside() const { return outside_; }
-  // The value below which the fraction q of the counts lies, interpolated
-  // linearly within its bin; NaN when there are no counts.
+  // The value below which the fraction q of all the values lies, those
+  // counted apart included, interpolated linearly within its bin. Values
+  // counted apart are taken to lie above the range (true of depths, radii and
+  // E/E0, which never fall below lo), so a quantile beyond the last bin is
+  // not known: NaN then, and when there are no values at all.
+  // The result lies in the bin that holds the exact order statistic
+  // x(ceil(q n)) of the n values, so it is at most one bin width away.
   double Quantile(double q) const;
 
 private:
@@ -117,10 +140,20 @@ struct Histograms {
   EnergyMap depositDepth;  // one column: the depth-dose curve
   EnergyMap depositMap;    // depth x lateral position x, summed over z
 
-  // The bins for a box and a beam axis (x, z in um): depths from the top
-  // face to the box's depth, radii to the top face's farthest corner (its
-  // half-diagonal for a centred beam), x across the box's width.
-  static Histograms For(const _Campione& campione, double xAsse, double zAsse);
+  // The bins for a box, a beam axis (x, z in um) and a beam energy. Depths
+  // and radii reach as far as the electrons can (ReachNm), capped by the
+  // box: depths to its depth, radii to the top face's farthest corner, the
+  // map's x to the axis +- the reach. So in a bulk sample the bins, and the
+  // percentiles read from them, do not depend on the box's size; what lies
+  // beyond is counted apart. The depth-dose curve spans the box's width.
+  static Histograms For(const _Campione& campione, double xAsse, double zAsse, double energiaKeV);
+  // Twice the Kanaya-Okayama range of the mean material: the engine's
+  // electrons were seen to reach at most about 1.5 times it, from 0.6 to
+  // 100 keV and Z 1 to 79. Not finite for a sample without density.
+  static double ReachNm(const _Campione& campione, double energiaKeV);
+  // Bins of the depth and radius distributions: a bin is at most half a
+  // percent of the Kanaya-Okayama range wide.
+  static constexpr int depthBins = 400;
   // Adds another run's bins; both must have been made for the same box.
   void Merge(const Histograms& o);
 };

@@ -34,8 +34,10 @@ bool Append(FILE* from, FILE* to) {
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
                      bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
                      uint64_t firstBlock, uint64_t endBlock) {
-  const Histograms empty = histograms ? Histograms::For(experiment.campione, experiment.xSorgente, experiment.zSorgente)
-                                      : Histograms{};
+  const Histograms empty =
+      histograms ? Histograms::For(experiment.campione, experiment.xSorgente, experiment.zSorgente,
+                                   experiment.energiaFascio)
+                 : Histograms{};
   const uint64_t blocks = std::min(endBlock, BlockCount(electrons));
   firstBlock = std::min(firstBlock, blocks);
   std::atomic<uint64_t> next{firstBlock};

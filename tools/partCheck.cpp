@@ -96,8 +96,8 @@ void CheckMap(const EnergyMap& m, uint64_t electrons, double energyKeV, const st
 
 }  // namespace
 
-Histograms ExpectedLayout(const _Campione& sample, double axisX, double axisZ) {
-  return Histograms::For(sample, axisX, axisZ);
+Histograms ExpectedLayout(const _Campione& sample, double axisX, double axisZ, double energyKeV) {
+  return Histograms::For(sample, axisX, axisZ, energyKeV);
 }
 
 uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end) {
@@ -118,7 +118,7 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
     run.maxSteps = static_cast<int>(WholeIn(Member(c, path, "max_steps"), path + ".max_steps", 1, maxMaxSteps));
     run.electrons = WholeIn(Member(c, path, "electrons"), path + ".electrons", 0, maxElectrons);
     ReadSample(c, path, run);
-    run.layout = ExpectedLayout(run.sample, run.axisX, run.axisZ);
+    run.layout = ExpectedLayout(run.sample, run.axisX, run.axisZ, run.energyKeV);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -27,7 +27,7 @@ bool RunOfConfiguration(const nlohmann::ordered_json& configuration, PartRun& ru
 
 // The bins of a run's distributions: the one place that knows how the
 // runner chooses them, so that merge follows it.
-Histograms ExpectedLayout(const _Campione& sample, double axisX, double axisZ);
+Histograms ExpectedLayout(const _Campione& sample, double axisX, double axisZ, double energyKeV);
 
 // Electrons of blocks [first, end) of a run of `electrons`.
 uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end);

@@ -10,7 +10,7 @@
 RunOutcome RunSingleStream(const Experiment& x, uint64_t electrons, FILE* csv, bool wholeFlight, bool histograms,
                            Progress& progress) {
   RunOutcome out;
-  if (histograms) out.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+  if (histograms) out.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
   Raccolta raccolta;
   raccolta.histograms = histograms ? &out.histograms : nullptr;
   const bool ring = csv && wholeFlight && x.maxPassi == maxFreePath;

@@ -13,10 +13,6 @@ double StandardError(double p, uint64_t n) {
 }
 }  // namespace
 
-double KanayaOkayamaRangeNm(double a, double z, double rho, double e) {
-  return 0.0276 * a * std::pow(e, 1.67) / (std::pow(z, 0.89) * rho) * 1000.0;
-}
-
 nlohmann::ordered_json SampleJson(const _Campione& s) {
   return {{"dim_um", {s.dimX, s.dimY, s.dimZ}},
           {"density", s.densitaMedia},
@@ -65,7 +61,8 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
   // Where the beam's energy went; the parts add up to the beam's to rounding.
   nlohmann::ordered_json balance;
   balance["beam_kev"] = beamKeV;
-  if (h) balance["deposited_kev"] = h->depositDepth.Total();
+  // Deposits beyond the bins' reach were still left in the sample.
+  if (h) balance["deposited_kev"] = h->depositDepth.Total() + h->depositDepth.Outside();
   balance["backscattered_kev"] = t.energyBackscattered;
   balance["transmitted_kev"] = t.energyTransmitted;
   balance["side_kev"] = t.energySide;

@@ -4,6 +4,7 @@
 #include "sample/mySample.h"
 #include "sim/conteggio.h"
 #include "sim/istogrammi.h"
+#include "sim/kanayaOkayama.h"
 
 // What the summary says besides the counts.
 struct RunDescription {
@@ -23,9 +24,6 @@ nlohmann::ordered_json SampleJson(const _Campione& sample);
 // (a mean of nothing) print as null.
 // With histograms, the numbers derived from them are added.
 nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& tally, const Histograms* histograms);
-
-// The Kanaya-Okayama range of a material, nm (A in g/mol, rho in g/cm^3).
-double KanayaOkayamaRangeNm(double pesoAtomico, double numeroAtomico, double densita, double energiaKeV);
 
 // The distributions as a JSON object: bin edges and counts (or sums in keV),
 // with the electrons they hold and whether the run completed, as the summary says.

@@ -112,14 +112,14 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
   Part part;
   part.totalBlocks = blocks;
   part.hasHistograms = true;
-  part.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+  part.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
   BlockEngine engine(x);
   Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1, kProg);
   for (;;) {
     if (stopRequested.load()) break;
     uint64_t b = 0;
     if (!TakeBlock(counter, b, error) || b >= blocks) break;
-    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
     part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), nullptr, &h));
     part.histograms.Merge(h);
     ++part.endBlock;  // here: how many blocks this rank ran
@@ -159,7 +159,7 @@ MPI_Win MakeCounter(int rank) {
 // On rank 0: the ranks' reports added and the summary printed; the exit status.
 int Summarise(const std::vector<std::string>& reports, const SimOptions& o, const Experiment& x, uint64_t blocks) {
   RunTotals totals;
-  Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+  Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
   uint64_t ran = 0;
   int interrupted = 0;
   int status = 0;

@@ -9,7 +9,7 @@
 #include "app/globali.h"
 #include "app/lingua.h"
 #include "app/raccoltaFinestra.h"
-#include "tools/summaryJson.h"
+#include "sim/kanayaOkayama.h"
 
 namespace {
 const Histograms& H() { return DatiFinestra().istogrammi; }

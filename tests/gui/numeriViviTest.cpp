@@ -5,6 +5,7 @@
 #include <wx/regex.h>
 #include <wx/statusbr.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -191,8 +192,10 @@ TEST_F(NumeriVivi, EveryChangeOfTheExperimentStartsTheCountsAgainForTheNewBox) {
     const Histograms& h = DatiFinestra().istogrammi;
     EXPECT_EQ(h.maxDepth.Total(), 0u);
     EXPECT_EQ(h.depositMap.Total(), 0.0);
-    EXPECT_NEAR(h.maxDepth.Hi(), c.profonditaNm, 1e-6);
-    EXPECT_NEAR(h.depositMap.Cols().Hi() - h.depositMap.Cols().Lo(), sample1.dimX * 1000, 1e-6);
+    // Bins for the new experiment: as far as its electrons reach, within the box.
+    const double reach = Histograms::ReachNm(sample1, beam.energiaFascio);
+    EXPECT_NEAR(h.maxDepth.Hi(), std::fmin(reach, c.profonditaNm), 1e-6);
+    EXPECT_NEAR(h.depositMap.Cols().Hi() - h.depositMap.Cols().Lo(), std::fmin(2 * reach, sample1.dimX * 1000), 1e-6);
     frame->GetCanvas()->DisegnaFrame();
     EXPECT_EQ(ConteggiFinestra().electrons, 1u);
   }

@@ -88,16 +88,19 @@ TEST_F(Risultati, PlotsShowTheCountsAndMarkTheKanayaOkayamaRange) {
     EXPECT_FALSE(Inchiostro(area, *wxWHITE).IsEmpty());
     EXPECT_FALSE(Inchiostro(img.GetSubImage(wxRect(0, 490, 800, 30)), *wxWHITE).IsEmpty()) << "x axis name";
   }
-  // The mark sits at the range on the depth axis: 0..1000 nm over the plot width.
+  // The mark sits at the range on the depth axis, which spans the bins (twice
+  // the range, inside the cube) over the plot width.
+  const Histograms& h = DatiFinestra().istogrammi;
+  ASSERT_NEAR(h.maxDepth.Hi(), 2 * r, 1e-9 * r);
   const int colonna = ColonnaRossa(ImmagineDi(GraficoProfondita(), dim));
-  const double atteso = 62 + r / 1000.0 * (800 - 62 - 16);
+  const double atteso = 62 + r / h.maxDepth.Hi() * (800 - 62 - 16);
   EXPECT_NEAR(colonna, atteso, 2.5);
 
   // The dose curve integrates to the energy deposited per electron.
-  const Histograms& h = DatiFinestra().istogrammi;
   const uint64_t n = ConteggiFinestra().electrons;
+  const Histogram& righe = h.depositDepth.Rows();
   double integrale = 0;
-  for (int i = 0; i < h.depositDepth.Rows().Bins(); ++i) integrale += GraficoDose::Dose(h, n, i) * 10.0;
+  for (int i = 0; i < righe.Bins(); ++i) integrale += GraficoDose::Dose(h, n, i) * (righe.Edge(i + 1) - righe.Edge(i));
   EXPECT_NEAR(integrale, h.depositDepth.Total() / n, 1e-9 * integrale);
   frame->GetCanvas()->timer.Start(1);
   NuovoEsperimento();
@@ -149,7 +152,7 @@ TEST_F(Risultati, SavesFourPicturesAndTheCountsInTheRunnersFormats) {
   EXPECT_EQ(j["mode"], "single-stream");
   EXPECT_EQ(j["material"]["name"], "Fe");
   const auto d = nlohmann::ordered_json::parse(distribuzioni.utf8_string());
-  EXPECT_EQ(d["max_depth"]["counts"].size(), 100u);
+  EXPECT_EQ(d["max_depth"]["counts"].size(), static_cast<size_t>(Histograms::depthBins));
   EXPECT_EQ(d["deposit_map"]["sums_kev"].size(), 100u);
   wxFileName::Rmdir(cartella, wxPATH_RMDIR_RECURSIVE);
 }

@@ -560,7 +560,7 @@ TEST(VarniskSim, HistogramsDoNotDependOnTheNumberOfThreads) {
   for (const char* key : {"backscattered_energy", "transmitted_energy", "backscattered_angle", "max_depth",
                           "stop_depth", "stop_radius", "deposit_depth", "deposit_map", "units"})
     EXPECT_TRUE(h.Has(key)) << key;
-  EXPECT_EQ(h["max_depth"]["edges"].items.size(), 101u);
+  EXPECT_EQ(h["max_depth"]["edges"].items.size(), 401u);  // a film thinner than the range: capped by it
   EXPECT_EQ(h["max_depth"]["edges"].items.back().num, 300.0);
   EXPECT_EQ(h["deposit_map"]["sums_kev"].items.size(), 100u);
   EXPECT_EQ(h["deposit_map"]["sums_kev"].items[0].items.size(), 100u);

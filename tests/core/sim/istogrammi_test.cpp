@@ -2,11 +2,15 @@
 // them, checked against the counts and against the conservation of energy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/globali.h"
 #include "sim/blocchi.h"
 #include "sim/istogrammi.h"
+#include "sim/kanayaOkayama.h"
+#include "sim/seguiElettrone.h"
 #include "tests/core/supporto.h"
 #include "ui/applicaScelta.h"
 
@@ -27,6 +31,41 @@ TEST(Histogram, BinsAreHalfOpenButTheLastIsClosed) {
   EXPECT_EQ(h.Edge(10), 10.0);
 }
 
+TEST(Histogram, AValueIsInTheBinTheEdgesSay) {
+  // Every edge and its neighbours one ulp either side, on layouts whose
+  // edges the product (v - lo) * bins / (hi - lo) rounds across.
+  struct Layout {
+    double lo, hi;
+    int bins;
+  } layouts[] = {{0.0, 1.0, 100}, {0.0, 90.0, 90}, {0.0, 913.7, 400}, {-1234.5, 987.25, 100}, {0.1, 0.7, 3}};
+  for (const Layout& l : layouts) {
+    const Histogram h(l.lo, l.hi, l.bins);
+    ASSERT_EQ(h.Edge(0), l.lo);
+    ASSERT_EQ(h.Edge(l.bins), l.hi);
+    for (int i = 0; i <= l.bins; ++i) {
+      const double e = h.Edge(i);
+      if (i > 0) {
+        ASSERT_LT(h.Edge(i - 1), e) << "edges must rise";
+      }
+      const double down = std::nextafter(e, -INFINITY), up = std::nextafter(e, INFINITY);
+      EXPECT_EQ(h.Bin(e), i < l.bins ? i : l.bins - 1) << l.hi << " edge " << i << " = " << e;
+      EXPECT_EQ(h.Bin(down), i - 1) << l.hi << " below edge " << i;
+      EXPECT_EQ(h.Bin(up), i < l.bins ? i : -1) << l.hi << " above edge " << i;
+    }
+    // And values anywhere in between, where the bin is not looked up by its edges.
+    for (int k = 0; k <= 9973; ++k) {
+      const double v = l.lo + (l.hi - l.lo) * k / 9973.0;
+      const int b = h.Bin(v);
+      ASSERT_GE(b, 0) << v;
+      EXPECT_TRUE(h.Edge(b) <= v && (v < h.Edge(b + 1) || (b == l.bins - 1 && v == l.hi))) << l.hi << " " << v;
+    }
+  }
+  // The spectrum's edge 0.29 was counted one bin low.
+  const Histogram spectrum(0.0, 1.0, 100);
+  EXPECT_EQ(spectrum.Edge(29), 0.29);
+  EXPECT_EQ(spectrum.Bin(0.29), 29);
+}
+
 TEST(Histogram, QuantilesInterpolateWithinTheBin) {
   Histogram h(0.0, 100.0, 10);
   EXPECT_TRUE(std::isnan(h.Quantile(0.5)));
@@ -42,6 +81,23 @@ TEST(Histogram, QuantilesInterpolateWithinTheBin) {
   h.Merge(other);
   EXPECT_EQ(h.Total(), 9u);
   EXPECT_EQ(h.Counts()[9], 1u);
+}
+
+TEST(Histogram, QuantilesAmongTheValuesCountedApartAreNotKnown) {
+  // 8 values in range, 2 beyond it: the 80 % point is the last in range,
+  // the 90 % point lies beyond and must not be reported as the range's end.
+  Histogram h(0.0, 100.0, 10);
+  for (int i = 0; i < 8; ++i) h.Add(45.0);
+  h.Add(150.0);
+  h.Add(1e9);
+  EXPECT_EQ(h.Outside(), 2u);
+  EXPECT_DOUBLE_EQ(h.Quantile(0.5), 40.0 + 10.0 * 5.0 / 8.0);  // of 10 values, not of 8
+  EXPECT_DOUBLE_EQ(h.Quantile(0.8), 50.0);
+  EXPECT_TRUE(std::isnan(h.Quantile(0.9)));
+  // Only values counted apart: nothing is known.
+  Histogram beyond(0.0, 1.0, 4);
+  beyond.Add(2.0);
+  EXPECT_TRUE(std::isnan(beyond.Quantile(0.5)));
 }
 
 class Distributions : public prova::StatoCore {};
@@ -62,13 +118,13 @@ TEST_F(Distributions, EnergyIsConservedAndTotalsMatchTheFates) {
   for (const Case& c : cases) {
     Experiment x = Box(c.z, c.keV, c.dx, c.dy, c.dz);
     x.maxPassi = c.maxPassi;
-    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
     BlockEngine engine(x);
     const uint64_t n = 500;
     const Tally t = engine.Run(0, n, 17u, nullptr, &h);
 
     const double beamKeV = n * c.keV;
-    const double accounted = h.depositDepth.Total() + t.energyBackscattered + t.energyTransmitted + t.energySide +
+    const double accounted = h.depositDepth.Total() + h.depositDepth.Outside() + t.energyBackscattered + t.energyTransmitted + t.energySide +
                              t.energyMissed + t.energyAtLimit;
     EXPECT_NEAR(accounted, beamKeV, beamKeV * 1e-9) << c.name;
     EXPECT_NEAR(h.depositMap.Total(), h.depositDepth.Total(), beamKeV * 1e-12) << c.name;
@@ -94,13 +150,103 @@ TEST_F(Distributions, ThinFilmPutsTheDoseNearTheTop) {
   // A film thinner than the range: the electrons cross it nearly straight,
   // so the deepest points spread over the whole film and few backscatter.
   const Experiment x = Box(6, 30, 1.0, 0.05, 1.0);
-  Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente);
+  Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
   BlockEngine engine(x);
   const Tally t = engine.Run(0, 400, 5u, nullptr, &h);
   EXPECT_GT(t.Of(ElectronFate::transmitted), 300u);
   EXPECT_GT(h.maxDepth.Counts().back(), 300u);  // most reach the bottom face
   // Transmitted electrons keep most of their energy.
   EXPECT_GT(h.transmittedEnergy.Quantile(0.5), 0.95);
+}
+
+// Records each electron's own deepest point inside the sample and where it
+// stopped, beside the distributions the engine fills.
+struct OwnValues {
+  const _Campione& campione;
+  double deepest = -1;
+  EsitoPercorso esito{};
+
+  void Passo(int s, const Calcola& c, double, bool partitoDentro) {
+    if (s == 1 && partitoDentro) deepest = std::fmax(deepest, DepthNm(campione, c.yInizio));
+    if (c.prima == regioneDentro) deepest = std::fmax(deepest, DepthNm(campione, c.yFine));
+  }
+  void Chiudi(const EsitoPercorso& e) { esito = e; }
+};
+
+// The fraction q of n sorted values: the smallest value with at least q n
+// values at or below it (the value the histogram's bin holds).
+double OrderStatistic(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return NAN;
+  const double k = std::ceil(q * static_cast<double>(sorted.size()));
+  return sorted[static_cast<size_t>(std::max(1.0, k)) - 1];
+}
+
+TEST_F(Distributions, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
+  // "Within 1 % of the range": |percentile from the bins - the exact order
+  // statistic of the electrons' own values| <= 0.01 x the Kanaya-Okayama
+  // range. Copper at 10 keV has a range of about 0.46 um: the cubes from
+  // 2 um up are bulk and get the same bins (their electrons differ a little:
+  // the entry point is a fixed fraction of the box below the top face); the
+  // small cube and the film cap the bins at the box.
+  struct Case {
+    const char* name;
+    double dx, dy, dz;
+    bool bulk;
+  } cases[] = {
+      {"2 um cube", 2, 2, 2, true},
+      {"20 um cube", 20, 20, 20, true},
+      {"200 um cube", 200, 200, 200, true},
+      {"0.3 um cube: side exits", 0.3, 0.3, 0.3, false},
+      {"100 nm film", 2, 0.1, 2, false},
+  };
+  const double qs[] = {0.50, 0.90, 0.95};
+  for (const Case& c : cases) {
+    const Experiment x = Box(29, 10, c.dx, c.dy, c.dz);
+    const double range = KanayaOkayamaRangeNm(x.campione.pesoAtomicoMedio, x.campione.numeroAtomicoMedio,
+                                              x.campione.densitaMedia, x.energiaFascio);
+    ASSERT_NEAR(range, 457, 5) << c.name;
+    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
+    Raccolta raccolta;
+    raccolta.histograms = &h;
+    StatoMt stato;
+    _MtRandom caso(stato);
+    caso.generatore.seed(29u);
+    double energia = 0;
+    uint32_t elettroni = 0;
+    Calcola calc;
+    calc.Collega(x.campione, caso, energia, elettroni);
+    const SampleBox box = BoxOf(x.campione);
+    std::vector<double> deepest, radius;
+    for (int e = 0; e < 2000; ++e) {
+      OwnValues own{x.campione, -1.0, {}};
+      const EsitoPercorso esito = FollowElectron(calc, x, ImpostazioniPercorso{}, own, raccolta);
+      const ElectronFate fate = ClassifyExit(esito, box);
+      if (fate != ElectronFate::missed) deepest.push_back(own.deepest);
+      if (fate == ElectronFate::absorbed) radius.push_back(RadiusNm(esito.xDentro, esito.zDentro, x.xSorgente, x.zSorgente));
+    }
+    std::sort(deepest.begin(), deepest.end());
+    std::sort(radius.begin(), radius.end());
+    ASSERT_EQ(h.maxDepth.Total() + h.maxDepth.Outside(), deepest.size()) << c.name;
+    ASSERT_EQ(h.stopRadius.Total() + h.stopRadius.Outside(), radius.size()) << c.name;
+    for (int i = 0; i < 3; ++i) {
+      const double p = h.maxDepth.Quantile(qs[i]);
+      EXPECT_NEAR(p, OrderStatistic(deepest, qs[i]), 0.01 * range) << c.name << " depth q " << qs[i];
+    }
+    const double r90 = h.stopRadius.Quantile(0.9);
+    if (radius.empty()) {
+      EXPECT_TRUE(std::isnan(r90)) << c.name;
+    } else {
+      EXPECT_NEAR(r90, OrderStatistic(radius, 0.9), 0.01 * range) << c.name << " radius";
+    }
+    if (c.bulk) {
+      // The bins follow the range, not the box: the same for every cube.
+      EXPECT_EQ(h.maxDepth.Hi(), Histograms::ReachNm(x.campione, x.energiaFascio)) << c.name;
+      EXPECT_EQ(h.stopRadius.Hi(), Histograms::ReachNm(x.campione, x.energiaFascio)) << c.name;
+      EXPECT_EQ(h.maxDepth.Outside(), 0u) << c.name;
+    } else {
+      EXPECT_EQ(h.maxDepth.Hi(), DepthNm(x.campione, x.campione.yMin)) << c.name;
+    }
+  }
 }
 
 }  // namespace
