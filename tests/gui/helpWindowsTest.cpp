@@ -3,6 +3,12 @@
 #include <fstream>
 #include <string>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/log.h>
@@ -39,6 +45,7 @@ public:
     std::ofstream(radice / "ini" / "help.VarniskDati", std::ios::binary) << byte;
   }
   void TogliHelp() const { fs::remove(radice / "ini" / "help.VarniskDati"); }
+  fs::path Help() const { return radice / "ini" / "help.VarniskDati"; }
 
 private:
   fs::path radice;
@@ -96,7 +103,7 @@ TEST_F(FinestreAiuto, HelpWindowIsAChildOfTheMainWindowScrollingInCharacterCells
   MyAutoFrame* f = ApriHelp();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->GetParent(), frame);
-  EXPECT_EQ(f->GetTitle(), "MyAutoScrollingWindow");
+  EXPECT_EQ(f->GetTitle(), "Help comandi") << "the menu item's text";
   EXPECT_EQ(f->GetClientSize(), wxSize(600, 600));
   EXPECT_TRUE(f->IsShown());
   ASSERT_EQ(f->GetChildren().size(), 1u);
@@ -116,6 +123,7 @@ TEST_F(FinestreAiuto, HelpWindowIsAChildOfTheMainWindowScrollingInCharacterCells
   const wxSize client = area->GetClientSize();
   EXPECT_EQ(area->GetVirtualSize(), wxSize(std::max(100 * passoX, client.x), std::max(20 * passoY, client.y)));
   EXPECT_EQ(area->GetViewStart(), wxPoint(0, 0));
+  EXPECT_LE(20 * passoY, client.y) << "the first 20 lines show as the window opens";
 
   ASSERT_NE(ApriHelp(), f) << "a second command opens a second window";
   EXPECT_EQ(Finestre<MyAutoFrame>().size(), 2u);
@@ -251,6 +259,83 @@ TEST_F(FinestreAiuto, HelpWindowComesUpAtOnceWithALongFile) {
       EXPECT_GT(inchiostro.GetRight(), vista.x - 2 * area->larghezzaCarattere) << "the line stops short";
       EXPECT_LT(inchiostro.GetBottom(), 1 + area->altezzaCarattere);
     }
+    ChiudiTutte<MyAutoFrame>();
+  }
+}
+
+// A reader that opens a FIFO waits for a writer: this one opens it for
+// writing whenever a reader waits, so that a stuck reader goes on (and the
+// test fails) instead of hanging the test.
+class GuardiaFifo {
+ public:
+  explicit GuardiaFifo(const fs::path& fifo)
+      : filo([this, fifo] {
+          while (!fine) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails at once without a reader
+            if (fd >= 0) {
+              lettoreBloccato = true;
+              ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+        }) {}
+  ~GuardiaFifo() {
+    fine = true;
+    filo.join();
+  }
+  std::atomic<bool> lettoreBloccato{false};
+
+ private:
+  std::atomic<bool> fine{false};
+  std::thread filo;
+};
+
+// What the program logs.
+class Registro : public wxLog {
+ public:
+  wxString testo;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString& messaggio) override { testo += messaggio + "\n"; }
+};
+
+// A help file that is a FIFO once froze the window at its first paint; a
+// directory is no text either. The window paints at once, blank, and says why once.
+TEST_F(FinestreAiuto, HelpFileThatIsNoRegularFileIsNotOpened) {
+  const struct {
+    const char* caso;
+    void (*crea)(const fs::path&);
+  } casi[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    CartellaDati dati;
+    c.crea(dati.Help());
+    GuardiaFifo guardia(dati.Help());
+    Registro registro;
+    wxLog* prima = wxLog::SetActiveTarget(&registro);
+    wxStopWatch orologio;
+    MyAutoFrame* f = ApriHelp();
+    ASSERT_NE(f, nullptr);
+    MyAutoScrollingWindow* area = AreaTesto(f);
+    int disegni = 0;
+    area->Bind(wxEVT_PAINT, [&](wxPaintEvent& evento) {
+      ++disegni;
+      evento.Skip();
+    });
+    EXPECT_TRUE(PompaFinche([&] { return disegni >= 1 || guardia.lettoreBloccato; }, 5000));
+    area->Refresh();
+    area->Update();  // a repaint more: the message is not repeated
+    PompaPer(50);
+    wxLog::SetActiveTarget(prima);
+    EXPECT_FALSE(guardia.lettoreBloccato) << "the reader opened the FIFO";
+    EXPECT_LT(orologio.Time(), 5000);
+    const wxImage img = Schermata(area);
+    EXPECT_TRUE(Inchiostro(img, wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0))).IsEmpty());
+    const wxString atteso = wxString::FromUTF8(dati.Help().string()) + " non è un file regolare: non viene letto.\n";
+    EXPECT_EQ(registro.testo, atteso);
     ChiudiTutte<MyAutoFrame>();
   }
 }
