@@ -130,8 +130,8 @@ TEST_F(Finestra, StatusLineShowsTheHelpOfTheHighlightedItemWhileAMenuIsOpen) {
     EXPECT_LE(barra->GetTextExtent(wxString::FromUTF8(c.atteso)).x, campo.width) << c.atteso;
 }
 
-// The same typed by a user: F10 opens the first menu on its first item, Down
-// moves to the next, Escape closes.
+// The same typed by a user: F10 opens the first menu, Down highlights its
+// first item and then the next, Escape closes.
 TEST_F(Finestra, StatusLineFollowsAMenuOpenedFromTheKeyboard) {
   wxStatusBar* barra = frame->GetStatusBar();
   pausa = false;
@@ -144,6 +144,7 @@ TEST_F(Finestra, StatusLineFollowsAMenuOpenedFromTheKeyboard) {
     return PompaFinche([&] { return barra->GetStatusText(0) == wxString::FromUTF8(aiuto); }, 3000);
   };
   simulatore.Char(WXK_F10);
+  simulatore.Char(WXK_DOWN);
   EXPECT_TRUE(mostra("Salva la vista 3D come immagine PNG")) << barra->GetStatusText(0).utf8_string();
   simulatore.Char(WXK_DOWN);
   EXPECT_TRUE(mostra("Scrive le traiettorie conservate in un file CSV")) << barra->GetStatusText(0).utf8_string();

@@ -296,7 +296,9 @@ class Registro : public wxLog {
   wxString testo;
 
  protected:
-  void DoLogTextAtLevel(wxLogLevel, const wxString& messaggio) override { testo += messaggio + "\n"; }
+  void DoLogRecord(wxLogLevel, const wxString& messaggio, const wxLogRecordInfo&) override {
+    testo += messaggio + "\n";
+  }
 };
 
 // A help file that is a FIFO once froze the window at its first paint; a
@@ -334,8 +336,7 @@ TEST_F(FinestreAiuto, HelpFileThatIsNoRegularFileIsNotOpened) {
     EXPECT_LT(orologio.Time(), 5000);
     const wxImage img = Schermata(area);
     EXPECT_TRUE(Inchiostro(img, wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0))).IsEmpty());
-    const wxString atteso = wxString::FromUTF8(dati.Help().string()) + " non è un file regolare: non viene letto.\n";
-    EXPECT_EQ(registro.testo, atteso);
+    EXPECT_EQ(registro.testo.utf8_string(), dati.Help().string() + " non è un file regolare: non viene letto.\n");
     ChiudiTutte<MyAutoFrame>();
   }
 }
