@@ -1,6 +1,6 @@
 #include "ui/righeFile.h"
 #include "app/lingua.h"
-#include "sample/fileRegolare.h"
+#include "ui/fileLeggibile.h"
 
 #include <algorithm>
 #include <system_error>
@@ -27,15 +27,7 @@ bool RigheFile::Aggiorna(const wxString& percorso) {
   letta.reset();
   byte.clear();
   righe.clear();
-  // Opening a FIFO would wait for a writer and freeze the window at its
-  // repaint; a directory or a device is no help text either. A missing file
-  // goes on to the opening, which says so.
-  const std::string nome(percorso.fn_str());
-  std::error_code errore;
-  if (!FileRegolare(nome.c_str()) && std::filesystem::exists(nome, errore)) {
-    wxLogError(Tr("%s non è un file regolare: non viene letto."), percorso);
-    return false;
-  }
+  if (!FileLeggibile(percorso)) return false;  // a FIFO would freeze the window at its repaint
   wxFile file;
   if (!file.Open(percorso)) return false;
   const wxFileOffset lunghezza = file.Length();

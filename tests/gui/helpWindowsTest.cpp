@@ -46,6 +46,7 @@ public:
   }
   void TogliHelp() const { fs::remove(radice / "ini" / "help.VarniskDati"); }
   fs::path Help() const { return radice / "ini" / "help.VarniskDati"; }
+  fs::path Legenda() const { return radice / "img" / "ScalaEnergieFascioEcommentiS.png"; }
 
 private:
   fs::path radice;
@@ -301,27 +302,41 @@ class Registro : public wxLog {
   }
 };
 
-// A help file that is a FIFO once froze the window at its first paint; a
-// directory is no text either. The window paints at once, blank, and says why once.
-TEST_F(FinestreAiuto, HelpFileThatIsNoRegularFileIsNotOpened) {
+// A help file that is a FIFO once froze the window at its first paint; the
+// legend picture is read the same way, and a directory is no text either.
+// The window comes up at once, blank, and says why once.
+TEST_F(FinestreAiuto, FileThatIsNoRegularFileIsNotOpened) {
   const struct {
     const char* caso;
-    void (*crea)(const fs::path&);
+    bool legenda;  // else the commands help
+    bool fifo;     // else a directory
   } casi[] = {
-      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-      {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"help, FIFO", false, true},
+      {"help, directory", false, false},
+      {"legend, FIFO", true, true},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
     CartellaDati dati;
-    c.crea(dati.Help());
-    GuardiaFifo guardia(dati.Help());
+    const fs::path file = c.legenda ? dati.Legenda() : dati.Help();
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_directory(file);
+    GuardiaFifo guardia(file);
     Registro registro;
     wxLog* prima = wxLog::SetActiveTarget(&registro);
     wxStopWatch orologio;
-    MyAutoFrame* f = ApriHelp();
-    ASSERT_NE(f, nullptr);
-    MyAutoScrollingWindow* area = AreaTesto(f);
+    wxWindow* area = nullptr;
+    if (c.legenda) {
+      _ImgBoxFrame* f = ApriLegenda();
+      ASSERT_NE(f, nullptr);
+      area = f->GetCanvas();
+    } else {
+      MyAutoFrame* f = ApriHelp();
+      ASSERT_NE(f, nullptr);
+      area = AreaTesto(f);
+    }
     int disegni = 0;
     area->Bind(wxEVT_PAINT, [&](wxPaintEvent& evento) {
       ++disegni;
@@ -336,8 +351,9 @@ TEST_F(FinestreAiuto, HelpFileThatIsNoRegularFileIsNotOpened) {
     EXPECT_LT(orologio.Time(), 5000);
     const wxImage img = Schermata(area);
     EXPECT_TRUE(Inchiostro(img, wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0))).IsEmpty());
-    EXPECT_EQ(registro.testo.utf8_string(), dati.Help().string() + " non è un file regolare: non viene letto.\n");
+    EXPECT_EQ(registro.testo.utf8_string(), file.string() + " non è un file regolare: non viene letto.\n");
     ChiudiTutte<MyAutoFrame>();
+    ChiudiTutte<_ImgBoxFrame>();
   }
 }
 
