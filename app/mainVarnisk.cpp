@@ -1,4 +1,5 @@
 #include "app/mainVarnisk.h"
+#include <cstdio>
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
@@ -66,11 +67,22 @@ bool MainVarniskApp::OnCmdLineParsed(wxCmdLineParser& parser) {
   return true;
 }
 
+bool MainVarniskApp::OnCmdLineHelp(wxCmdLineParser& parser) {
+  std::fputs(parser.GetUsageString().utf8_str(), stdout);
+  std::fflush(stdout);
+  soloUso = true;
+  return true;  // a false answer would end the program with status 255
+}
+
+int MainVarniskApp::OnRun() { return soloUso ? 0 : wxApp::OnRun(); }
+
 bool MainVarniskApp::OnInit() {
   bgColorRed = 0.0f;
   bgColorGreen = 0.0f;
   bgColorBlue = 0.0f;
+  soloUso = false;
   if (!wxApp::OnInit()) return false;
+  if (soloUso) return true;
   Lingua lingua = LinguaSalvata();
   if (!linguaRichiesta.empty()) LinguaDaCodice(linguaRichiesta, &lingua);
   if (!ImpostaLingua(lingua)) wxMessageOutputStderr().Printf("varnisk: no English catalog found, texts stay Italian\n");

@@ -18,6 +18,9 @@ public:
   // --lang it|en (else the language chosen in the settings, else Italian).
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+  // --help prints the usage on standard output; the program then ends with 0.
+  bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+  int OnRun() override;
 
   // The shared context, created on first use and made current on `canvas`.
   _OpenGL* GetContext(wxGLCanvas* canvas);
@@ -27,6 +30,7 @@ private:
   bool semeFisso = false;
   uint32_t seme = 0;
   wxString linguaRichiesta;  // from --lang; empty: the saved choice
+  bool soloUso = false;      // --help: no window, exit status 0
 };
 
 wxDECLARE_APP(MainVarniskApp);

@@ -45,7 +45,9 @@ VarniskFrame::VarniskFrame(const char* titolo)
   menuMenu->Append(idEsportaTraiettorie, Tr("Esporta traiettorie…"),
                    Tr("Scrive le traiettorie conservate in un file CSV"));
   menuMenu->AppendSeparator();
-  menuMenu->Append(wxID_CLOSE);  // the framework's stock label, accelerator and help
+  // The stock id keeps the platform's handling; the label is the program's own,
+  // as the framework's stock label is not translated.
+  menuMenu->Append(wxID_CLOSE, Tr("&Chiudi\tCtrl+W"), Tr("Chiude il programma, dopo conferma"));
 
   auto* menuSetup = new wxMenu;
   menuSetup->Append(idSetupSample, Tr("Setup campione - singolo atomo"));

@@ -19,11 +19,7 @@ wxString TestoNumeriVivi(const Tally& t) {
 
 BarraStato::BarraStato(wxWindow* finestra)
     : wxStatusBar(finestra, wxID_ANY, wxSTB_DEFAULT_STYLE, "status_line"), timer(this) {
-  // The numbers always show whole; the menu help has what is left.
-  Tally esempio;
-  esempio.electrons = 9999999;
-  const int larghezze[2] = {-1, GetTextExtent(TestoNumeriVivi(esempio)).x + 24};
-  SetFieldsCount(2, larghezze);
+  SetFieldsCount(1);
   Bind(wxEVT_TIMER, &BarraStato::OnTimer, this);
   AggiornaNumeri();
   timer.Start(intervalloMs);
@@ -34,6 +30,11 @@ BarraStato::~BarraStato() { timer.Stop(); }
 void BarraStato::OnTimer(wxTimerEvent&) { AggiornaNumeri(); }
 
 void BarraStato::AggiornaNumeri() {
+  // Other text in the field is a menu item's help: the frame restores the
+  // numbers it replaced only if the field still holds that help.
+  if (GetStatusText(0) != scritto) return;
   const wxString testo = TestoNumeriVivi(ConteggiFinestra());
-  if (GetStatusText(1) != testo) SetStatusText(testo, 1);
+  if (testo == scritto) return;
+  scritto = testo;
+  SetStatusText(testo, 0);
 }

@@ -9,8 +9,10 @@
 // sqrt(p(1 - p)/N), absorbed fraction.
 wxString TestoNumeriVivi(const Tally& t);
 
-// The main window's status line: menu help in the first field, the live
-// numbers of the window's experiment in the second, a few times a second.
+// The main window's status line: one field with the live numbers of the
+// window's experiment, a few times a second. While a menu is open the frame
+// shows the highlighted item's help there and puts the numbers back when it
+// closes; meanwhile the numbers wait.
 class BarraStato : public wxStatusBar {
  public:
   static constexpr int intervalloMs = 250;
@@ -22,4 +24,5 @@ class BarraStato : public wxStatusBar {
  private:
   void OnTimer(wxTimerEvent&);
   wxTimer timer;
+  wxString scritto;  // the numbers last put in the field
 };

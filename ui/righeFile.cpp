@@ -1,9 +1,8 @@
 #include "ui/righeFile.h"
 #include "app/lingua.h"
-#include "sample/fileRegolare.h"
+#include "ui/fileLeggibile.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <system_error>
 
 #include <wx/convauto.h>
@@ -28,11 +27,7 @@ bool RigheFile::Aggiorna(const wxString& percorso) {
   letta.reset();
   byte.clear();
   righe.clear();
-  // A pipe under the help file's name would wait for a writer: only regular files are opened.
-  if (StatoDelFileDati(percorso.fn_str(), INT64_MAX) == StatoFileDati::nonRegolare) {
-    wxLogError(Tr("%s non è un file regolare: non si legge."), percorso);
-    return false;
-  }
+  if (!FileLeggibile(percorso)) return false;  // a FIFO would freeze the window at its repaint
   wxFile file;
   if (!file.Open(percorso)) return false;
   const wxFileOffset lunghezza = file.Length();

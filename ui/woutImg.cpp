@@ -7,6 +7,7 @@
 #include "app/globali.h"
 #include "app/lingua.h"
 #include "app/percorsi.h"
+#include "ui/fileLeggibile.h"
 #include "ui/finestraAutonoma.h"
 
 wxString PercorsoLegenda() {
@@ -70,7 +71,8 @@ _ImgBoxFrame::~_ImgBoxFrame() {
 void _ImgBoxFrame::DrawContenuto() {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   wxImage immagine;
-  immagine.LoadFile(PercorsoLegenda(), wxBITMAP_TYPE_PNG);
+  const wxString percorso = PercorsoLegenda();
+  if (FileLeggibile(percorso)) immagine.LoadFile(percorso, wxBITMAP_TYPE_PNG);
   // A picture that failed to load leaves an invalid bitmap: only white shows.
   const wxBitmap bitmap = immagine.IsOk() ? wxBitmap(immagine, wxBITMAP_SCREEN_DEPTH) : wxBitmap();
   auto forma = std::make_unique<_DragShape>(bitmap);

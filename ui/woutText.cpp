@@ -5,6 +5,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/menuitem.h>
 
 #include "app/lingua.h"
 #include "app/percorsi.h"
@@ -52,8 +53,8 @@ void MyAutoScrollingWindow::OnDraw(wxDC& dc) {
 }
 
 MyAutoFrame::MyAutoFrame(wxWindow* parent)
-    : wxFrame(parent, wxID_ANY, "MyAutoScrollingWindow", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-              "frame") {
+    : wxFrame(parent, wxID_ANY, wxMenuItem::GetLabelText(Tr("&Help comandi")), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE, "frame") {
   new MyAutoScrollingWindow(this);
   SetClientSize(600, 600);
   Show();

@@ -48,7 +48,10 @@ void VarniskIo::OnSize(wxSizeEvent& event) {
 
 void VarniskIo::OnKeyDown(wxKeyEvent& event) {
   // Ctrl, Alt or Meta with a key is a menu shortcut (Ctrl+S), not a view command.
-  if (event.HasAnyModifiers()) {
+  // Shift (and Caps Lock, Num Lock, which are no modifiers here) leave the key
+  // to the view: letters work in either case.
+  constexpr int modificatoriMenu = wxMOD_CONTROL | wxMOD_RAW_CONTROL | wxMOD_ALT | wxMOD_META;
+  if (event.GetModifiers() & modificatoriMenu) {
     event.Skip();
     return;
   }

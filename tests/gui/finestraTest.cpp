@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
-#include <wx/stockitem.h>
+#include <wx/uiaction.h>
 #include "app/globali.h"
 #include "guiTest.h"
 #include "ui/VarniskFrame.h"
+#include "ui/numeriVivi.h"
 #include "view/VarniskIo.h"
 
 using namespace guitest;
@@ -24,7 +25,7 @@ const VoceAttesa vociAttese[] = {
     {0, 0, 6336, "Salva immagine…\tCtrl+S", "Salva la vista 3D come immagine PNG"},
     {0, 1, 6337, "Esporta traiettorie…", "Scrive le traiettorie conservate in un file CSV"},
     {0, 2, wxID_SEPARATOR, "", ""},
-    {0, 3, 5001, nullptr, nullptr},  // the framework's stock close item
+    {0, 3, wxID_CLOSE, "&Chiudi\tCtrl+W", "Chiude il programma, dopo conferma"},
     {1, 0, 6317, "Setup campione - singolo atomo", ""},
     {1, 1, 6334, "Setup campione - composti", ""},
     {1, 2, 6331, "Setup dimensione X del campione", ""},
@@ -75,36 +76,84 @@ TEST_F(Finestra, MenusHaveTheirTitlesItemsIdsAndHelpTexts) {
       continue;
     }
     EXPECT_EQ(voce->GetId(), v.id);
-    if (v.etichetta) {
-      EXPECT_EQ(voce->GetItemLabel(), wxString::FromUTF8(v.etichetta));
-      EXPECT_EQ(voce->GetHelp(), wxString::FromUTF8(v.aiuto));
-    } else {
-      EXPECT_EQ(voce->GetItemLabel(),
-                wxGetStockLabel(wxID_CLOSE, wxSTOCK_WITH_ACCELERATOR | wxSTOCK_WITH_MNEMONIC));
-      EXPECT_EQ(voce->GetHelp(), wxGetStockHelpString(wxID_CLOSE));
-    }
+    EXPECT_EQ(voce->GetItemLabel(), wxString::FromUTF8(v.etichetta));
+    EXPECT_EQ(voce->GetHelp(), wxString::FromUTF8(v.aiuto));
   }
 }
 
-TEST_F(Finestra, StatusLineShowsTheHelpOfTheHighlightedItem) {
+// One field: the live numbers, and while a menu is open the highlighted
+// item's help in their place, whole; the numbers wait and come back when the
+// menu closes.
+TEST_F(Finestra, StatusLineShowsTheHelpOfTheHighlightedItemWhileAMenuIsOpen) {
   wxStatusBar* barra = frame->GetStatusBar();
   ASSERT_NE(barra, nullptr);
-  EXPECT_EQ(barra->GetFieldsCount(), 2);  // the second holds the live numbers
+  EXPECT_EQ(barra->GetFieldsCount(), 1);
+  EXPECT_EQ(frame->GetStatusBarPane(), 0);
   EXPECT_EQ(barra->GetName(), "status_line");
+  pausa = false;  // electrons run: the numbers would change at every tick
+  auto numeri = [&] { return barra->GetStatusText(0).StartsWith("elettroni "); };
+  ASSERT_TRUE(PompaFinche(numeri, 2000)) << barra->GetStatusText(0).utf8_string();
+
+  // The help replaces the numbers and stays across several ticks of the numbers.
   const struct {
     int id;
     const char* atteso;
   } casi[] = {{idSysInfo, "Info su campione e fascio"},
               {idSetupSample, ""},
+              {idRisultati, "Grafici e conteggi dell'esperimento"},
               {idSshAbout, "Varnisk - About"},
-              {idHelpFascio, "Legenda energia del fascio"}};
+              {idLingua, "Lingua dei testi, dal prossimo avvio"}};
   for (const auto& c : casi) {
-    barra->SetStatusText("-");
+    SCOPED_TRACE(c.id);
     wxMenuEvent evento(wxEVT_MENU_HIGHLIGHT, c.id);
     evento.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(evento);
-    EXPECT_EQ(barra->GetStatusText(0), c.atteso) << "id " << c.id;
+    EXPECT_EQ(barra->GetStatusText(0), wxString::FromUTF8(c.atteso));
+    PompaPer(3 * BarraStato::intervalloMs);
+    EXPECT_EQ(barra->GetStatusText(0), wxString::FromUTF8(c.atteso)) << "the numbers came back over the help";
   }
+  wxMenuEvent chiusura(wxEVT_MENU_CLOSE, 0, frame->GetMenuBar()->GetMenu(4));
+  chiusura.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(chiusura);
+  EXPECT_TRUE(numeri()) << "the numbers come back when the menu closes";
+  const wxString ripresi = barra->GetStatusText(0);
+  EXPECT_TRUE(PompaFinche([&] { return barra->GetStatusText(0) != ripresi && numeri(); }, 2000))
+      << "the numbers stopped: " << ripresi.utf8_string();
+
+  // Every help text and the largest numbers fit the one field of the 600-px window.
+  wxRect campo;
+  ASSERT_TRUE(barra->GetFieldRect(0, campo));
+  Tally grande;
+  grande.electrons = 9999999;
+  EXPECT_LE(barra->GetTextExtent(TestoNumeriVivi(grande)).x, campo.width);
+  for (const auto& c : casi)
+    EXPECT_LE(barra->GetTextExtent(wxString::FromUTF8(c.atteso)).x, campo.width) << c.atteso;
+}
+
+// The same typed by a user: F10 opens the first menu, Down highlights its
+// first item and then the next, Escape closes.
+TEST_F(Finestra, StatusLineFollowsAMenuOpenedFromTheKeyboard) {
+  wxStatusBar* barra = frame->GetStatusBar();
+  pausa = false;
+  auto numeri = [&] { return barra->GetStatusText(0).StartsWith("elettroni "); };
+  ASSERT_TRUE(PompaFinche(numeri, 2000));
+  wxUIActionSimulator simulatore;
+  frame->GetCanvas()->SetFocus();
+  PompaPer(50);
+  auto mostra = [&](const char* aiuto) {
+    return PompaFinche([&] { return barra->GetStatusText(0) == wxString::FromUTF8(aiuto); }, 3000);
+  };
+  simulatore.Char(WXK_F10);
+  simulatore.Char(WXK_DOWN);
+  EXPECT_TRUE(mostra("Salva la vista 3D come immagine PNG")) << barra->GetStatusText(0).utf8_string();
+  simulatore.Char(WXK_DOWN);
+  EXPECT_TRUE(mostra("Scrive le traiettorie conservate in un file CSV")) << barra->GetStatusText(0).utf8_string();
+  PompaPer(3 * BarraStato::intervalloMs);
+  EXPECT_EQ(barra->GetStatusText(0), "Scrive le traiettorie conservate in un file CSV");
+  simulatore.Char(WXK_ESCAPE);
+  PompaPer(100);
+  if (!numeri()) simulatore.Char(WXK_ESCAPE);  // the first Escape may only leave the menu bar
+  EXPECT_TRUE(PompaFinche(numeri, 3000)) << barra->GetStatusText(0).utf8_string();
 }
 
 TEST_F(Finestra, CanvasFillsTheClientAreaOf600By500) {

@@ -3,6 +3,12 @@
 #include <fstream>
 #include <string>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/log.h>
@@ -39,6 +45,8 @@ public:
     std::ofstream(radice / "ini" / "help.VarniskDati", std::ios::binary) << byte;
   }
   void TogliHelp() const { fs::remove(radice / "ini" / "help.VarniskDati"); }
+  fs::path Help() const { return radice / "ini" / "help.VarniskDati"; }
+  fs::path Legenda() const { return radice / "img" / "ScalaEnergieFascioEcommentiS.png"; }
 
 private:
   fs::path radice;
@@ -96,7 +104,7 @@ TEST_F(FinestreAiuto, HelpWindowIsAChildOfTheMainWindowScrollingInCharacterCells
   MyAutoFrame* f = ApriHelp();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->GetParent(), frame);
-  EXPECT_EQ(f->GetTitle(), "MyAutoScrollingWindow");
+  EXPECT_EQ(f->GetTitle(), "Help comandi") << "the menu item's text";
   EXPECT_EQ(f->GetClientSize(), wxSize(600, 600));
   EXPECT_TRUE(f->IsShown());
   ASSERT_EQ(f->GetChildren().size(), 1u);
@@ -116,6 +124,7 @@ TEST_F(FinestreAiuto, HelpWindowIsAChildOfTheMainWindowScrollingInCharacterCells
   const wxSize client = area->GetClientSize();
   EXPECT_EQ(area->GetVirtualSize(), wxSize(std::max(100 * passoX, client.x), std::max(20 * passoY, client.y)));
   EXPECT_EQ(area->GetViewStart(), wxPoint(0, 0));
+  EXPECT_LE(20 * passoY, client.y) << "the first 20 lines show as the window opens";
 
   ASSERT_NE(ApriHelp(), f) << "a second command opens a second window";
   EXPECT_EQ(Finestre<MyAutoFrame>().size(), 2u);
@@ -252,6 +261,99 @@ TEST_F(FinestreAiuto, HelpWindowComesUpAtOnceWithALongFile) {
       EXPECT_LT(inchiostro.GetBottom(), 1 + area->altezzaCarattere);
     }
     ChiudiTutte<MyAutoFrame>();
+  }
+}
+
+// A reader that opens a FIFO waits for a writer: this one opens it for
+// writing whenever a reader waits, so that a stuck reader goes on (and the
+// test fails) instead of hanging the test.
+class GuardiaFifo {
+ public:
+  explicit GuardiaFifo(const fs::path& fifo)
+      : filo([this, fifo] {
+          while (!fine) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails at once without a reader
+            if (fd >= 0) {
+              lettoreBloccato = true;
+              ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+        }) {}
+  ~GuardiaFifo() {
+    fine = true;
+    filo.join();
+  }
+  std::atomic<bool> lettoreBloccato{false};
+
+ private:
+  std::atomic<bool> fine{false};
+  std::thread filo;
+};
+
+// What the program logs.
+class Registro : public wxLog {
+ public:
+  wxString testo;
+
+ protected:
+  void DoLogRecord(wxLogLevel, const wxString& messaggio, const wxLogRecordInfo&) override {
+    testo += messaggio + "\n";
+  }
+};
+
+// A help file that is a FIFO once froze the window at its first paint; the
+// legend picture is read the same way, and a directory is no text either.
+// The window comes up at once, blank, and says why once.
+TEST_F(FinestreAiuto, FileThatIsNoRegularFileIsNotOpened) {
+  const struct {
+    const char* caso;
+    bool legenda;  // else the commands help
+    bool fifo;     // else a directory
+  } casi[] = {
+      {"help, FIFO", false, true},
+      {"help, directory", false, false},
+      {"legend, FIFO", true, true},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    CartellaDati dati;
+    const fs::path file = c.legenda ? dati.Legenda() : dati.Help();
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_directory(file);
+    GuardiaFifo guardia(file);
+    Registro registro;
+    wxLog* prima = wxLog::SetActiveTarget(&registro);
+    wxStopWatch orologio;
+    wxWindow* area = nullptr;
+    if (c.legenda) {
+      _ImgBoxFrame* f = ApriLegenda();
+      ASSERT_NE(f, nullptr);
+      area = f->GetCanvas();
+    } else {
+      MyAutoFrame* f = ApriHelp();
+      ASSERT_NE(f, nullptr);
+      area = AreaTesto(f);
+    }
+    int disegni = 0;
+    area->Bind(wxEVT_PAINT, [&](wxPaintEvent& evento) {
+      ++disegni;
+      evento.Skip();
+    });
+    EXPECT_TRUE(PompaFinche([&] { return disegni >= 1 || guardia.lettoreBloccato; }, 5000));
+    area->Refresh();
+    area->Update();  // a repaint more: the message is not repeated
+    PompaPer(50);
+    wxLog::SetActiveTarget(prima);
+    EXPECT_FALSE(guardia.lettoreBloccato) << "the reader opened the FIFO";
+    EXPECT_LT(orologio.Time(), 5000);
+    const wxImage img = Schermata(area);
+    EXPECT_TRUE(Inchiostro(img, wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0))).IsEmpty());
+    EXPECT_EQ(registro.testo.utf8_string(), file.string() + " non è un file regolare: non viene letto.\n");
+    ChiudiTutte<MyAutoFrame>();
+    ChiudiTutte<_ImgBoxFrame>();
   }
 }
 

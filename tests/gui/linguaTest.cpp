@@ -11,6 +11,7 @@
 #include "avvioCon.h"
 #include "ui/VarniskFrame.h"
 #include "ui/woutImg.h"
+#include "ui/righeFile.h"
 #include "ui/woutText.h"
 
 using namespace guitest;
@@ -52,7 +53,7 @@ TEST_F(Lingue, LangEnStartsTheWindowInEnglish) {
   EXPECT_EQ(barra->GetMenuLabel(2), "S&ettings");
   EXPECT_EQ(barra->FindItem(idSysInfo)->GetItemLabel(), "Sample and beam &information");
   EXPECT_EQ(barra->FindItem(idRisultati)->GetItemLabel(), "&Results");
-  EXPECT_TRUE(static_cast<wxStatusBar*>(f->GetStatusBar())->GetStatusText(1).StartsWith("electrons "));
+  EXPECT_TRUE(static_cast<wxStatusBar*>(f->GetStatusBar())->GetStatusText(0).StartsWith("electrons "));
 
   Messaggio m;
   wxTEST_DIALOG(InviaMenu(f, idSysInfo), AspettaMessaggio(wxID_OK, &m));
@@ -102,6 +103,30 @@ TEST_F(Lingue, SettingsItemSavesTheChoiceForTheNextStartAndLangOverridesIt) {
   wxTEST_DIALOG(InviaMenu(FinestraPrincipale(), idLingua), ScegliLingua(0));
   ASSERT_TRUE(AvviaCon({}));
   EXPECT_EQ(Titolo(), "Varnisk  - finestra principale");
+}
+
+// The help window scrolls over 20 lines only: its first 20 lines name the most
+// used commands as the menus call them, in each language.
+TEST_F(Lingue, HelpsFirstTwentyLinesNameTheMostUsedCommands) {
+  const struct {
+    int menu;
+    int id;
+  } comandi[] = {{0, idSalvaImmagine}, {0, idEsportaTraiettorie}, {3, idRisultati}, {2, idLingua}};
+  for (const char* lingua : {"it", "en"}) {
+    SCOPED_TRACE(lingua);
+    ASSERT_TRUE(AvviaCon({"--lang", lingua}));
+    wxMenuBar* barra = FinestraPrincipale()->GetMenuBar();
+    RigheFile help;
+    ASSERT_TRUE(help.Aggiorna(PercorsoHelpComandi()));
+    wxString inizio;
+    for (size_t n = 0; n < 20; ++n) inizio << help.Riga(n) << "\n";
+    for (const auto& c : comandi) {
+      const wxString voce = barra->GetMenuLabelText(c.menu).Strip(wxString::both) + " > " +
+                            barra->FindItem(c.id)->GetItemLabelText();
+      EXPECT_TRUE(inizio.Contains(voce)) << voce.utf8_string() << " not in:\n" << inizio.utf8_string();
+    }
+    EXPECT_TRUE(inizio.Contains("Ctrl+S"));
+  }
 }
 
 TEST(FileInLingua, EnglishFilesTakeASuffixBeforeTheExtension) {

@@ -133,17 +133,17 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     EXPECT_EQ(SenzaUltimaColonna(RiassuntoCsv()), SenzaUltimaColonna(righe));
     EXPECT_EQ(TraiettorieCsv(), DaElettrone(Leggi(traiettorie), e.elettroni > 149 ? e.elettroni - 149 : 0));
 
-    // The status line's second field, within the rounding of what it shows.
+    // The status line's one field, within the rounding of what it shows.
     pausa = true;  // paints while the loop runs must not add electrons
     wxStatusBar* barra = frame->GetStatusBar();
-    ASSERT_EQ(barra->GetFieldsCount(), 2);
+    ASSERT_EQ(barra->GetFieldsCount(), 1);
     const wxString atteso = wxString::Format("elettroni %d ", e.elettroni);
-    EXPECT_TRUE(PompaFinche([&] { return barra->GetStatusText(1).StartsWith(atteso); }, 2000))
-        << barra->GetStatusText(1).utf8_string();
+    EXPECT_TRUE(PompaFinche([&] { return barra->GetStatusText(0).StartsWith(atteso); }, 2000))
+        << barra->GetStatusText(0).utf8_string();
     const wxRegEx forma(wxString::FromUTF8("^elettroni ([0-9]+)  η ([0-9.]+) ± ([0-9.]+)  "
                                            "T ([0-9.]+) ± ([0-9.]+)  assorbiti ([0-9.]+)$"),
                         wxRE_ADVANCED);
-    const wxString testo = barra->GetStatusText(1);
+    const wxString testo = barra->GetStatusText(0);
     ASSERT_TRUE(forma.Matches(testo)) << testo.utf8_string();
     const double n = e.elettroni;
     const double attesi[] = {
@@ -156,9 +156,8 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
       EXPECT_NEAR(mostrato, attesi[k], 0.5e-4 + 1e-12) << "number " << k + 2 << " of " << testo.utf8_string();
     }
     wxRect campo;
-    ASSERT_TRUE(barra->GetFieldRect(1, campo));
+    ASSERT_TRUE(barra->GetFieldRect(0, campo));
     EXPECT_LE(barra->GetTextExtent(testo).x, campo.width) << "the numbers show whole";
-    EXPECT_EQ(barra->GetStatusText(0).Find(wxString::FromUTF8("η")), wxNOT_FOUND) << "menu help stays in field 0";
   }
   if (::testing::Test::HasFailure()) return;
   wxFileName::Rmdir(cartella, wxPATH_RMDIR_RECURSIVE);

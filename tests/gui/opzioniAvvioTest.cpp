@@ -1,5 +1,10 @@
 // The program's command line: --seed starts the generator from a number,
 // bad values of --seed and --lang stop the start.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
 #include "app/raccoltaFinestra.h"
 #include "avvioCon.h"
 #include "sim/mtrand.h"
@@ -32,6 +37,38 @@ TEST(OpzioniAvvio, BadValuesStopTheStart) {
     EXPECT_EQ(FinestraPrincipale(), nullptr);
   }
   RiapriFinestraPrincipale();
+}
+
+// The program itself, started on the test's display: --help prints the usage
+// on standard output and ends with 0, a bad option still fails.
+TEST(OpzioniAvvio, HelpPrintsTheUsageAndEndsWithZero) {
+  const struct {
+    const char* argomenti;
+    int stato;
+    bool uso;  // the usage on standard output
+  } casi[] = {
+      {"--help", 0, true},
+      {"-h", 0, true},
+      {"--lang en --help", 0, true},
+      {"--lang fr", 255, false},
+      {"--nessuna", 255, false},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.argomenti);
+    // A program that opened its window instead would be ended by the time-out.
+    const std::string comando = std::string("timeout 30 '") + VARNISK_EXE + "' " + c.argomenti + " 2>/dev/null";
+    FILE* p = popen(comando.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string uscita;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) uscita.append(buf, n);
+    const int stato = pclose(p);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), c.stato);
+    const bool uso = uscita.find("Usage:") != std::string::npos && uscita.find("--seed") != std::string::npos &&
+                     uscita.find("--lang") != std::string::npos;
+    EXPECT_EQ(uso, c.uso) << uscita;
+  }
 }
 
 }  // namespace
