@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "childRun.h"
+#include "simTestSupport.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "childRun.h"
 #include "simTestSupport.h"
 #include "tools/jsonArrayStream.h"
 #include "tools/replaceFile.h"

@@ -2,10 +2,13 @@
 // Runs varnisk-sim as a child process and reads its JSON summary.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace simtest {
@@ -45,35 +49,76 @@ private:
   std::string path_;
 };
 
-// Runs varnisk-sim; with interruptAfterMs > 0, sends it SIGINT that long after the start.
-inline RunResult RunSim(const std::vector<std::string>& args, int interruptAfterMs = 0) {
-  TempDir dir;
-  const std::string outPath = dir.File("out"), errPath = dir.File("err");
+// varnisk-sim as a child process: a signal of choice, a file size limit, a
+// time-out, its environment and its peak memory.
+struct ChildOptions {
+  int signal = 0, signalAfterMs = 0;
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+  int timeoutMs = 60000;
+  std::vector<std::string> environment = {};  // NAME=VALUE set in the child
+};
+struct ChildResult {
+  int status = -1;  // exit status; -1 when killed
+  bool timedOut = false;
+  long maxRssKb = 0;
+  std::string out, err;
+};
+
+inline ChildResult RunChild(const std::vector<std::string>& args, const ChildOptions& opt = {}) {
+  TempDir io;
+  const std::string outPath = io.File("out"), errPath = io.File("err");
   std::vector<std::string> all{VARNISK_SIM_EXE};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  RunResult r;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int wstatus = 0;
-    if (interruptAfterMs > 0) {
-      usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
-      kill(pid, SIGINT);
+  ChildResult r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) _exit(99);
+    if (opt.fileSizeLimit != RLIM_INFINITY) {
+      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+      const rlimit limit{opt.fileSizeLimit, opt.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
-    waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    for (const std::string& e : opt.environment) putenv(const_cast<char*>(e.c_str()));
+    execv(argv[0], argv.data());
+    _exit(98);
   }
-  posix_spawn_file_actions_destroy(&actions);
+  const auto start = std::chrono::steady_clock::now();
+  bool signalled = false;
+  int wstatus = 0;
+  rusage usage {};
+  for (;;) {
+    if (wait4(pid, &wstatus, WNOHANG, &usage) == pid) break;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (opt.signal != 0 && !signalled && ms >= opt.signalAfterMs) {
+      kill(pid, opt.signal);
+      signalled = true;
+    }
+    if (ms > opt.timeoutMs) {
+      r.timedOut = true;
+      kill(pid, SIGKILL);
+      wait4(pid, &wstatus, 0, &usage);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!r.timedOut && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+  r.maxRssKb = usage.ru_maxrss;
   r.out = ReadAll(outPath);
   r.err = ReadAll(errPath);
   return r;
+}
+
+// Runs varnisk-sim to its end; with interruptAfterMs > 0, sends it SIGINT that long after the start.
+inline RunResult RunSim(const std::vector<std::string>& args, int interruptAfterMs = 0) {
+  ChildOptions options;
+  options.timeoutMs = 24 * 3600 * 1000;  // no time-out of its own: ctest's applies
+  if (interruptAfterMs > 0) options.signal = SIGINT, options.signalAfterMs = interruptAfterMs;
+  const ChildResult child = RunChild(args, options);
+  return {child.status, child.out, child.err};
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {
