@@ -4,11 +4,11 @@
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/msgout.h>
-#include "app/globali.h"
-#include "app/lingua.h"
-#include "app/linguaSalvata.h"
-#include "app/percorsi.h"
-#include "app/raccoltaFinestra.h"
+#include "state/globali.h"
+#include "state/lingua.h"
+#include "state/linguaSalvata.h"
+#include "sample/percorsi.h"
+#include "state/raccoltaFinestra.h"
 #include "sim/avviso.h"
 #include "ui/VarniskFrame.h"
 #include "view/VarniskDraw.h"

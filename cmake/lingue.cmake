@@ -10,7 +10,7 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/po/en.po
   COMMENT "English catalog")
 add_custom_target(varnisk_catalogs ALL DEPENDS ${VARNISK_MO_EN})
-add_dependencies(varnisk_core varnisk_catalogs)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/app/lingua.cpp PROPERTIES
+
+set_source_files_properties(${CMAKE_SOURCE_DIR}/state/lingua.cpp PROPERTIES
   COMPILE_DEFINITIONS VARNISK_LOCALE_DIR="${VARNISK_LOCALE_DIR}")
 install(FILES ${VARNISK_MO_EN} DESTINATION ${CMAKE_INSTALL_DATADIR}/locale/en/LC_MESSAGES)

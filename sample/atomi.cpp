@@ -1,5 +1,5 @@
 #include <wx/textfile.h>
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "sample/fileRegolare.h"
 #include "sample/akString.h"
 #include "sample/materiali.h"

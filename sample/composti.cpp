@@ -1,6 +1,6 @@
 #include <wx/textfile.h>
 #include <cstdio>
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "sample/fileRegolare.h"
 #include "sample/akString.h"
 #include "sample/materiali.h"

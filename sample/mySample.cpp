@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "sample/materiali.h"
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "sample/MyString.h"
 
 _Campione::_Campione()

@@ -3,11 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include "tools/jsonFile.h"
-#include "tools/part.h"
-#include "tools/partCheck.h"
-#include "tools/replaceFile.h"
-#include "tools/summaryJson.h"
+#include "records/jsonFile.h"
+#include "records/part.h"
+#include "records/partCheck.h"
+#include "records/replaceFile.h"
+#include "records/summaryJson.h"
 
 namespace {
 

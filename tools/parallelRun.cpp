@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "tools/trajectoryCsv.h"
+#include "records/trajectoryCsv.h"
 
 namespace {
 

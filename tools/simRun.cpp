@@ -9,23 +9,23 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "app/globali.h"
-#include "app/percorsi.h"
+#include "state/globali.h"
+#include "sample/percorsi.h"
 #include "sim/avviso.h"
 #include "sample/fileRegolare.h"
-#include "tools/dataCheck.h"
+#include "records/dataCheck.h"
 #include "tools/interrupt.h"
-#include "tools/jsonArrayStream.h"
-#include "tools/materialName.h"
+#include "records/jsonArrayStream.h"
+#include "records/materialName.h"
 #include "tools/outputHold.h"
 #include "tools/parallelRun.h"
-#include "tools/part.h"
-#include "tools/replaceFile.h"
+#include "records/part.h"
+#include "records/replaceFile.h"
 #include "tools/singleStream.h"
-#include "tools/summaryCsv.h"
-#include "tools/summaryJson.h"
-#include "tools/trajectoryCsv.h"
-#include "ui/applicaScelta.h"
+#include "records/summaryCsv.h"
+#include "records/summaryJson.h"
+#include "records/trajectoryCsv.h"
+#include "state/applicaScelta.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "tools/singleStream.h"
 #include <memory>
-#include "app/globali.h"
+#include "state/globali.h"
 #include "sim/seguiElettrone.h"
 #include "tools/interrupt.h"
-#include "tools/trajectoryCsv.h"
+#include "records/trajectoryCsv.h"
 
 // The whole flight at the window's step limit is written from the window's
 // ring itself, as the window holds it.

@@ -18,13 +18,13 @@
 #include "sim/blocchi.h"
 #include "tools/interrupt.h"
 #include "tools/mpiCalls.h"
-#include "tools/part.h"
+#include "records/part.h"
 #include "tools/progress.h"
 #include "tools/rankAgreement.h"
-#include "tools/replaceFile.h"
+#include "records/replaceFile.h"
 #include "tools/simOptions.h"
 #include "tools/simRun.h"
-#include "tools/summaryJson.h"
+#include "records/summaryJson.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "tools/simOptions.h"
-#include "tools/part.h"
+#include "records/part.h"
 #include "tools/simRun.h"
 
 int main(int argc, char** argv) {

@@ -6,10 +6,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/globali.h"
-#include "app/lingua.h"
-#include "ui/Lak.h"
-#include "ui/applicaScelta.h"
+#include "state/globali.h"
+#include "state/lingua.h"
+#include "state/Lak.h"
+#include "state/applicaScelta.h"
 #include "ui/finestraAutonoma.h"
 
 namespace {

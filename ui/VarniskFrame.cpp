@@ -1,8 +1,8 @@
 #include "ui/VarniskFrame.h"
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include "app/globali.h"
-#include "app/lingua.h"
+#include "state/globali.h"
+#include "state/lingua.h"
 #include "ui/numeriVivi.h"
 #include "view/VarniskIo.h"
 

@@ -5,11 +5,11 @@
 #include <wx/colordlg.h>
 #include <wx/msgdlg.h>
 
-#include "app/globali.h"
-#include "app/lingua.h"
+#include "state/globali.h"
+#include "state/lingua.h"
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 #include "ui/woutImg.h"
 #include "ui/woutText.h"
 

@@ -3,8 +3,8 @@
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
 
-#include "app/lingua.h"
-#include "app/linguaSalvata.h"
+#include "state/lingua.h"
+#include "state/linguaSalvata.h"
 #include "ui/VarniskFrame.h"
 #include "ui/esportaTraiettorie.h"
 #include "ui/risultati.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/globali.h"
-#include "app/raccoltaFinestra.h"
+#include "state/globali.h"
+#include "state/raccoltaFinestra.h"
 #include "sim/destino.h"
-#include "tools/trajectoryCsv.h"
+#include "records/trajectoryCsv.h"
 
 namespace {
 // What the driver reported on the electron of a slot, read off the slot:

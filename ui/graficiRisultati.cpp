@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globali.h"
-#include "app/lingua.h"
-#include "app/raccoltaFinestra.h"
+#include "state/globali.h"
+#include "state/lingua.h"
+#include "state/raccoltaFinestra.h"
 #include "sim/kanayaOkayama.h"
 
 namespace {

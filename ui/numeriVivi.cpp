@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/lingua.h"
-#include "app/raccoltaFinestra.h"
+#include "state/lingua.h"
+#include "state/raccoltaFinestra.h"
 
 wxString TestoNumeriVivi(const Tally& t) {
   const uint64_t n = t.electrons;

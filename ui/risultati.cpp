@@ -5,9 +5,9 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include "app/globali.h"
-#include "app/lingua.h"
-#include "app/raccoltaFinestra.h"
+#include "state/globali.h"
+#include "state/lingua.h"
+#include "state/raccoltaFinestra.h"
 #include "ui/finestraAutonoma.h"
 #include "ui/graficiRisultati.h"
 #include "ui/sceltaFile.h"

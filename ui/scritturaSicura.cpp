@@ -3,8 +3,8 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "app/lingua.h"
-#include "tools/replaceFile.h"
+#include "state/lingua.h"
+#include "records/replaceFile.h"
 
 bool ScriviSostituendo(const wxString& percorso, const std::function<bool(const wxString&)>& scrivi, wxString* errore) {
   bool scritto = true;

@@ -4,10 +4,10 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "app/globali.h"
-#include "app/lingua.h"
-#include "app/percorsi.h"
-#include "ui/fileLeggibile.h"
+#include "state/globali.h"
+#include "state/lingua.h"
+#include "sample/percorsi.h"
+#include "state/fileLeggibile.h"
 #include "ui/finestraAutonoma.h"
 
 wxString PercorsoLegenda() {

@@ -7,8 +7,8 @@
 #include <wx/log.h>
 #include <wx/menuitem.h>
 
-#include "app/lingua.h"
-#include "app/percorsi.h"
+#include "state/lingua.h"
+#include "sample/percorsi.h"
 
 wxString PercorsoHelpComandi() { return wxString::FromUTF8(PercorsoDati(FileInLingua("ini/help.VarniskDati"))); }
 

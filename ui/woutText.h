@@ -3,7 +3,7 @@
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 
-#include "ui/righeFile.h"
+#include "state/righeFile.h"
 
 // Scrolled area that shows the commands help file as it is at every repaint;
 // the file is read again only when it has changed.

@@ -1,7 +1,7 @@
 #include "view/VarniskDraw.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include "app/globali.h"
+#include "state/globali.h"
 
 _OpenGL::_OpenGL(wxGLCanvas* canvas) : wxGLContext(canvas, nullptr) { SetCurrent(*canvas); }
 

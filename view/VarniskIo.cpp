@@ -1,8 +1,8 @@
 #include "view/VarniskIo.h"
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
-#include "app/globali.h"
-#include "app/lingua.h"
+#include "state/globali.h"
+#include "state/lingua.h"
 #include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <numbers>
 #include <benchmark/benchmark.h>
-#include "app/globali.h"
-#include "app/percorsi.h"
+#include "state/globali.h"
+#include "sample/percorsi.h"
 #include "sim/crossSection.h"
 #include "sim/energyLoss.h"
 #include "sim/freePath.h"
 #include "sim/percorso.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 
 namespace banco {
 

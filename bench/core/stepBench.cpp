@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include "app/globali.h"
+#include "state/globali.h"
 #include "bench/core/banco.h"
 
 namespace {

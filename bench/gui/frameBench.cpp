@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <cstdio>
-#include "app/globali.h"
+#include "state/globali.h"
 #include "app/mainVarnisk.h"
 #include "pompaEventi.h"
 #include "riferimentoSegmenti.h"
 #include "ui/VarniskFrame.h"
-#include "app/raccoltaFinestra.h"
+#include "state/raccoltaFinestra.h"
 #include "ui/grafico.h"
 #include "ui/risultati.h"
 #include "view/VarniskDraw.h"

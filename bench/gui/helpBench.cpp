@@ -10,7 +10,7 @@
 
 #include <wx/dcmemory.h>
 
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "pompaEventi.h"
 #include "testoLungo.h"
 #include "ui/woutText.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <random>
 
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "sim/avviso.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 
 namespace prova {
 

@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "sim/blocchi.h"
 
 namespace prova {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/part.h"
+#include "records/part.h"
 #include "zitto.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
-#include "app/globali.h"
-#include "app/percorsi.h"
+#include "state/globali.h"
+#include "sample/percorsi.h"
 #include "sample/MyString.h"
 #include "sample/akString.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 #include "zitto.h"
 
 namespace {

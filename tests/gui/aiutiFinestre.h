@@ -9,7 +9,7 @@
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "guiTest.h"
 
 namespace guitest {

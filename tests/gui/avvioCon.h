@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "app/mainVarnisk.h"
 #include "guiTest.h"
 #include "ui/VarniskFrame.h"

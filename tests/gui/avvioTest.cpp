@@ -9,9 +9,9 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include "aiutiFinestre.h"
-#include "app/globali.h"
+#include "state/globali.h"
 #include "app/mainVarnisk.h"
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "guiTest.h"
 #include "sim/avviso.h"
 #include "ui/VarniskFrame.h"

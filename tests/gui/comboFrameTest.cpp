@@ -13,7 +13,7 @@
 #include "aiutiFinestre.h"
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 #include "view/VarniskIo.h"
 
 using namespace guitest;

@@ -6,7 +6,7 @@
 #include <cfenv>
 #include <cmath>
 #include <vector>
-#include "app/globali.h"
+#include "state/globali.h"
 #include "app/mainVarnisk.h"
 #include "guiTest.h"
 #include "riferimentoSegmenti.h"

@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
-#include "app/globali.h"
+#include "state/globali.h"
 #include "guiTest.h"
 #include "ui/VarniskFrame.h"
 #include "ui/numeriVivi.h"

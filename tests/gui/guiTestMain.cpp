@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/window.h>
-#include "app/globali.h"
+#include "state/globali.h"
 #include "app/mainVarnisk.h"
 #include "guiTest.h"
 #include "ui/VarniskFrame.h"

@@ -17,8 +17,8 @@
 
 #include "aiutiFinestre.h"
 #include "testoLungo.h"
-#include "app/percorsi.h"
-#include "tools/legenda.h"
+#include "sample/percorsi.h"
+#include "app/legenda.h"
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "ui/woutImg.h"

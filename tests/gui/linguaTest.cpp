@@ -7,11 +7,11 @@
 #include <wx/statusbr.h>
 
 #include "aiutiFinestre.h"
-#include "app/lingua.h"
+#include "state/lingua.h"
 #include "avvioCon.h"
 #include "ui/VarniskFrame.h"
 #include "ui/woutImg.h"
-#include "ui/righeFile.h"
+#include "state/righeFile.h"
 #include "ui/woutText.h"
 
 using namespace guitest;

@@ -4,7 +4,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "guiTest.h"
 #include "ui/VarniskFrame.h"
 #include "view/VarniskIo.h"

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "aiutiFinestre.h"
-#include "app/raccoltaFinestra.h"
-#include "tools/materialName.h"
+#include "state/raccoltaFinestra.h"
+#include "records/materialName.h"
 #include "ui/VarniskFrame.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 #include "ui/esportaTraiettorie.h"
 #include "ui/numeriVivi.h"
 #include "view/VarniskIo.h"

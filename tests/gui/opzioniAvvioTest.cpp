@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/raccoltaFinestra.h"
+#include "state/raccoltaFinestra.h"
 #include "avvioCon.h"
 #include "sim/mtrand.h"
 

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "aiutiFinestre.h"
-#include "app/raccoltaFinestra.h"
-#include "tools/summaryCsv.h"
+#include "state/raccoltaFinestra.h"
+#include "records/summaryCsv.h"
 #include "ui/VarniskFrame.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 #include "ui/assi.h"
 #include "ui/graficiRisultati.h"
 #include "ui/risultati.h"

@@ -7,9 +7,9 @@
 #include <wx/uiaction.h>
 
 #include "aiutiFinestre.h"
-#include "app/raccoltaFinestra.h"
+#include "state/raccoltaFinestra.h"
 #include "ui/VarniskFrame.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 #include "ui/scritturaSicura.h"
 #include "view/VarniskIo.h"
 

@@ -1,7 +1,7 @@
 // The 3D canvas: keys, mouse, pause, stop flag, the electron report.
 #include <cmath>
 #include <wx/uiaction.h>
-#include "app/globali.h"
+#include "state/globali.h"
 #include "guiTest.h"
 #include "ui/VarniskFrame.h"
 #include "view/VarniskIo.h"

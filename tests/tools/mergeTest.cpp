@@ -12,7 +12,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "simTestSupport.h"
-#include "tools/jsonFile.h"
+#include "records/jsonFile.h"
 
 namespace {
 

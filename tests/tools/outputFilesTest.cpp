@@ -16,8 +16,8 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "simTestSupport.h"
-#include "tools/jsonArrayStream.h"
-#include "tools/replaceFile.h"
+#include "records/jsonArrayStream.h"
+#include "records/replaceFile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "beam/energyColour.h"
 #include "tests/core/supporto.h"
 

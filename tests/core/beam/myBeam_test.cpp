@@ -2,7 +2,7 @@
 // azzeraFascio.
 #include <gtest/gtest.h>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "tests/core/supporto.h"
 
 namespace {

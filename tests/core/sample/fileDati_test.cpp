@@ -20,7 +20,7 @@
 #include "sample/fileRegolare.h"
 #include "sample/materiali.h"
 #include "tests/core/supporto.h"
-#include "ui/righeFile.h"
+#include "state/righeFile.h"
 
 namespace {
 

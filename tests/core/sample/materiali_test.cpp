@@ -9,7 +9,7 @@
 
 #include <wx/log.h>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "sample/materiali.h"
 #include "tests/core/supporto.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "app/globali.h"
-#include "app/percorsi.h"
+#include "state/globali.h"
+#include "sample/percorsi.h"
 #include "tests/core/supporto.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <random>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "sim/crossSection.h"
 #include "sim/deflection.h"
 #include "sim/energyLoss.h"

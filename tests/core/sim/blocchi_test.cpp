@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "sim/blocchi.h"
 #include "sim/percorso.h"
 #include "tests/core/supporto.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "tests/core/supporto.h"
 
 namespace {

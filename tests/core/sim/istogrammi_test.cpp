@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "sim/blocchi.h"
 #include "sim/istogrammi.h"
 #include "sim/kanayaOkayama.h"
 #include "sim/seguiElettrone.h"
 #include "tests/core/supporto.h"
-#include "ui/applicaScelta.h"
+#include "state/applicaScelta.h"
 
 namespace {
 

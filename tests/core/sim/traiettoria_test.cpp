@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "beam/energyColour.h"
 #include "sim/avviso.h"
 #include "tests/core/supporto.h"

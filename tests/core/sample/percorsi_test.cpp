@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "tests/core/supporto.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "app/raccoltaFinestra.h"
+#include "state/raccoltaFinestra.h"
 
 #include <cmath>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "sample/akString.h"
-#include "tools/materialName.h"
-#include "tools/summaryCsv.h"
-#include "tools/summaryJson.h"
+#include "records/materialName.h"
+#include "records/summaryCsv.h"
+#include "records/summaryJson.h"
 
 namespace {
 RaccoltaFinestra dati;

@@ -1,7 +1,7 @@
-#include "ui/applicaScelta.h"
-#include "app/globali.h"
+#include "state/applicaScelta.h"
+#include "state/globali.h"
 #include "sample/akString.h"
-#include "ui/Lak.h"
+#include "state/Lak.h"
 
 bool ApplicaElemento(int slot) {
   if (!NumeroAtomicoValido(slot)) return false;

@@ -1,4 +1,4 @@
-#include "app/lingua.h"
+#include "state/lingua.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/lingua.h"
+#include "state/lingua.h"
 
 // The language chosen in the settings (the program's wxConfig, key
 // "/Lingua"), Italian when none or an unknown one was saved.

@@ -1,4 +1,4 @@
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The window program's single instances bound to the engine and the records:
 // the argument-free entries work on sample1, beam, calc, the tables, the
-// counters and the flags declared in app/globali.h.
-#include "app/globali.h"
-#include "beam/registroAnello.h"
+// counters and the flags declared in state/globali.h.
+#include "state/globali.h"
+#include "sim/registroAnello.h"
 #include "sim/avviso.h"
 #include "sim/percorso.h"
 #include "sim/seguiElettrone.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globali.h"
+#include "state/globali.h"
 #include "tests/core/supporto.h"
-#include "ui/Lak.h"
-#include "ui/applicaScelta.h"
+#include "state/Lak.h"
+#include "state/applicaScelta.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include "sample/mySample.h"
 #include "sim/istogrammi.h"
-#include "tools/part.h"
+#include "records/part.h"
 
 // The run a part's configuration describes.
 struct PartRun {

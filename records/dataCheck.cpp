@@ -1,4 +1,4 @@
-#include "tools/dataCheck.h"
+#include "records/dataCheck.h"
 #include <cmath>
 #include <cstdio>
 #include "sample/fileRegolare.h"

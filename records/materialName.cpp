@@ -1,4 +1,4 @@
-#include "tools/materialName.h"
+#include "records/materialName.h"
 
 std::string ElementName(const _Atomi& atomi, int slot, int z) {
   std::string name;

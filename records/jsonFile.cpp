@@ -1,4 +1,4 @@
-#include "tools/jsonFile.h"
+#include "records/jsonFile.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/linguaSalvata.h"
+#include "state/linguaSalvata.h"
 
 #include <wx/config.h>
 

@@ -1,13 +1,13 @@
-#include "tools/part.h"
+#include "records/part.h"
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <sstream>
-#include "app/percorsi.h"
+#include "sample/percorsi.h"
 #include "sample/fileRegolare.h"
 #include "sim/blocchi.h"
-#include "tools/summaryJson.h"
+#include "records/summaryJson.h"
 
 std::string FileChecksum(const std::string& path) {
   if (!FileRegolare(path.c_str())) return "missing";  // a FIFO would never end

@@ -1,7 +1,7 @@
 // Index/value scale of the energy and size lists.
 #include <gtest/gtest.h>
 
-#include "ui/Lak.h"
+#include "state/Lak.h"
 
 namespace {
 

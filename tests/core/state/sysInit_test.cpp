@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "app/globali.h"
-#include "app/percorsi.h"
+#include "state/globali.h"
+#include "sample/percorsi.h"
 #include "tests/core/supporto.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/Lak.h"
+#include "state/Lak.h"
 
 int _Lak::Indice2Lak(int i) const {
   if (i <= 10) return i;

@@ -10,8 +10,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "app/lingua.h"
-#include "tools/legenda.h"
+#include "state/lingua.h"
+#include "app/legenda.h"
 
 using namespace legenda;
 

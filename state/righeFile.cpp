@@ -1,6 +1,6 @@
-#include "ui/righeFile.h"
-#include "app/lingua.h"
-#include "ui/fileLeggibile.h"
+#include "state/righeFile.h"
+#include "state/lingua.h"
+#include "state/fileLeggibile.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "tools/trajectoryCsv.h"
+#include "records/trajectoryCsv.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/jsonArrayStream.h"
+#include "records/jsonArrayStream.h"
 #include <string>
 
 bool JsonArrayStream::Put(const std::string& text) {

@@ -1,4 +1,4 @@
-#include "tools/summaryJson.h"
+#include "records/summaryJson.h"
 #include <cmath>
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "tools/partCheck.h"
+#include "records/partCheck.h"
 #include <cmath>
 #include <limits>
 #include <stdexcept>

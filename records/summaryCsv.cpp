@@ -1,4 +1,4 @@
-#include "tools/summaryCsv.h"
+#include "records/summaryCsv.h"
 #include <cstdio>
 
 std::string SummaryCsvHeader() {

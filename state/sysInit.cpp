@@ -1,5 +1,5 @@
-#include "app/globali.h"
-#include "app/percorsi.h"
+#include "state/globali.h"
+#include "sample/percorsi.h"
 
 void mySysInit() {
   TrovaDati();

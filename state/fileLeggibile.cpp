@@ -1,4 +1,4 @@
-#include "ui/fileLeggibile.h"
+#include "state/fileLeggibile.h"
 
 #include <filesystem>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <wx/log.h>
 
-#include "app/lingua.h"
+#include "state/lingua.h"
 #include "sample/fileRegolare.h"
 
 bool FileLeggibile(const wxString& percorso) {

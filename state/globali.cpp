@@ -1,4 +1,4 @@
-#include "app/globali.h"
+#include "state/globali.h"
 
 // Constructed in this order during static initialisation.
 _Atomi Atomo;

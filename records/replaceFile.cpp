@@ -1,4 +1,4 @@
-#include "tools/replaceFile.h"
+#include "records/replaceFile.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

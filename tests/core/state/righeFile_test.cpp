@@ -12,7 +12,7 @@
 #include <wx/log.h>
 
 #include "tests/core/supporto.h"
-#include "ui/righeFile.h"
+#include "state/righeFile.h"
 
 namespace {
 
