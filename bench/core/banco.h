@@ -3,7 +3,7 @@
 // stepping inside the sample as the driver does, the same arithmetic without
 // the bookkeeping, and the count of inside steps of a block.
 #include <cstdint>
-#include "sim/blocchi.h"
+#include "sim/blockEngine.h"
 #include "sim/deflection.h"
 
 namespace banco {
