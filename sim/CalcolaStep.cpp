@@ -44,7 +44,7 @@ int Calcola::CalcolaStep(int step) {
   // would move points lying on a face by one unit in the last place).
   const double k = scala;
   const JoyFlight volo = FlightInJoy(xPrecedente, yPrecedente, zPrecedente, xAttuale, yAttuale, zAttuale, k);
-  const JoyPoint& a = volo.current;
+  const double a1 = volo.current.j1, a2 = volo.current.j2, a3 = volo.current.j3;
   const double lunghezza = volo.lengthCm;
   Direzione dir = lunghezza > 0 ? Direzione{volo.d1 / lunghezza, volo.d2 / lunghezza, volo.d3 / lunghezza}
                                 : Direzione{0.0, 1.0, 0.0};
@@ -67,7 +67,7 @@ int Calcola::CalcolaStep(int step) {
     const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
     dir = Deflect(dir, theta, phi);
 
-    FromJoy({a.j1 + freePath * dir.ca, a.j2 + freePath * dir.cb, a.j3 + freePath * dir.cc}, k, xFine, yFine, zFine);
+    FromJoy({a1 + freePath * dir.ca, a2 + freePath * dir.cb, a3 + freePath * dir.cc}, k, xFine, yFine, zFine);
     // From the closed box into its interior no face can cut the step and the
     // end is inside: CercaCambioFase would only set the bounds, DoveSono(false)
     // would say inside. Most steps end here.
@@ -91,7 +91,7 @@ int Calcola::CalcolaStep(int step) {
     if (restaDentro) return prima = regioneDentro;
   } else {
     // Straight flight of 1 cm, no loss, no draw.
-    FromJoy({a.j1 + dir.ca, a.j2 + dir.cb, a.j3 + dir.cc}, k, xFine, yFine, zFine);
+    FromJoy({a1 + dir.ca, a2 + dir.cb, a3 + dir.cc}, k, xFine, yFine, zFine);
     CercaCambioFase(step);
   }
   return DoveSono(false);
