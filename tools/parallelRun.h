@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include "sim/blocchi.h"
+#include "sim/conteggio.h"
+#include "sim/istogrammi.h"
 #include "tools/progress.h"
 
 struct RunOutcome {

@@ -2,6 +2,7 @@
 #include <memory>
 #include "state/globali.h"
 #include "sim/seguiElettrone.h"
+#include "sim/trajectoryStore.h"
 #include "tools/interrupt.h"
 #include "records/trajectoryCsv.h"
 
