@@ -5,12 +5,16 @@
 #include "sample/mySample.h"
 #include "sim/MtRandom.h"
 #include "sim/myMcFunctions.h"
+#include "state/datiFinestra.h"
 
 // Shared services of the program.
 class _varGlobali {
 public:
   _MtRandom mtRandom;
   bool inChiusura = false;  // stop flag: closing has been confirmed
+
+  // The window's experiment as the batch runner's records count it.
+  RaccoltaFinestra datiFinestra;
 };
 
 extern _Atomi Atomo;
