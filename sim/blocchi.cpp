@@ -16,21 +16,6 @@ void SeedBlockStream(MTRand_int32& generatore, uint64_t key) {
   generatore.seed(keys, 2);
 }
 
-Experiment ExperimentOf(const _Campione& campione, const Fascio& f) {
-  Experiment x;
-  x.campione = campione;
-  x.xSorgente = f.xSorgente, x.ySorgente = f.ySorgente, x.zSorgente = f.zSorgente;
-  x.xIngresso = f.xIngresso, x.yIngresso = f.yIngresso, x.zIngresso = f.zIngresso;
-  x.energiaFascio = f.energiaFascio;
-  return x;
-}
-
-void StartElectron(Calcola& c, const Experiment& x) {
-  c.xPrecedente = x.xSorgente, c.yPrecedente = x.ySorgente, c.zPrecedente = x.zSorgente;
-  c.xAttuale = x.xIngresso, c.yAttuale = x.yIngresso, c.zAttuale = x.zIngresso;
-  c.energia = x.energiaFascio;
-}
-
 SingleTrajectory::SingleTrajectory(int maxPassi)
     : x(maxPassi + 1), y(maxPassi + 1), z(maxPassi + 1), r(maxPassi + 1), g(maxPassi + 1), b(maxPassi + 1),
       regione(maxPassi + 1, regioneUscito) {}
@@ -65,8 +50,8 @@ void SingleTrajectory::Chiudi(const EsitoPercorso& esito) {
 }
 
 BlockEngine::BlockEngine(const Experiment& experiment)
-    : x_(experiment), box_(BoxOf(experiment.campione)), caso_(stato_), store_(experiment.maxPassi) {
-  calc_.Collega(x_.campione, caso_, counterEnergia_, counterElettroni_);
+    : x_(experiment), box_(BoxOf(experiment.sample)), caso_(stato_), store_(experiment.maxSteps) {
+  calc_.Collega(x_.sample, caso_, counterEnergia_, counterElettroni_);
 }
 
 Tally BlockEngine::Run(uint64_t first, uint64_t count, uint64_t seed, TrajectorySink* sink, Histograms* h) {
@@ -74,7 +59,7 @@ Tally BlockEngine::Run(uint64_t first, uint64_t count, uint64_t seed, Trajectory
   counterEnergia_ = 0.0;
   counterElettroni_ = 0;
   ImpostazioniPercorso imp;
-  imp.maxPassi = x_.maxPassi;
+  imp.maxPassi = x_.maxSteps;
   imp.fermaAllUscita = sink == nullptr || !sink->NeedsWholeFlight();
   Raccolta raccolta;
   raccolta.histograms = h;
@@ -87,7 +72,7 @@ Tally BlockEngine::Run(uint64_t first, uint64_t count, uint64_t seed, Trajectory
       FollowElectron(calc_, x_, imp, nulla, raccolta);
     }
   }
-  raccolta.tally.counterEnergia = counterEnergia_;
-  raccolta.tally.counterElettroni = counterElettroni_;
+  raccolta.tally.plusXEnergyKev = counterEnergia_;
+  raccolta.tally.plusXElectrons = counterElettroni_;
   return raccolta.tally;
 }

@@ -7,6 +7,7 @@
 #include "sample/mySample.h"
 #include "sim/MtRandom.h"
 #include "sim/conteggio.h"
+#include "sim/experiment.h"
 #include "sim/istogrammi.h"
 #include "sim/myMcFunctions.h"
 
@@ -22,20 +23,6 @@ void SeedBlockStream(MTRand_int32& generatore, uint64_t key);
 // The name parts record for this way of seeding blocks: parts of another
 // scheme hold other electrons and cannot be added to these.
 constexpr const char* blockStreamScheme = "mt19937-array-splitmix64";
-
-// What the engine needs of an experiment: the sample (bounds and mean
-// material computed), the incident ray and the step limit.
-struct Experiment {
-  _Campione campione;
-  double xSorgente = 0, ySorgente = 0, zSorgente = 0;
-  double xIngresso = 0, yIngresso = 0, zIngresso = 0;
-  double energiaFascio = 0;
-  int maxPassi = maxFreePath;
-};
-Experiment ExperimentOf(const _Campione& campione, const Fascio& fascio);
-
-// Puts calc at the start of a new electron of the experiment.
-void StartElectron(Calcola& calc, const Experiment& x);
 
 // The points of the one electron being followed, as the ring would hold
 // them (point 0 the entry, colours by energy left, region codes).

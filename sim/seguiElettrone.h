@@ -38,5 +38,5 @@ template <class Registro>
 EsitoPercorso FollowElectron(Calcola& calc, const Experiment& x, const ImpostazioniPercorso& imp, Registro& registro,
                              Raccolta& raccolta) {
   StartElectron(calc, x);
-  return FollowElectron(calc, x.campione, x.xSorgente, x.zSorgente, x.energiaFascio, imp, registro, raccolta);
+  return FollowElectron(calc, x.sample, x.source.x, x.source.z, x.energyKev, imp, registro, raccolta);
 }

@@ -46,8 +46,8 @@ RunDescription Descrizione() {
 // The +x face counters are the window's own, as the runner's single stream reads them.
 Tally ConContatori() {
   Tally t = dati.raccolta.tally;
-  t.counterEnergia = counterEnergia;
-  t.counterElettroni = counterElettroni;
+  t.plusXEnergyKev = counterEnergia;
+  t.plusXElectrons = counterElettroni;
   return t;
 }
 }  // namespace
