@@ -61,7 +61,7 @@ Tally BlockEngine::Run(uint64_t first, uint64_t count, uint64_t seed, Trajectory
   ImpostazioniPercorso imp;
   imp.maxPassi = x_.maxSteps;
   imp.fermaAllUscita = sink == nullptr || !sink->NeedsWholeFlight();
-  Raccolta raccolta;
+  RunCounts raccolta;
   raccolta.histograms = h;
   NoStore nulla;
   for (uint64_t e = 0; e < count; ++e) {

@@ -6,7 +6,7 @@
 #include "sim/registroConteggi.h"
 
 // Counts and, optionally, distributions that a run adds electrons to.
-struct Raccolta {
+struct RunCounts {
   Tally tally;
   Histograms* histograms = nullptr;
 };
@@ -14,7 +14,7 @@ struct Raccolta {
 template <class Registro>
 EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xAsse, double zAsse,
                              double energiaFascio, const ImpostazioniPercorso& imp, Registro& registro,
-                             Raccolta& raccolta) {
+                             RunCounts& raccolta) {
   const SampleBox box = BoxOf(campione);
   EsitoPercorso esito;
   ElectronFate fate;
@@ -36,7 +36,7 @@ EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xA
 // From the experiment's entry point.
 template <class Registro>
 EsitoPercorso FollowElectron(Calcola& calc, const Experiment& x, const ImpostazioniPercorso& imp, Registro& registro,
-                             Raccolta& raccolta) {
+                             RunCounts& raccolta) {
   StartElectron(calc, x);
   return FollowElectron(calc, x.sample, x.source.x, x.source.z, x.energyKev, imp, registro, raccolta);
 }

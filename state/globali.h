@@ -7,7 +7,7 @@
 #include "sim/experiment.h"
 #include "sim/myMcFunctions.h"
 
-struct Raccolta;
+struct RunCounts;
 
 // Shared services of the program.
 class _varGlobali {
@@ -17,8 +17,8 @@ public:
   // The window's experiment, built from sample1 and beam (BindWindowExperiment):
   // calc and calcola() run from it.
   Experiment experiment;
-  Raccolta* raccolta = nullptr;            // where the window's electrons are counted, if anywhere
-  void (*onNewExperiment)() = nullptr;     // told of every new experiment
+  RunCounts* windowCounts = nullptr;    // where the window's electrons are counted, if anywhere
+  void (*onNewExperiment)() = nullptr;  // told of every new experiment
 };
 
 extern _Atomi Atomo;
@@ -36,7 +36,7 @@ extern float bgColorRed, bgColorGreen, bgColorBlue;
 
 // The window's electrons are also counted (fates, distributions) in this
 // record while one is set; nullptr stops the counting.
-void ImpostaRaccolta(Raccolta* raccolta);
+void ImpostaRaccolta(RunCounts* raccolta);
 // A new experiment (sample, size or energy): the bound record starts again,
 // its distributions remade for the new box, and `alNuovo` (if set) is told.
 void NuovoEsperimento();

@@ -7,13 +7,13 @@
 #include "sim/percorso.h"
 #include "sim/seguiElettrone.h"
 
-void ImpostaRaccolta(Raccolta* raccolta) { g_varnisk.raccolta = raccolta; }
+void ImpostaRaccolta(RunCounts* raccolta) { g_varnisk.windowCounts = raccolta; }
 
 void ImpostaAlNuovoEsperimento(void (*alNuovo)()) { g_varnisk.onNewExperiment = alNuovo; }
 
 void NuovoEsperimento() {
   BindWindowExperiment();
-  if (Raccolta* r = g_varnisk.raccolta) {
+  if (RunCounts* r = g_varnisk.windowCounts) {
     r->tally = Tally{};
     const Experiment& x = g_varnisk.experiment;
     if (r->histograms) *r->histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
@@ -37,8 +37,8 @@ void Calcola::TraiettoriaNelCampione() {
   RegistroAnello anello(beam, c);
   ImpostazioniPercorso impostazioni;  // the ring's length: maxFreePath steps
   impostazioni.fermo = &g_varnisk.inChiusura;
-  if (g_varnisk.raccolta)
-    FollowElectron(*this, x.sample, x.source.x, x.source.z, x.energyKev, impostazioni, anello, *g_varnisk.raccolta);
+  if (RunCounts* conti = g_varnisk.windowCounts)
+    FollowElectron(*this, x.sample, x.source.x, x.source.z, x.energyKev, impostazioni, anello, *conti);
   else
     Segui(anello, x.energyKev, impostazioni);
 

@@ -61,7 +61,8 @@ std::string BuildExperiment(const SimOptions& o, const StartUpData& d, const Con
   s = d.sample;
   IncidentRay ray = IncidentRayOnto(s);  // the start-up beam, onto the start-up sample
   if (c.kind == Configuration::element) {
-    if (!ComposeElement(s, d.atoms, c.slot)) return "--element: element " + std::to_string(c.number) + " cannot be applied";
+    if (!ComposeElement(s, d.atoms, c.slot))
+      return "--element: element " + std::to_string(c.number) + " cannot be applied";
     s.CalcolaMedie(d.atoms);
   }
   if (c.kind == Configuration::compound) {

@@ -31,7 +31,7 @@ RunOutcome RunSingleStream(const Experiment& x, uint32_t seed, uint64_t electron
                            bool histograms, Progress& progress) {
   RunOutcome out;
   if (histograms) out.histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
-  Raccolta raccolta;
+  RunCounts raccolta;
   raccolta.histograms = histograms ? &out.histograms : nullptr;
   const auto engine = std::make_unique<SingleEngine>(x, seed);
   Calcola& calc = engine->calc;

@@ -206,7 +206,7 @@ TEST_F(Distributions, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
                                               x.sample.densitaMedia, x.energyKev);
     ASSERT_NEAR(range, 457, 5) << c.name;
     Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
-    Raccolta raccolta;
+    RunCounts raccolta;
     raccolta.histograms = &h;
     StatoMt stato;
     _MtRandom caso(stato);
