@@ -1,8 +1,9 @@
 #!/bin/sh
 # Whether two builds of varnisk-sim give the same bytes: for a table of
-# materials, energies and sample sizes, the summaries of blocks runs on the
-# default one thread and on two, the summary of a single-stream run, and the
-# summary and trajectories file of a single-stream run that stores every point.
+# materials, energies and sample sizes, the summaries and distributions of
+# blocks runs on one thread and on two, of a single-stream run, the trajectories
+# files of a single-stream run and of a blocks run that store every point, a
+# run at a short step limit, and the merge of three shards; then a sweep as CSV.
 #
 # usage: bench/same_bits.sh OLD_SIM NEW_SIM [data dir]
 # ELECTRONS (default 3000) sets the summary runs, TRAJ_ELECTRONS (default 40)
@@ -36,20 +37,50 @@ cases='
 
 fails=0
 runs=0
+# Three shards of a run and their merge, by each build; the merged summaries
+# and distributions compared.
+compare_merge() {  # label, then the options of the shards
+  label=$1
+  shift
+  runs=$((runs + 1))
+  same=yes
+  for build in old new; do
+    sim=$old
+    [ $build = new ] && sim=$new
+    for k in 0 1 2; do
+      "$sim" --data "$data" "$@" --histograms "$work/$build-h$k.json" --shard "$k/3" \
+        >"$work/$build-part$k.json" 2>/dev/null || same=no
+    done
+    "$sim" merge "$work/$build-part0.json" "$work/$build-part1.json" "$work/$build-part2.json" \
+      --histograms-out "$work/$build-merged-h.json" >"$work/$build-merged.json" 2>"$work/$build-merged.err" || same=no
+  done
+  for f in merged.json merged-h.json merged.err part0.json part1.json part2.json h0.json h1.json h2.json; do
+    cmp -s "$work/old-$f" "$work/new-$f" || same=no
+  done
+  if [ $same = no ]; then
+    fails=$((fails + 1))
+    echo "DIFFERENT: $label"
+  fi
+}
+
 compare() {  # label, then the options of both runs
   label=$1
   shift
   runs=$((runs + 1))
   "$old" --data "$data" "$@" >"$work/old.json" 2>"$work/old.err" || echo "exit $?" >>"$work/old.err"
-  if [ -f "$work/t.csv" ]; then mv "$work/t.csv" "$work/old.csv"; fi
+  for f in t.csv h.json; do
+    if [ -f "$work/$f" ]; then mv "$work/$f" "$work/old-$f"; fi
+  done
   "$new" --data "$data" "$@" >"$work/new.json" 2>"$work/new.err" || echo "exit $?" >>"$work/new.err"
   same=yes
   cmp -s "$work/old.json" "$work/new.json" || same=no
   cmp -s "$work/old.err" "$work/new.err" || same=no
-  if [ -f "$work/old.csv" ]; then
-    cmp -s "$work/old.csv" "$work/t.csv" || same=no
-    rm -f "$work/old.csv" "$work/t.csv"
-  fi
+  for f in t.csv h.json; do
+    if [ -f "$work/old-$f" ]; then
+      cmp -s "$work/old-$f" "$work/$f" || same=no
+      rm -f "$work/old-$f" "$work/$f"
+    fi
+  done
   if [ $same = no ]; then
     fails=$((fails + 1))
     echo "DIFFERENT: $label"
@@ -60,15 +91,31 @@ echo "$cases" | while read -r material kev sx sy sz; do
   [ -n "$material" ] || continue
   common="$material --energy $kev --size-x $sx --size-y $sy --size-z $sz --seed 7"
   # shellcheck disable=SC2086
-  compare "blocks $common" $common --electrons "$electrons"
+  compare "blocks $common" $common --electrons "$electrons" --histograms "$work/h.json"
   # shellcheck disable=SC2086
   compare "blocks 2 threads $common" $common --electrons "$electrons" --threads 2
   # shellcheck disable=SC2086
-  compare "single stream $common" $common --electrons "$electrons" --single-stream
+  compare "single stream $common" $common --electrons "$electrons" --single-stream --histograms "$work/h.json"
   # shellcheck disable=SC2086
   compare "single stream, trajectories $common" $common --electrons "$traj" --single-stream --trajectories "$work/t.csv"
+  # shellcheck disable=SC2086
+  compare "blocks, whole trajectories $common" $common --electrons "$traj" --trajectories "$work/t.csv" --trajectories-all
+  # shellcheck disable=SC2086
+  compare "step limit 40 $common" $common --electrons "$electrons" --max-steps 40 --histograms "$work/h.json"
+  # shellcheck disable=SC2086
+  compare_merge "3 shards merged $common" $common --electrons "$electrons"
   echo "$runs $fails" >"$work/count"
 done
 read -r runs fails <"$work/count"
+# A sweep of materials and energies, as JSON and as CSV rows (whose last
+# column, the seconds a row took, differs from run to run).
+compare "sweep" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3
+"$old" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 --csv | sed 's/,[^,]*$//' >"$work/old.csv"
+"$new" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 --csv | sed 's/,[^,]*$//' >"$work/new.csv"
+runs=$((runs + 1))
+if ! cmp -s "$work/old.csv" "$work/new.csv"; then
+  fails=$((fails + 1))
+  echo "DIFFERENT: sweep --csv"
+fi
 echo "$runs comparisons, $fails different"
 [ "$fails" -eq 0 ]

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "beam/myBeam.h"
-#include "sim/blocchi.h"
+#include "sim/trajectoryStore.h"
 
 constexpr const char* trajectoryCsvHeader = "electron,point,x,y,z,r,g,b,region\n";
 
@@ -23,12 +23,12 @@ TrajectoryPoints PointsOf(const SingleTrajectory& t);
 // the points up to the first one outside after the last one inside.
 void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& points, bool wholeFlight);
 
-// Writes every electron it receives to a file.
-class CsvSink : public TrajectorySink {
+// Writes every electron it receives to a file (an ElectronSink).
+class CsvSink {
 public:
   CsvSink(FILE* out, bool wholeFlight) : out_(out), whole_(wholeFlight) {}
-  bool NeedsWholeFlight() const override { return whole_; }
-  void Electron(uint64_t index, const SingleTrajectory& t) override {
+  bool NeedsWholeFlight() const { return whole_; }
+  void Electron(uint64_t index, const SingleTrajectory& t) {
     WriteTrajectoryRows(out_, index, PointsOf(t), whole_);
   }
 

@@ -9,6 +9,7 @@
 #include "sim/deflection.h"
 #include "sim/energyLoss.h"
 #include "sim/freePath.h"
+#include "sim/joyFrame.h"
 
 // Z^0.67 depends on the material only; keep it for as long as Z stays the same.
 double Calcola::ZPow067InMemoria(double z) {
@@ -42,14 +43,13 @@ int Calcola::CalcolaStep(int step) {
   // keeps its openGL coordinates exactly (a round trip through centimetres
   // would move points lying on a face by one unit in the last place).
   const double k = scala;
-  const double a1 = -zAttuale / k, a2 = xAttuale / k, a3 = -yAttuale / k;
-  const double d1 = a1 - (-zPrecedente / k), d2 = a2 - xPrecedente / k, d3 = a3 - (-yPrecedente / k);
-  const double lunghezza = std::sqrt(d1 * d1 + d2 * d2 + d3 * d3);
-  Direzione dir = lunghezza > 0 ? Direzione{d1 / lunghezza, d2 / lunghezza, d3 / lunghezza}
+  const JoyFlight volo = FlightInJoy(xPrecedente, yPrecedente, zPrecedente, xAttuale, yAttuale, zAttuale, k);
+  const double a1 = volo.current.j1, a2 = volo.current.j2, a3 = volo.current.j3;
+  const double lunghezza = volo.lengthCm;
+  Direzione dir = lunghezza > 0 ? Direzione{volo.d1 / lunghezza, volo.d2 / lunghezza, volo.d3 / lunghezza}
                                 : Direzione{0.0, 1.0, 0.0};
 
   const double rho = dentro ? campione.densitaMedia : 0.0;
-  double e1, e2, e3;
   if (rho > 0) {
     const double pesoA = campione.pesoAtomicoMedio;
     const double z = campione.numeroAtomicoMedio;
@@ -67,10 +67,7 @@ int Calcola::CalcolaStep(int step) {
     const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
     dir = Deflect(dir, theta, phi);
 
-    e1 = a1 + freePath * dir.ca;
-    e2 = a2 + freePath * dir.cb;
-    e3 = a3 + freePath * dir.cc;
-    xFine = k * e2, yFine = -k * e3, zFine = -k * e1;
+    FromJoy({a1 + freePath * dir.ca, a2 + freePath * dir.cb, a3 + freePath * dir.cc}, k, xFine, yFine, zFine);
     // From the closed box into its interior no face can cut the step and the
     // end is inside: CercaCambioFase would only set the bounds, DoveSono(false)
     // would say inside. Most steps end here.
@@ -94,10 +91,7 @@ int Calcola::CalcolaStep(int step) {
     if (restaDentro) return prima = regioneDentro;
   } else {
     // Straight flight of 1 cm, no loss, no draw.
-    e1 = a1 + dir.ca;
-    e2 = a2 + dir.cb;
-    e3 = a3 + dir.cc;
-    xFine = k * e2, yFine = -k * e3, zFine = -k * e1;
+    FromJoy({a1 + dir.ca, a2 + dir.cb, a3 + dir.cc}, k, xFine, yFine, zFine);
     CercaCambioFase(step);
   }
   return DoveSono(false);

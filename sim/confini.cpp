@@ -3,6 +3,7 @@
 #include "sample/mySample.h"
 #include "sim/myMcFunctions.h"
 #include "beam/myBeam.h"
+#include "sim/joyFrame.h"
 
 int WoBinIch(const _Campione& s, double x, double y, double z) {
   const bool dentro = s.xMin <= x && x <= s.xMax && s.yMin <= y && y <= s.yMax &&
@@ -16,20 +17,16 @@ int Calcola::DoveSono(bool attuale) {
 }
 
 namespace {
-// openGL (x, y, z) in micrometres -> Joy (J1, J2, J3) in centimetres, in place.
+// One point between the openGL and Joy frames, in place.
 void VersoJoy(double& x, double& y, double& z, double k) {
-  const double j1 = -z / k, j2 = x / k, j3 = -y / k;
-  x = j1;
-  y = j2;
-  z = j3;
+  const JoyPoint j = ToJoy(x, y, z, k);
+  x = j.j1;
+  y = j.j2;
+  z = j.j3;
 }
 
-void DaJoy(double& x, double& y, double& z, double k) {
-  const double gx = k * y, gy = -k * z, gz = -k * x;
-  x = gx;
-  y = gy;
-  z = gz;
-}
+void DaJoy(double& x, double& y, double& z, double k) { FromJoy({x, y, z}, k, x, y, z); }
+
 bool DentroChiuso(const double p[3], const double minimo[3], const double massimo[3]) {
   return minimo[0] <= p[0] && p[0] <= massimo[0] && minimo[1] <= p[1] && p[1] <= massimo[1] &&
          minimo[2] <= p[2] && p[2] <= massimo[2];
@@ -151,11 +148,11 @@ bool Calcola::NonTornaPiu(int passiRestanti) const {
 
   // The direction the next straight step takes, computed as CalcolaStep does.
   const double k = scala;
-  const double d1 = -zAttuale / k - (-zPrecedente / k), d2 = xAttuale / k - xPrecedente / k,
-               d3 = -yAttuale / k - (-yPrecedente / k);
-  const double lunghezza = std::sqrt(d1 * d1 + d2 * d2 + d3 * d3);
+  const JoyFlight volo = FlightInJoy(xPrecedente, yPrecedente, zPrecedente, xAttuale, yAttuale, zAttuale, k);
+  const double lunghezza = volo.lengthCm;
   if (!(lunghezza > 0) || !std::isfinite(lunghezza)) return false;
-  const double vx = d2 / lunghezza, vy = -d3 / lunghezza, vz = -d1 / lunghezza;  // openGL frame
+  // The unit direction back in the openGL frame's axes.
+  const double vx = volo.d2 / lunghezza, vy = -volo.d3 / lunghezza, vz = -volo.d1 / lunghezza;
 
   // Each later step recomputes its direction from two rounded points 1 cm
   // apart; over r steps at distance R (in steps of 1 cm) the direction can

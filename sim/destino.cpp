@@ -12,20 +12,14 @@ Face NearestFace(double x, double y, double z, const SampleBox& b) {
   return static_cast<Face>(best);
 }
 
-namespace {
-ElectronFate FateOf(int last, int n, double x, double y, double z, const SampleBox& box) {
-  if (last < 1) return ElectronFate::missed;
-  if (last == n) return ElectronFate::absorbed;
-  switch (NearestFace(x, y, z, box)) {
+ElectronFate ClassifyExit(const EsitoPercorso& e, const SampleBox& box) {
+  if (e.ultimoDentro < 1) return ElectronFate::missed;
+  if (e.ultimoDentro == e.ultimoPunto) return ElectronFate::absorbed;
+  switch (NearestFace(e.xDentro, e.yDentro, e.zDentro, box)) {
     case Face::yMax: return ElectronFate::backscattered;
     case Face::yMin: return ElectronFate::transmitted;
     default: return ElectronFate::side;
   }
-}
-}  // namespace
-
-ElectronFate ClassifyExit(const EsitoPercorso& e, const SampleBox& box) {
-  return FateOf(e.ultimoDentro, e.ultimoPunto, e.xDentro, e.yDentro, e.zDentro, box);
 }
 
 SlotView SlotOf(const Fascio& f, int slot) {
@@ -36,11 +30,4 @@ int LastPoint(const SlotView& s) {
   int p = puntiTraiettoria - 1;
   while (p >= 0 && (s.x[p] == puntoVuoto || s.y[p] == puntoVuoto || s.z[p] == puntoVuoto)) --p;
   return p;
-}
-
-ElectronFate ClassifyTrajectory(const SlotView& s, int n, const SampleBox& box) {
-  int last = n;
-  while (last >= 1 && s.regione[last] != regioneDentro) --last;
-  if (last < 1) return ElectronFate::missed;
-  return FateOf(last, n, s.x[last], s.y[last], s.z[last], box);
 }

@@ -32,7 +32,3 @@ SlotView SlotOf(const Fascio& fascio, int slot);
 
 // Index of the last point whose coordinates are set; -1 for an empty slot.
 int LastPoint(const SlotView& slot);
-
-// The same rule read off a ring slot after the driver's final pass. n is
-// LastPoint(slot); points after n carry stale region codes and are never read.
-ElectronFate ClassifyTrajectory(const SlotView& slot, int n, const SampleBox& box);

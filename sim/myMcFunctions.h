@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include "sim/stepRecorder.h"
 
 class _Campione;
 class _MtRandom;
@@ -59,9 +60,9 @@ public:
 
   // Follows one electron of the given energy from the previous and current
   // points already set, step by step; `registro` receives every step (see
-  // sim/percorso.h). Defined in sim/percorso.h.
-  template <class Registro>
-  EsitoPercorso Segui(Registro& registro, double energiaFascio, const ImpostazioniPercorso& impostazioni);
+  // sim/stepRecorder.h). Defined in sim/percorso.h.
+  template <StepRecorder R>
+  EsitoPercorso Segui(R& registro, double energiaFascio, const ImpostazioniPercorso& impostazioni);
 
   // The window program's per-frame trajectory into the beam's ring.
   void TraiettoriaNelCampione();

@@ -1,16 +1,12 @@
 #pragma once
 // The trajectory driver: follows one electron step by step and hands every
-// step to a registro, which stores or tallies what it needs:
-//   void Passo(int s, const Calcola& c, double energiaFascio, bool partitoDentro);
-//       after step s, before the record moves on: the segment, the energies
-//       before (energia) and after (energiaDopo), the end's region (prima);
-//       partitoDentro tells whether the step started inside the sample.
-//   void Chiudi(const EsitoPercorso& esito);  // once, at the end
+// step to a registro (a StepRecorder, see sim/stepRecorder.h), which stores or
+// tallies what it needs.
 #include "beam/myBeam.h"
 #include "sim/myMcFunctions.h"
 
-template <class Registro>
-EsitoPercorso Calcola::Segui(Registro& registro, double energiaFascio, const ImpostazioniPercorso& imp) {
+template <StepRecorder R>
+EsitoPercorso Calcola::Segui(R& registro, double energiaFascio, const ImpostazioniPercorso& imp) {
   energia = energiaFascio;
   energiaDopo = 99999.0;  // makes the first step run
   EsitoPercorso esito;
@@ -45,7 +41,7 @@ EsitoPercorso Calcola::Segui(Registro& registro, double energiaFascio, const Imp
 }
 
 // Hands every step to two registri, the first one first.
-template <class A, class B>
+template <StepRecorder A, StepRecorder B>
 struct DueRegistri {
   A& a;
   B& b;

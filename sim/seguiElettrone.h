@@ -2,6 +2,10 @@
 // One electron of an experiment, start to fate: the driver with the caller's
 // store, the distributions when asked for, and the counts.
 #include "sim/blocchi.h"
+#include "sim/experiment.h"
+#include "sim/conteggio.h"
+#include "sim/destino.h"
+#include "sim/istogrammi.h"
 #include "sim/percorso.h"
 #include "sim/registroConteggi.h"
 
@@ -11,9 +15,9 @@ struct RunCounts {
   Histograms* histograms = nullptr;
 };
 
-template <class Registro>
+template <StepRecorder R>
 EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xAsse, double zAsse,
-                             double energiaFascio, const ImpostazioniPercorso& imp, Registro& registro,
+                             double energiaFascio, const ImpostazioniPercorso& imp, R& registro,
                              RunCounts& raccolta) {
   const SampleBox box = BoxOf(campione);
   EsitoPercorso esito;
@@ -21,7 +25,7 @@ EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xA
   if (raccolta.histograms) {
     RegistroConteggi conteggi(campione, xAsse, zAsse, *raccolta.histograms);
     conteggi.Inizia(calc);
-    DueRegistri<Registro, RegistroConteggi> entrambi{registro, conteggi};
+    DueRegistri<R, RegistroConteggi> entrambi{registro, conteggi};
     esito = calc.Segui(entrambi, energiaFascio, imp);
     fate = ClassifyExit(esito, box);
     conteggi.Concludi(fate, esito, energiaFascio);
@@ -34,8 +38,8 @@ EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xA
 }
 
 // From the experiment's entry point.
-template <class Registro>
-EsitoPercorso FollowElectron(Calcola& calc, const Experiment& x, const ImpostazioniPercorso& imp, Registro& registro,
+template <StepRecorder R>
+EsitoPercorso FollowElectron(Calcola& calc, const Experiment& x, const ImpostazioniPercorso& imp, R& registro,
                              RunCounts& raccolta) {
   StartElectron(calc, x);
   return FollowElectron(calc, x.sample, x.source.x, x.source.z, x.energyKev, imp, registro, raccolta);

@@ -48,17 +48,20 @@ bool Load(const std::string& file, LoadedPart& out, std::string& error) {
 
 std::string Range(uint64_t a, uint64_t b) { return std::to_string(a) + ".." + std::to_string(b - 1); }
 
-}  // namespace
-
-int RunMerge(const std::vector<std::string>& args) {
+struct MergeOptions {
   std::vector<std::string> files;
   std::string histogramsOut;
   bool allowPartial = false;
+};
+
+// -1 when the options are sound, else the exit status (0 after the help).
+int ParseMergeOptions(const std::vector<std::string>& args, MergeOptions& o) {
   CLI::App app("Adds the parts written by 'varnisk-sim --shard K/N' into the summary of the whole run.",
                "varnisk-sim merge");
-  app.add_option("parts", files, "the shards' summaries (PART.json ...)")->required();
-  app.add_option("--histograms-out", histogramsOut, "write the merged distributions to FILE as JSON");
-  app.add_flag("--allow-partial", allowPartial, "merge even with blocks missing; the result says \"complete\": false");
+  app.add_option("parts", o.files, "the shards' summaries (PART.json ...)")->required();
+  app.add_option("--histograms-out", o.histogramsOut, "write the merged distributions to FILE as JSON");
+  app.add_flag("--allow-partial", o.allowPartial,
+               "merge even with blocks missing; the result says \"complete\": false");
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
@@ -70,71 +73,86 @@ int RunMerge(const std::vector<std::string>& args) {
     std::replace(line.begin(), line.end(), '\n', ' ');
     return Refuse(line);
   }
+  return -1;
+}
 
-  // Parts are added as they are read, so that only one is held at a time;
-  // their block ranges are kept to check that every block is there once.
-  struct Held {
-    uint64_t first, end;
-    size_t file;
-  };
-  std::vector<Held> ranges;
+// The block range a part holds, and which file it came from.
+struct Held {
+  uint64_t first, end;
+  size_t file;
+};
+
+// The parts added together. Parts are added as they are read, so that only
+// one is held at a time; their block ranges are kept to check that every
+// block is there once.
+struct Merged {
   Part whole;
   PartRun run;
   unsigned threads = 1;
+  std::vector<Held> ranges;
+};
+
+// Empty when every part was read, checked and added; else the refusal.
+std::string AddParts(const std::vector<std::string>& files, Merged& m) {
   for (size_t i = 0; i < files.size(); ++i) {
     LoadedPart loaded;
     std::string error;
-    if (!Load(files[i], loaded, error)) return Refuse("'" + files[i] + "': " + error);
+    if (!Load(files[i], loaded, error)) return "'" + files[i] + "': " + error;
     const Part& p = loaded.part;
     if (i == 0) {
-      whole = p;
-      run = loaded.run;
-      threads = loaded.threads;
+      m.whole = p;
+      m.run = loaded.run;
+      m.threads = loaded.threads;
     } else {
-      if (p.configuration != whole.configuration)
-        return Refuse("'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)");
-      if (p.hasHistograms != whole.hasHistograms) return Refuse("'" + files[i] + "': histograms in some parts only");
-      whole.totals.Add(p.totals);
-      if (whole.hasHistograms) whole.histograms.Merge(p.histograms);
+      if (p.configuration != m.whole.configuration)
+        return "'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)";
+      if (p.hasHistograms != m.whole.hasHistograms) return "'" + files[i] + "': histograms in some parts only";
+      m.whole.totals.Add(p.totals);
+      if (m.whole.hasHistograms) m.whole.histograms.Merge(p.histograms);
     }
-    if (p.firstBlock < p.endBlock) ranges.push_back({p.firstBlock, p.endBlock, i});
+    if (p.firstBlock < p.endBlock) m.ranges.push_back({p.firstBlock, p.endBlock, i});
   }
+  return "";
+}
 
-  // Every block exactly once.
-  std::sort(ranges.begin(), ranges.end(),
+// Every block at most once: false with the refusal when two parts overlap;
+// `missing` is the first range of blocks no part holds ("" when none).
+bool CheckCoverage(const std::vector<std::string>& files, Merged& m, std::string& missing, std::string& refusal) {
+  std::sort(m.ranges.begin(), m.ranges.end(),
             [](const Held& a, const Held& b) { return a.first < b.first || (a.first == b.first && a.end < b.end); });
   uint64_t covered = 0;
   const Held* previous = nullptr;
-  std::string missing;
-  for (const Held& r : ranges) {
-    if (r.first < covered)
-      return Refuse("'" + files[r.file] + "': blocks " + Range(r.first, r.end) + " overlap those of '" +
-                    files[previous->file] + "'");
+  for (const Held& r : m.ranges) {
+    if (r.first < covered) {
+      refusal = "'" + files[r.file] + "': blocks " + Range(r.first, r.end) + " overlap those of '" +
+                files[previous->file] + "'";
+      return false;
+    }
     if (r.first > covered && missing.empty()) missing = Range(covered, r.first);
     covered = r.end;
     previous = &r;
   }
-  const uint64_t total = whole.totalBlocks;
+  const uint64_t total = m.whole.totalBlocks;
   if (covered < total && missing.empty()) missing = Range(covered, total);
-  if (!missing.empty() && !allowPartial) return Refuse("blocks " + missing + " are in none of the parts");
+  return true;
+}
 
-  if (!histogramsOut.empty() && !whole.hasHistograms)
-    return Refuse("--histograms-out: the parts hold no histograms (run the shards with --histograms)");
-
+// The merged summary on stdout and the distributions in their file: 0, or 1
+// when something could not be written.
+int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut) {
   RunDescription description;
-  description.seed = run.seed;
-  description.energyKeV = run.energyKeV;
-  description.sample = &run.sample;
-  description.threads = threads;
-  description.maxSteps = run.maxSteps;
-  description.complete = missing.empty();
-  const Tally tally = whole.totals.Result();
-  std::fputs(
-      (SummaryJson(description, tally, whole.hasHistograms ? &whole.histograms : nullptr).dump(2) + "\n").c_str(),
-      stdout);
+  description.seed = m.run.seed;
+  description.energyKeV = m.run.energyKeV;
+  description.sample = &m.run.sample;
+  description.threads = m.threads;
+  description.maxSteps = m.run.maxSteps;
+  description.complete = complete;
+  const Tally tally = m.whole.totals.Result();
+  const Histograms* histograms = m.whole.hasHistograms ? &m.whole.histograms : nullptr;
+  std::fputs((SummaryJson(description, tally, histograms).dump(2) + "\n").c_str(), stdout);
   int status = 0;
   if (!histogramsOut.empty()) {
-    const std::string text = HistogramsJson(whole.histograms, tally.electrons, description.complete).dump() + "\n";
+    const std::string text = HistogramsJson(m.whole.histograms, tally.electrons, complete).dump() + "\n";
     if (std::string why; !ReplaceFileWithText(histogramsOut, text, why)) {
       std::fprintf(stderr, "%swriting '%s' failed: %s\n", kMerge, histogramsOut.c_str(), why.c_str());
       status = 1;
@@ -142,4 +160,19 @@ int RunMerge(const std::vector<std::string>& args) {
   }
   if (std::fflush(stdout) != 0) status = 1;
   return status;
+}
+
+}  // namespace
+
+int RunMerge(const std::vector<std::string>& args) {
+  MergeOptions o;
+  if (const int status = ParseMergeOptions(args, o); status >= 0) return status;
+  Merged m;
+  if (std::string refusal = AddParts(o.files, m); !refusal.empty()) return Refuse(refusal);
+  std::string missing, refusal;
+  if (!CheckCoverage(o.files, m, missing, refusal)) return Refuse(refusal);
+  if (!missing.empty() && !o.allowPartial) return Refuse("blocks " + missing + " are in none of the parts");
+  if (!o.histogramsOut.empty() && !m.whole.hasHistograms)
+    return Refuse("--histograms-out: the parts hold no histograms (run the shards with --histograms)");
+  return WriteMerged(m, missing.empty(), o.histogramsOut);
 }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 #include "records/trajectoryCsv.h"
+#include "sim/blockEngine.h"
 
 namespace {
 
@@ -62,13 +63,13 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
         f.rows = std::tmpfile();
         if (f.rows) {
           CsvSink sink(f.rows, wholeFlight);
-          f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), &sink, h);
+          f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), sink, h);
           f.rowsFailed = std::fflush(f.rows) != 0 || std::ferror(f.rows);
         } else {
           f.rowsFailed = true;
         }
       } else {
-        f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), nullptr, h);
+        f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), h);
       }
       std::lock_guard lock(mutex);
       finished.emplace(b, std::move(f));

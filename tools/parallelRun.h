@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include "sim/blocchi.h"
+#include "sim/conteggio.h"
+#include "sim/experiment.h"
+#include "sim/istogrammi.h"
 #include "tools/progress.h"
 
 struct RunOutcome {

@@ -1,7 +1,7 @@
 #include "tools/singleStream.h"
 #include <memory>
-#include "sim/registroAnello.h"
 #include "sim/seguiElettrone.h"
+#include "sim/trajectoryStore.h"
 #include "tools/interrupt.h"
 #include "records/trajectoryCsv.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "sim/blocchi.h"
+#include "sim/experiment.h"
 #include "tools/parallelRun.h"
 #include "tools/progress.h"
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "sim/blocchi.h"
+#include "sim/blockEngine.h"
 #include "tools/interrupt.h"
 #include "tools/mpiCalls.h"
 #include "records/part.h"
@@ -120,7 +120,7 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
     uint64_t b = 0;
     if (!TakeBlock(counter, b, error) || b >= blocks) break;
     Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
-    part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), nullptr, &h));
+    part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), &h));
     part.histograms.Merge(h);
     ++part.endBlock;  // here: how many blocks this rank ran
     if (rank == 0) progress.Update(std::min(blocks, b + 1) * electronsPerBlock);

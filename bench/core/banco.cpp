@@ -113,10 +113,10 @@ struct ContaDentro {
 };
 }  // namespace
 
-ContoBlocco ContaBlocco(const Experiment& x, uint64_t elettroni, uint32_t seme) {
+ContoBlocco ContaBlocco(const Experiment& x, uint64_t elettroni, uint64_t chiave) {
   StatoMt stato;
   _MtRandom caso(stato);
-  caso.generatore.seed(seme);
+  SeedBlockStream(caso.generatore, chiave);
   double energia = 0.0;
   uint32_t contati = 0;
   Calcola calc;

@@ -3,7 +3,7 @@
 // stepping inside the sample as the driver does, the same arithmetic without
 // the bookkeeping, and the count of inside steps of a block.
 #include <cstdint>
-#include "sim/blocchi.h"
+#include "sim/blockEngine.h"
 #include "sim/deflection.h"
 
 namespace banco {
@@ -81,6 +81,7 @@ struct ContoBlocco {
   uint64_t passiFatti = 0;   // all steps computed
   uint64_t passiTotali = 0;  // the points a full run stores, as the tally counts them
 };
-ContoBlocco ContaBlocco(const Experiment& x, uint64_t elettroni, uint32_t seme);
+// `chiave` is the block key (BlockSeed), seeded as the engine seeds a block.
+ContoBlocco ContaBlocco(const Experiment& x, uint64_t elettroni, uint64_t chiave);
 
 }  // namespace banco

@@ -32,7 +32,7 @@ void BM_ElectronSummary(benchmark::State& state) {
     state.ResumeTiming();
 
     const double t0 = banco::NsCpu();
-    const Tally t = engine.Run(BlockFirst(blocco), electronsPerBlock, semeBlocco, nullptr);
+    const Tally t = engine.Run(BlockFirst(blocco), electronsPerBlock, semeBlocco);
     const double t1 = banco::NsCpu();
     for (uint64_t i = 0; i < conto.passiDentro; ++i) passi.Passo();
     benchmark::DoNotOptimize(passi.Calc().energiaDopo);

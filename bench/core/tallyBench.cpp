@@ -18,9 +18,9 @@ void BM_Distributions(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t seme = BlockSeed(5489, blocco++);
     const double t0 = banco::NsCpu();
-    const Tally a = engine.Run(0, electronsPerBlock, seme, nullptr);
+    const Tally a = engine.Run(0, electronsPerBlock, seme);
     const double t1 = banco::NsCpu();
-    const Tally b = engine.Run(0, electronsPerBlock, seme, nullptr, &h);
+    const Tally b = engine.Run(0, electronsPerBlock, seme, &h);
     const double t2 = banco::NsCpu();
     if (a.steps != b.steps) {
       state.SkipWithError("the histograms changed the electrons");

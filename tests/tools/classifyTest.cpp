@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
+#include "slotFate.h"
 #include "tools/simRun.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "simTestSupport.h"
+#include "slotFate.h"
 #include "tools/simRun.h"
 
 namespace {

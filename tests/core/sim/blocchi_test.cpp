@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "state/globali.h"
-#include "sim/blocchi.h"
+#include "sim/blockEngine.h"
 #include "sim/percorso.h"
 #include "tests/core/supporto.h"
 #include "state/applicaScelta.h"
@@ -86,13 +86,13 @@ protected:
   // Full run (every step handed to a store) against the summary-only run.
   static void Confronta(const Experiment& x, const char* caso, uint64_t electrons = 400) {
     SingleTrajectory unused(x.maxSteps);
-    class Discard : public TrajectorySink {
-    public:
-      void Electron(uint64_t, const SingleTrajectory&) override {}
+    struct Discard {
+      bool NeedsWholeFlight() const { return true; }
+      void Electron(uint64_t, const SingleTrajectory&) {}
     } discard;
     BlockEngine full(x), fast(x);
-    const Tally a = full.Run(0, electrons, 99u, &discard);
-    const Tally b = fast.Run(0, electrons, 99u, nullptr);
+    const Tally a = full.Run(0, electrons, 99u, discard);
+    const Tally b = fast.Run(0, electrons, 99u);
     EXPECT_EQ(a.electrons, electrons) << caso;
     for (int f = 0; f < fateCount; ++f) EXPECT_EQ(a.fate[f], b.fate[f]) << caso << " fate " << f;
     EXPECT_EQ(a.steps, b.steps) << caso;
@@ -140,7 +140,7 @@ TEST_F(EarlyStop, ElectronsThatNeverEnter) {
   Confronta(ExperimentOf(sample1, beam), "box beside the beam", 50);
 
   BlockEngine engine(vuoto);
-  const Tally t = engine.Run(0, 50, 1u, nullptr);
+  const Tally t = engine.Run(0, 50, 1u);
   EXPECT_EQ(t.Of(ElectronFate::missed), 50u);
   EXPECT_EQ(t.steps, 50u * maxFreePath);
 }

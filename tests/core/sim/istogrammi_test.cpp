@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "state/globali.h"
-#include "sim/blocchi.h"
+#include "sim/blockEngine.h"
 #include "sim/istogrammi.h"
 #include "sim/kanayaOkayama.h"
 #include "sim/seguiElettrone.h"
@@ -121,7 +121,7 @@ TEST_F(Distributions, EnergyIsConservedAndTotalsMatchTheFates) {
     Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
     BlockEngine engine(x);
     const uint64_t n = 500;
-    const Tally t = engine.Run(0, n, 17u, nullptr, &h);
+    const Tally t = engine.Run(0, n, 17u, &h);
 
     const double beamKeV = n * c.keV;
     const double accounted = h.depositDepth.Total() + h.depositDepth.Outside() + t.energyBackscattered + t.energyTransmitted + t.energySide +
@@ -152,7 +152,7 @@ TEST_F(Distributions, ThinFilmPutsTheDoseNearTheTop) {
   const Experiment x = Box(6, 30, 1.0, 0.05, 1.0);
   Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
   BlockEngine engine(x);
-  const Tally t = engine.Run(0, 400, 5u, nullptr, &h);
+  const Tally t = engine.Run(0, 400, 5u, &h);
   EXPECT_GT(t.Of(ElectronFate::transmitted), 300u);
   EXPECT_GT(h.maxDepth.Counts().back(), 300u);  // most reach the bottom face
   // Transmitted electrons keep most of their energy.
