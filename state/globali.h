@@ -6,8 +6,7 @@
 #include "sim/MtRandom.h"
 #include "sim/experiment.h"
 #include "sim/myMcFunctions.h"
-
-struct RunCounts;
+#include "state/datiFinestra.h"
 
 // Shared services of the program.
 class _varGlobali {
@@ -19,6 +18,9 @@ public:
   Experiment experiment;
   RunCounts* windowCounts = nullptr;    // where the window's electrons are counted, if anywhere
   void (*onNewExperiment)() = nullptr;  // told of every new experiment
+
+  // The window's experiment as the batch runner's records count it.
+  RaccoltaFinestra datiFinestra;
 };
 
 extern _Atomi Atomo;

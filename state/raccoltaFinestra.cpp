@@ -9,9 +9,7 @@
 #include "records/summaryJson.h"
 
 namespace {
-RaccoltaFinestra dati;
-
-void AlNuovoEsperimento() { dati.inizio = std::chrono::steady_clock::now(); }
+void AlNuovoEsperimento() { DatiFinestra().inizio = std::chrono::steady_clock::now(); }
 
 bool StessaDensita(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fmax(std::fabs(a), std::fabs(b)); }
 
@@ -32,6 +30,7 @@ int SlotComposto() {
 }
 
 RunDescription Descrizione() {
+  const RaccoltaFinestra& dati = DatiFinestra();
   RunDescription run;
   run.seed = dati.seme;
   run.energyKeV = beam.energiaFascio;
@@ -45,6 +44,7 @@ RunDescription Descrizione() {
 
 // The +x face counters are the window's own, as the runner's single stream reads them.
 Tally ConContatori() {
+  const RaccoltaFinestra& dati = DatiFinestra();
   Tally t = dati.raccolta.tally;
   t.plusXEnergyKev = counterEnergia;
   t.plusXElectrons = counterElettroni;
@@ -52,10 +52,11 @@ Tally ConContatori() {
 }
 }  // namespace
 
-RaccoltaFinestra& DatiFinestra() { return dati; }
-const Tally& ConteggiFinestra() { return dati.raccolta.tally; }
+RaccoltaFinestra& DatiFinestra() { return g_varnisk.datiFinestra; }
+const Tally& ConteggiFinestra() { return DatiFinestra().raccolta.tally; }
 
 void CollegaRaccoltaFinestra() {
+  RaccoltaFinestra& dati = DatiFinestra();
   dati.raccolta.histograms = &dati.istogrammi;
   ImpostaRaccolta(&dati.raccolta);
   ImpostaAlNuovoEsperimento(AlNuovoEsperimento);
@@ -81,6 +82,7 @@ MaterialeCampione MaterialeDelCampione() {
 }
 
 nlohmann::ordered_json RiassuntoJson() {
+  const RaccoltaFinestra& dati = DatiFinestra();
   nlohmann::ordered_json j = SummaryJson(Descrizione(), ConContatori(), &dati.istogrammi);
   if (!dati.semeFisso) j["seed"] = nullptr;
   const MaterialeCampione m = MaterialeDelCampione();
@@ -89,10 +91,12 @@ nlohmann::ordered_json RiassuntoJson() {
 }
 
 nlohmann::ordered_json IstogrammiJson() {
+  const RaccoltaFinestra& dati = DatiFinestra();
   return HistogramsJson(dati.istogrammi, ConContatori().electrons, Descrizione().complete);
 }
 
 std::string RiassuntoCsv() {
+  const RaccoltaFinestra& dati = DatiFinestra();
   const MaterialeCampione m = MaterialeDelCampione();
   const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - dati.inizio).count();
   return SummaryCsvHeader() + SummaryCsvRow(m.nome, m.numero, RiassuntoJson(), secondi);

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
+class RisultatiFrame;
 class VarniskIo;
 
 // The main window: menus, status line, the 3D canvas, the close protocol.
@@ -9,6 +11,8 @@ public:
   explicit VarniskFrame(const char* titolo);
 
   VarniskIo* GetCanvas() const { return canvas; }
+  // Opens the results window, or brings the open one to the front.
+  RisultatiFrame* ApriRisultati();
 
   bool On_Close();
   void On_Close(wxCloseEvent& event);
@@ -37,6 +41,7 @@ public:
 
 private:
   VarniskIo* canvas = nullptr;
+  wxWeakRef<wxFrame> risultati;  // the one results window; empty once it is destroyed
   wxDECLARE_EVENT_TABLE();
 };
 

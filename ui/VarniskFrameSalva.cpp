@@ -39,6 +39,17 @@ void VarniskFrame::EsportaTraiettorie(wxCommandEvent&) {
 
 void VarniskFrame::Risultati(wxCommandEvent&) { ApriRisultati(); }
 
+RisultatiFrame* VarniskFrame::ApriRisultati() {
+  auto* aperta = static_cast<RisultatiFrame*>(risultati.get());
+  if (aperta && !aperta->IsBeingDeleted()) {
+    aperta->Raise();
+    return aperta;
+  }
+  aperta = new RisultatiFrame();
+  risultati = aperta;
+  return aperta;
+}
+
 void VarniskFrame::SceltaLingua(wxCommandEvent&) {
   const wxString scelte[] = {"Italiano", "English"};
   wxSingleChoiceDialog dialogo(this, Tr("Lingua dei testi, dal prossimo avvio:"), Tr("Lingua"), 2, scelte);

@@ -13,10 +13,6 @@
 #include "ui/sceltaFile.h"
 #include "ui/scritturaSicura.h"
 
-namespace {
-RisultatiFrame* aperta = nullptr;
-}  // namespace
-
 RisultatiFrame::RisultatiFrame()
     : wxFrame(nullptr, wxID_ANY, Tr("Risultati"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "risultati"),
       grafici(GraficiRisultati()),
@@ -48,15 +44,11 @@ RisultatiFrame::RisultatiFrame()
   Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaCsv, this, idSalvaConteggiCsv);
   Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaJson, this, idSalvaConteggiJson);
   Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaDistribuzioni, this, idSalvaDistribuzioniJson);
-  aperta = this;
   Show();
   timer.Start(tickMs);
 }
 
-RisultatiFrame::~RisultatiFrame() {
-  timer.Stop();
-  if (aperta == this) aperta = nullptr;
-}
+RisultatiFrame::~RisultatiFrame() { timer.Stop(); }
 
 void RisultatiFrame::OnTimer(wxTimerEvent&) {
   if (g_varnisk.inChiusura) {
@@ -112,12 +104,4 @@ void RisultatiFrame::OnSalvaDistribuzioni(wxCommandEvent&) {
   const wxString p =
       ChiediFileDaSalvare(this, Tr("Salva distribuzioni JSON"), "distribuzioni.json", Tr("File JSON (*.json)|*.json"));
   if (!p.empty()) SalvaTesto(p, IstogrammiJson().dump() + "\n");
-}
-
-RisultatiFrame* ApriRisultati() {
-  if (aperta && !aperta->IsBeingDeleted()) {
-    aperta->Raise();
-    return aperta;
-  }
-  return new RisultatiFrame();
 }

@@ -11,7 +11,8 @@ class PannelloGrafico;
 
 // "Risultati": live plots of the window's experiment, redrawn twice a
 // second, and the saving of the plots (PNG) and of the counts (the batch
-// runner's CSV and JSON). One at a time; it closes with the main window.
+// runner's CSV and JSON). The main window opens one at a time; it closes
+// with the main window.
 class RisultatiFrame : public wxFrame {
  public:
   static constexpr int tickMs = 100;          // the stop flag is read this often
@@ -43,9 +44,6 @@ class RisultatiFrame : public wxFrame {
   int tick = 0;
   int ridisegni = 0;
 };
-
-// Opens the window, or brings the open one to the front.
-RisultatiFrame* ApriRisultati();
 
 // Identifiers of its buttons.
 enum : int {

@@ -9,13 +9,17 @@ void _OpenGL::DrawSimulazione(float rotazioneX, float rotazioneY, float rotazion
                               float traslaY, float traslaZ, float scalaZ,
                               const wxSize& dimensione) {
   if (!pausa) calcola();
-  myDraw disegno;
-  disegno.SetModeView(rotazioneX, rotazioneY, rotazioneZ, traslaX, traslaY, traslaZ, scalaZ,
-                      dimensione);
-  disegno.Samples();
+  myDraw().Scena(rotazioneX, rotazioneY, rotazioneZ, traslaX, traslaY, traslaZ, scalaZ, dimensione);
+  ++beam.totaleElettroni;
+  glFlush();
+}
+
+void myDraw::Scena(float rotazioneX, float rotazioneY, float rotazioneZ, float traslaX, float traslaY,
+                   float traslaZ, float scalaZ, const wxSize& dimensione) {
+  SetModeView(rotazioneX, rotazioneY, rotazioneZ, traslaX, traslaY, traslaZ, scalaZ, dimensione);
+  Samples();
   beam.disegnaFascioInAria();
   beam.disegnaFascioNelCampione();
-  glFlush();
 }
 
 void myDraw::SetModeView(float rotazioneX, float rotazioneY, float rotazioneZ, float traslaX,

@@ -46,6 +46,15 @@ void VarniskIo::OnSize(wxSizeEvent& event) {
   Refresh(false);
 }
 
+namespace {
+// A key-down carrying a lower-case 'h' is kept by the view and only repaints
+// it. The toolkit reports letters in upper case on key-down, so a typed h or H
+// arrives as 'H', which has no command and goes on to the framework; only a
+// key-down sent with the lower-case character (as a program may send one)
+// stops here.
+constexpr wxChar soloRidisegno = 'h';
+}  // namespace
+
 void VarniskIo::OnKeyDown(wxKeyEvent& event) {
   // Ctrl, Alt or Meta with a key is a menu shortcut (Ctrl+S), not a view command.
   // Shift (and Caps Lock, Num Lock, which are no modifiers here) leave the key
@@ -80,7 +89,7 @@ void VarniskIo::OnKeyDown(wxKeyEvent& event) {
     case 'O': scalaZ += scalaZ / 10; break;
     case 'P': scalaZ -= scalaZ / 10; break;
     case 'Z': MostraRapportoElettroni(); break;
-    case 104: break;
+    case soloRidisegno: break;
     default:
       // Space and the arrows end here too: their change shows at the next tick.
       event.Skip();

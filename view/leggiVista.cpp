@@ -5,11 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "state/globali.h"
 #include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"
-#include "view/traiettorieGL.h"
 
 wxImage LeggiVista(VarniskIo& canvas) {
   const wxSize dim = canvas.GetClientSize();
@@ -18,14 +16,10 @@ wxImage LeggiVista(VarniskIo& canvas) {
   wxGetApp().GetContext(&canvas);
   glViewport(0, 0, w, h);
   // The frame's drawing without its electron and without its frame count.
-  myDraw disegno;
-  disegno.SetModeView(static_cast<float>(canvas.rotazioneX), static_cast<float>(canvas.rotazioneY),
-                      static_cast<float>(canvas.rotazioneZ), static_cast<float>(canvas.traslaX),
-                      static_cast<float>(canvas.traslaY), static_cast<float>(canvas.traslaZ),
-                      static_cast<float>(canvas.scalaZ), dim);
-  disegno.Samples();
-  beam.disegnaFascioInAria();
-  traiettorieGL.Disegna(beam);
+  myDraw().Scena(static_cast<float>(canvas.rotazioneX), static_cast<float>(canvas.rotazioneY),
+                 static_cast<float>(canvas.rotazioneZ), static_cast<float>(canvas.traslaX),
+                 static_cast<float>(canvas.traslaY), static_cast<float>(canvas.traslaZ),
+                 static_cast<float>(canvas.scalaZ), dim);
   glFinish();
 
   std::vector<unsigned char> pixel(static_cast<size_t>(w) * h * 3);

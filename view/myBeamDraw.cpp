@@ -12,7 +12,6 @@ void Fascio::disegnaFascioInAria() {
   glEnd();
 }
 
-void Fascio::disegnaFascioNelCampione() {
-  ++totaleElettroni;
-  traiettorieGL.Disegna(*this);
-}
+// The frame count belongs to the frame (_OpenGL::DrawSimulazione), not to the
+// drawing, which a saved view repeats.
+void Fascio::disegnaFascioNelCampione() { traiettorieGL.Disegna(*this); }

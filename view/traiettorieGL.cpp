@@ -2,7 +2,7 @@
 #include <GL/gl.h>
 #include <bit>
 
-_TraiettorieGL traiettorieGL;
+TraiettorieGL traiettorieGL;
 
 namespace {
 bool Vuoto(const Fascio& f, int slot, int punto) {
@@ -11,7 +11,7 @@ bool Vuoto(const Fascio& f, int slot, int punto) {
 }
 }  // namespace
 
-_TraiettorieGL::Impronta _TraiettorieGL::ImprontaDi(const Fascio& f, int slot) {
+TraiettorieGL::Impronta TraiettorieGL::ImprontaDi(const Fascio& f, int slot) {
   Impronta i{};
   for (int p = 0; p < 2; ++p) {
     i.punti[3 * p] = std::bit_cast<uint64_t>(f.traiettoriaX[slot][p + 1]);
@@ -24,7 +24,7 @@ _TraiettorieGL::Impronta _TraiettorieGL::ImprontaDi(const Fascio& f, int slot) {
   return i;
 }
 
-void _TraiettorieGL::Ricostruisci(const Fascio& f, int slot) {
+void TraiettorieGL::Ricostruisci(const Fascio& f, int slot) {
   float* v = vertici[slot];
   float* c = colori[slot];
   int n = 0;
@@ -45,11 +45,9 @@ void _TraiettorieGL::Ricostruisci(const Fascio& f, int slot) {
   }
   segmenti[slot] = n;
   impronta[slot] = ImprontaDi(f, slot);
-  ++ricostruiti;
 }
 
-void _TraiettorieGL::Aggiorna(const Fascio& f) {
-  ricostruiti = 0;
+void TraiettorieGL::Aggiorna(const Fascio& f) {
   if (!valido) {
     for (int s = 0; s < slotFascio; ++s) Ricostruisci(f, s);
     correnteVisto = f.elettroneCorrente;
@@ -68,7 +66,7 @@ void _TraiettorieGL::Aggiorna(const Fascio& f) {
     if (!(impronta[s] == ImprontaDi(f, s))) Ricostruisci(f, s);
 }
 
-void _TraiettorieGL::Disegna(const Fascio& f) {
+void TraiettorieGL::Disegna(const Fascio& f) {
   Aggiorna(f);
   int ultimo = -1;
   glEnableClientState(GL_VERTEX_ARRAY);

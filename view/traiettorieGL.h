@@ -6,21 +6,17 @@
 // The drawable segments of the ring as client-side vertex and colour arrays,
 // one block per slot, in the order and colours of the per-segment rule.
 // A frame rebuilds only the slots whose content changed since the last one.
-class _TraiettorieGL {
+class TraiettorieGL {
 public:
   static constexpr int maxSegmenti = puntiTraiettoria - 1;
 
   // Brings the arrays up to date with `fascio` and draws them.
   void Disegna(const Fascio& fascio);
   void Aggiorna(const Fascio& fascio);
-  // Forgets every slot: the next update rebuilds all of them. For code that
-  // writes the ring by other ways than the driver.
-  void Invalida() { valido = false; }
 
   int Segmenti(int slot) const { return segmenti[slot]; }
   const float* Vertici(int slot) const { return vertici[slot]; }
   const float* Colori(int slot) const { return colori[slot]; }
-  int SlotRicostruiti() const { return ricostruiti; }  // by the last update
 
 private:
   // What a slot looked like when it was built: its first two steps, bit for bit.
@@ -38,8 +34,8 @@ private:
   int segmenti[slotFascio];
   Impronta impronta[slotFascio];
   int correnteVisto = 0;
-  int ricostruiti = 0;
   bool valido = false;
 };
 
-extern _TraiettorieGL traiettorieGL;
+// The window's one instance: every frame and every saved view draw through it.
+extern TraiettorieGL traiettorieGL;

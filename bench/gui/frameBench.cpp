@@ -22,6 +22,8 @@ namespace {
 
 VarniskIo* canvas = nullptr;
 
+VarniskFrame* Principale() { return static_cast<VarniskFrame*>(wxGetTopLevelParent(canvas)); }
+
 // 149 iron trajectories at 10 keV in a 2 um cube.
 void AnelloPieno() {
   sample1.dimX = sample1.dimY = sample1.dimZ = 2.0;
@@ -108,7 +110,7 @@ void BM_GraficiRisultati(benchmark::State& state) {
   canvas->timer.Stop();
   AnelloPieno();
   for (int i = 0; i < 500; ++i) calcola();
-  RisultatiFrame* risultati = ApriRisultati();
+  RisultatiFrame* risultati = Principale()->ApriRisultati();
   guitest::PompaPer(300);
   std::vector<wxWindow*> pannelli;
   Pannelli(risultati, pannelli);
@@ -125,7 +127,7 @@ void BM_GraficiRisultati(benchmark::State& state) {
 // The program as it runs: timer, paint, swap, for five seconds; with the
 // second argument 1 the results window is open and redrawing its plots.
 void BM_ProgrammaInEsecuzione(benchmark::State& state) {
-  RisultatiFrame* risultati = state.range(1) == 1 ? ApriRisultati() : nullptr;
+  RisultatiFrame* risultati = state.range(1) == 1 ? Principale()->ApriRisultati() : nullptr;
   if (state.range(0) == 1) {
     AnelloPieno();
   } else {

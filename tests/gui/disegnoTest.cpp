@@ -309,14 +309,59 @@ TEST_F(Disegno, ArrayDrawingGivesTheSegmentBySegmentPicture) {
   }
 }
 
+// The arrays of every slot, as the drawing holds them now.
+std::vector<std::vector<float>> Arrays(const TraiettorieGL& d) {
+  std::vector<std::vector<float>> a(slotFascio);
+  for (int s = 0; s < slotFascio; ++s) {
+    const int n = 6 * d.Segmenti(s);
+    a[s].assign(d.Vertici(s), d.Vertici(s) + n);
+    a[s].insert(a[s].end(), d.Colori(s), d.Colori(s) + n);
+  }
+  return a;
+}
+
+// Moves every stored point after the second, which a slot's fingerprint does
+// not cover, so that a rebuilt slot shows it in its arrays and one left alone
+// does not. Returns how many slots draw a moved point.
+int SpostaPuntiNascosti() {
+  int visibili = 0;
+  for (int s = 0; s < slotFascio; ++s) {
+    for (int p = 3; p < puntiTraiettoria; ++p)
+      if (beam.traiettoriaX[s][p] != puntoVuoto) beam.traiettoriaX[s][p] += 0.25;
+    for (int j = 2; j < TraiettorieGL::maxSegmenti; ++j)
+      if (SegmentoDisegnabile(beam, s, j)) {
+        ++visibili;
+        break;
+      }
+  }
+  return visibili;
+}
+
+// The slots whose arrays an update changed.
+std::vector<int> Cambiati(const std::vector<std::vector<float>>& prima, const TraiettorieGL& d) {
+  const auto dopo = Arrays(d);
+  std::vector<int> cambiati;
+  for (int s = 0; s < slotFascio; ++s)
+    if (dopo[s] != prima[s]) cambiati.push_back(s);
+  return cambiati;
+}
+
 TEST_F(Disegno, OnlyTheSlotThatChangedIsRebuilt) {
   beam.definisciFascio();
+  RiempiAnello(ultimoSlotAnello + 1);
   traiettorieGL.Aggiorna(beam);
+  auto prima = Arrays(traiettorieGL);
+  EXPECT_GT(SpostaPuntiNascosti(), slotFascio / 2) << "too few slots would show a rebuild";
+  const int riempito = beam.elettroneCorrente;
   RiempiAnello(1);
   traiettorieGL.Aggiorna(beam);
-  EXPECT_EQ(traiettorieGL.SlotRicostruiti(), 1);
+  EXPECT_EQ(Cambiati(prima, traiettorieGL), std::vector<int>{riempito});
+  EXPECT_EQ(traiettorieGL.Segmenti(riempito), SegmentiDisegnabili(beam, riempito));
+
+  prima = Arrays(traiettorieGL);
+  SpostaPuntiNascosti();
   traiettorieGL.Aggiorna(beam);
-  EXPECT_EQ(traiettorieGL.SlotRicostruiti(), 0) << "paused frame";
+  EXPECT_EQ(Cambiati(prima, traiettorieGL), std::vector<int>{}) << "paused frame";
 
   // A whole turn of the ring between two frames leaves the slot index where
   // it was; every slot is still brought up to date.

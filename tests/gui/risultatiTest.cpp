@@ -108,7 +108,7 @@ TEST_F(Risultati, PlotsShowTheCountsAndMarkTheKanayaOkayamaRange) {
 
 TEST_F(Risultati, SavesFourPicturesAndTheCountsInTheRunnersFormats) {
   for (int i = 0; i < 20; ++i) frame->GetCanvas()->DisegnaFrame();
-  RisultatiFrame* r = ApriRisultati();
+  RisultatiFrame* r = frame->ApriRisultati();
   wxString cartella = wxFileName::CreateTempFileName("varnisk-risultati");
   wxRemoveFile(cartella);
   ASSERT_TRUE(wxMkdir(cartella));

@@ -1,6 +1,7 @@
 // Which segments of a stored trajectory are drawn, in which colour.
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <vector>
 #include "riferimentoSegmenti.h"
 #include "sim/myMcFunctions.h"
@@ -8,9 +9,8 @@
 
 namespace {
 
-// Scratch ring and arrays: static storage, they are large.
+// Scratch ring: static storage, it is large.
 Fascio anello;
-_TraiettorieGL disegno;
 
 constexpr int slot = 7;
 
@@ -51,13 +51,14 @@ TEST_P(Segmenti, DrawnAsTheRuleSays) {
   const Caso& c = GetParam();
   Svuota();
   c.prepara();
-  disegno.Invalida();
-  disegno.Aggiorna(anello);
+  // A new drawing, as the window's first frame finds it: every slot is built.
+  const auto disegno = std::make_unique<TraiettorieGL>();
+  disegno->Aggiorna(anello);
 
-  ASSERT_EQ(disegno.Segmenti(slot), static_cast<int>(c.segmenti.size()));
+  ASSERT_EQ(disegno->Segmenti(slot), static_cast<int>(c.segmenti.size()));
   EXPECT_EQ(SegmentiDisegnabili(anello, slot), static_cast<int>(c.segmenti.size()));
-  const float* v = disegno.Vertici(slot);
-  const float* col = disegno.Colori(slot);
+  const float* v = disegno->Vertici(slot);
+  const float* col = disegno->Colori(slot);
   for (size_t k = 0; k < c.segmenti.size(); ++k) {
     const int j = c.segmenti[k];
     SCOPED_TRACE(testing::Message() << "segment " << j);
@@ -75,7 +76,7 @@ TEST_P(Segmenti, DrawnAsTheRuleSays) {
   }
   for (int s = 0; s < slotFascio; ++s) {
     if (s == slot) continue;
-    EXPECT_EQ(disegno.Segmenti(s), 0) << "slot " << s;
+    EXPECT_EQ(disegno->Segmenti(s), 0) << "slot " << s;
   }
 }
 
