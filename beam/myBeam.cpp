@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "sample/mySample.h"
 #include "beam/energyColour.h"
+#include "beam/incidentRay.h"
 
 namespace {
 // Every point of the slot absent, in one colour; region codes untouched.
@@ -17,18 +18,9 @@ void SvuotaSlot(Fascio& f, int slot, float colore) {
 
 void Fascio::definisciFascio(const _Campione& s) {
   totaleElettroni = 0;
-  xSorgente = 0.0, ySorgente = 200.0, zSorgente = 0.0;
-  xIngresso = 0.0, zIngresso = 0.0;
-
-  double sopra = s.centroY + s.dimY / 2;
-  double sotto = s.centroY - s.dimY / 2;
-  double colpito = s.densitaMedia != 0.0 ? 1.0 : 0.0;
-  if (xSorgente < s.centroX - s.dimX / 2 || xSorgente > s.centroX + s.dimX / 2) colpito = 0.0;
-  if (zSorgente < s.centroZ - s.dimZ / 2 || zSorgente > s.centroZ + s.dimZ / 2) colpito = 0.0;
-  sopra *= colpito;
-  sotto *= colpito;
-  yIngresso = sopra == sotto ? -99999999.0 : sopra;
-  yIngresso -= s.dimY / 900000;  // just inside the top face
+  const IncidentRay r = IncidentRayOnto(s);
+  xSorgente = r.source.x, ySorgente = r.source.y, zSorgente = r.source.z;
+  xIngresso = r.entry.x, yIngresso = r.entry.y, zIngresso = r.entry.z;
 
   elettroneCorrente = 0;
   for (int slot = 0; slot < slotFascio; ++slot) {

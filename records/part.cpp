@@ -180,8 +180,8 @@ Json PartJson(const Part& p) {
   j["total_blocks"] = p.totalBlocks;
   j["counts"] = {{"electrons", c.electrons},     {"fate", c.fate},
                  {"steps", c.steps},             {"steps_inside", c.stepsInside},
-                 {"warnings", c.warnings},       {"counter_elettroni", c.counterElettroni}};
-  j["sums"] = {{"counter_energia", p.totals.counterEnergia.Hex()},
+                 {"warnings", c.warnings},       {"counter_elettroni", c.plusXElectrons}};
+  j["sums"] = {{"counter_energia", p.totals.plusXEnergyKev.Hex()},
                {"backscattered", p.totals.energyBackscattered.Hex()},
                {"transmitted", p.totals.energyTransmitted.Hex()},
                {"side", p.totals.energySide.Hex()},
@@ -224,9 +224,9 @@ bool PartFromJson(const Json& j, Part& p, std::string& error, const Histograms* 
     t.steps = c["steps"].Count();
     t.stepsInside = c["steps_inside"].Count();
     t.warnings = c["warnings"].Count();
-    t.counterElettroni = c["counter_elettroni"].Count();
+    t.plusXElectrons = c["counter_elettroni"].Count();
     const Field s = part["sums"];
-    p.totals.counterEnergia = s["counter_energia"].Sum();
+    p.totals.plusXEnergyKev = s["counter_energia"].Sum();
     p.totals.energyBackscattered = s["backscattered"].Sum();
     p.totals.energyTransmitted = s["transmitted"].Sum();
     p.totals.energySide = s["side"].Sum();

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 #include "sim/blocchi.h"
-#include "tools/simOptions.h"
+#include "sim/experiment.h"
 
 namespace {
 
@@ -146,11 +146,11 @@ bool CheckPart(const Part& p, const PartRun& run, std::string& error) {
       Refuse("part.counts.steps", "more than the step limit allows");
     if (t.stepsInside > t.steps) Refuse("part.counts.steps_inside", "more than its steps");
     if (t.warnings > t.Of(ElectronFate::absorbed)) Refuse("part.counts.warnings", "more than its absorbed electrons");
-    if (t.counterElettroni > t.steps) Refuse("part.counts.counter_elettroni", "more than its steps");
+    if (t.plusXElectrons > t.steps) Refuse("part.counts.counter_elettroni", "more than its steps");
 
     const RunTotals& s = p.totals;
     const double e0 = run.energyKeV;
-    CheckEnergy(s.counterEnergia, t.counterElettroni, e0, "part.sums.counter_energia");
+    CheckEnergy(s.plusXEnergyKev, t.plusXElectrons, e0, "part.sums.counter_energia");
     CheckEnergy(s.energyBackscattered, t.Of(ElectronFate::backscattered), e0, "part.sums.backscattered");
     CheckEnergy(s.energyTransmitted, t.Of(ElectronFate::transmitted), e0, "part.sums.transmitted");
     CheckEnergy(s.energySide, t.Of(ElectronFate::side), e0, "part.sums.side");

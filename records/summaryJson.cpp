@@ -41,9 +41,9 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
   j["backscatter_coefficient_stderr"] = StandardError(eta, n);
   j["transmission_coefficient"] = tau;
   j["transmission_coefficient_stderr"] = StandardError(tau, n);
-  j["counterElettroni"] = t.counterElettroni;
-  j["counterEnergia"] = t.counterEnergia;
-  j["energiaMedia"] = Ratio(t.counterEnergia, t.counterElettroni);
+  j["counterElettroni"] = t.plusXElectrons;
+  j["counterEnergia"] = t.plusXEnergyKev;
+  j["energiaMedia"] = Ratio(t.plusXEnergyKev, t.plusXElectrons);
   j["mean_steps"] = Ratio(static_cast<double>(t.steps), n);
   j["mean_steps_inside"] = Ratio(static_cast<double>(t.stepsInside), n);
   const double beamKeV = static_cast<double>(n) * run.energyKeV;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include "sample/mySample.h"
 #include "sim/conteggio.h"
+#include "sim/experiment.h"
 #include "sim/istogrammi.h"
 #include "sim/kanayaOkayama.h"
 
@@ -12,7 +13,7 @@ struct RunDescription {
   double energyKeV = 0;
   const _Campione* sample = nullptr;
   unsigned threads = 1;
-  int maxSteps = 3000;
+  int maxSteps = defaultMaxSteps;
   bool singleStream = false;
   bool complete = true;
 };

@@ -34,4 +34,3 @@ public:
 
 // The start-up sample (the sample file is scanned for its headers).
 void definisciCampione(_Campione& campione, const _Atomi& atomi);
-void definisciCampione();  // on the program's sample1

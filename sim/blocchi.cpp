@@ -13,18 +13,3 @@ void SeedBlockStream(MTRand_int32& generatore, uint64_t key) {
   const uint32_t keys[2] = {static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32)};
   generatore.seed(keys, 2);
 }
-
-Experiment ExperimentOf(const _Campione& campione, const Fascio& f) {
-  Experiment x;
-  x.campione = campione;
-  x.xSorgente = f.xSorgente, x.ySorgente = f.ySorgente, x.zSorgente = f.zSorgente;
-  x.xIngresso = f.xIngresso, x.yIngresso = f.yIngresso, x.zIngresso = f.zIngresso;
-  x.energiaFascio = f.energiaFascio;
-  return x;
-}
-
-void StartElectron(Calcola& c, const Experiment& x) {
-  c.xPrecedente = x.xSorgente, c.yPrecedente = x.ySorgente, c.zPrecedente = x.zSorgente;
-  c.xAttuale = x.xIngresso, c.yAttuale = x.yIngresso, c.zAttuale = x.zIngresso;
-  c.energia = x.energiaFascio;
-}

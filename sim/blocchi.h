@@ -20,20 +20,6 @@ void SeedBlockStream(MTRand_int32& generatore, uint64_t key);
 // scheme hold other electrons and cannot be added to these.
 constexpr const char* blockStreamScheme = "mt19937-array-splitmix64";
 
-// What the engine needs of an experiment: the sample (bounds and mean
-// material computed), the incident ray and the step limit.
-struct Experiment {
-  _Campione campione;
-  double xSorgente = 0, ySorgente = 0, zSorgente = 0;
-  double xIngresso = 0, yIngresso = 0, zIngresso = 0;
-  double energiaFascio = 0;
-  int maxPassi = maxFreePath;
-};
-Experiment ExperimentOf(const _Campione& campione, const Fascio& fascio);
-
-// Puts calc at the start of a new electron of the experiment.
-void StartElectron(Calcola& calc, const Experiment& x);
-
 // Block b of a run of `electrons`: its first electron and its size.
 inline uint64_t BlockCount(uint64_t electrons) { return (electrons + electronsPerBlock - 1) / electronsPerBlock; }
 inline uint64_t BlockFirst(uint64_t b) { return b * electronsPerBlock; }

@@ -1,8 +1,8 @@
 #include "sim/blockEngine.h"
 
 BlockEngine::BlockEngine(const Experiment& experiment)
-    : x_(experiment), caso_(stato_), store_(experiment.maxPassi) {
-  calc_.Collega(x_.campione, caso_, counterEnergia_, counterElettroni_);
+    : x_(experiment), caso_(stato_), store_(experiment.maxSteps) {
+  calc_.Collega(x_.sample, caso_, counterEnergia_, counterElettroni_);
 }
 
 Tally BlockEngine::Run(uint64_t /*first: nothing is handed on*/, uint64_t count, uint64_t seed, Histograms* h) {

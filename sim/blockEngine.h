@@ -39,16 +39,16 @@ private:
     counterEnergia_ = 0.0;
     counterElettroni_ = 0;
     ImpostazioniPercorso imp;
-    imp.maxPassi = x_.maxPassi;
+    imp.maxPassi = x_.maxSteps;
     imp.fermaAllUscita = fermaAllUscita;
-    Raccolta raccolta;
+    RunCounts raccolta;
     raccolta.histograms = h;
     for (uint64_t e = 0; e < count; ++e) {
       FollowElectron(calc_, x_, imp, store, raccolta);
       afterEach(e);
     }
-    raccolta.tally.counterEnergia = counterEnergia_;
-    raccolta.tally.counterElettroni = counterElettroni_;
+    raccolta.tally.plusXEnergyKev = counterEnergia_;
+    raccolta.tally.plusXElectrons = counterElettroni_;
     return raccolta.tally;
   }
 

@@ -10,8 +10,9 @@ struct Tally {
   uint64_t steps = 0;     // points the full run stores, summed over electrons
   uint64_t stepsInside = 0;  // steps that started inside the sample
   uint64_t warnings = 0;  // electrons still inside with energy after the last step
-  double counterEnergia = 0.0;  // the +x face counters
-  uint64_t counterElettroni = 0;
+  // The +x face counters: energy (keV) and electrons.
+  double plusXEnergyKev = 0.0;
+  uint64_t plusXElectrons = 0;
   // Energy carried away (keV) by the electrons of each fate that leaves the
   // box (a missed one keeps the beam energy), and kept by those still going
   // inside at the step limit.
@@ -45,8 +46,8 @@ struct Tally {
     steps += o.steps;
     stepsInside += o.stepsInside;
     warnings += o.warnings;
-    counterEnergia += o.counterEnergia;
-    counterElettroni += o.counterElettroni;
+    plusXEnergyKev += o.plusXEnergyKev;
+    plusXElectrons += o.plusXElectrons;
     energyBackscattered += o.energyBackscattered;
     energyTransmitted += o.energyTransmitted;
     energySide += o.energySide;
@@ -59,14 +60,14 @@ struct Tally {
 // whatever the order or grouping in which blocks and parts are added.
 struct RunTotals {
   Tally counts;  // its energies are unused: the exact sums below hold them
-  SommaEsatta counterEnergia, energyBackscattered, energyTransmitted, energySide, energyMissed, energyAtLimit;
+  SommaEsatta plusXEnergyKev, energyBackscattered, energyTransmitted, energySide, energyMissed, energyAtLimit;
 
   void Add(const Tally& block) {
     Tally c = block;
-    c.counterEnergia = c.energyBackscattered = c.energyTransmitted = c.energySide = c.energyMissed =
+    c.plusXEnergyKev = c.energyBackscattered = c.energyTransmitted = c.energySide = c.energyMissed =
         c.energyAtLimit = 0.0;
     counts.Add(c);
-    counterEnergia.Add(block.counterEnergia);
+    plusXEnergyKev.Add(block.plusXEnergyKev);
     energyBackscattered.Add(block.energyBackscattered);
     energyTransmitted.Add(block.energyTransmitted);
     energySide.Add(block.energySide);
@@ -75,7 +76,7 @@ struct RunTotals {
   }
   void Add(const RunTotals& o) {
     counts.Add(o.counts);
-    counterEnergia.Add(o.counterEnergia);
+    plusXEnergyKev.Add(o.plusXEnergyKev);
     energyBackscattered.Add(o.energyBackscattered);
     energyTransmitted.Add(o.energyTransmitted);
     energySide.Add(o.energySide);
@@ -84,7 +85,7 @@ struct RunTotals {
   }
   Tally Result() const {
     Tally t = counts;
-    t.counterEnergia = counterEnergia.Value();
+    t.plusXEnergyKev = plusXEnergyKev.Value();
     t.energyBackscattered = energyBackscattered.Value();
     t.energyTransmitted = energyTransmitted.Value();
     t.energySide = energySide.Value();

@@ -94,8 +94,3 @@ private:
 
 // Region of a point of the openGL frame for the given sample.
 int WoBinIch(const _Campione& campione, double x, double y, double z);
-
-// The window program's instances (bound in app/): region in sample1, and the
-// per-frame entry that follows one electron into the beam's ring.
-int WoBinIch(double x, double y, double z);
-void calcola();

@@ -1,7 +1,8 @@
 #pragma once
 // One electron of an experiment, start to fate: the driver with the caller's
 // store, the distributions when asked for, and the counts.
-#include "sim/blocchi.h"  // Experiment, StartElectron
+#include "sim/blocchi.h"
+#include "sim/experiment.h"
 #include "sim/conteggio.h"
 #include "sim/destino.h"
 #include "sim/istogrammi.h"
@@ -9,7 +10,7 @@
 #include "sim/registroConteggi.h"
 
 // Counts and, optionally, distributions that a run adds electrons to.
-struct Raccolta {
+struct RunCounts {
   Tally tally;
   Histograms* histograms = nullptr;
 };
@@ -17,7 +18,7 @@ struct Raccolta {
 template <StepRecorder R>
 EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xAsse, double zAsse,
                              double energiaFascio, const ImpostazioniPercorso& imp, R& registro,
-                             Raccolta& raccolta) {
+                             RunCounts& raccolta) {
   const SampleBox box = BoxOf(campione);
   EsitoPercorso esito;
   ElectronFate fate;
@@ -39,7 +40,7 @@ EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xA
 // From the experiment's entry point.
 template <StepRecorder R>
 EsitoPercorso FollowElectron(Calcola& calc, const Experiment& x, const ImpostazioniPercorso& imp, R& registro,
-                             Raccolta& raccolta) {
+                             RunCounts& raccolta) {
   StartElectron(calc, x);
-  return FollowElectron(calc, x.campione, x.xSorgente, x.zSorgente, x.energiaFascio, imp, registro, raccolta);
+  return FollowElectron(calc, x.sample, x.source.x, x.source.z, x.energyKev, imp, registro, raccolta);
 }

@@ -8,7 +8,7 @@
 #include "sim/seguiElettrone.h"
 
 struct RaccoltaFinestra {
-  Raccolta raccolta;
+  RunCounts raccolta;
   Histograms istogrammi;
   std::chrono::steady_clock::time_point inizio;  // of the experiment
   bool semeFisso = false;                        // --seed: the generator started from `seme`

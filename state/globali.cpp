@@ -14,8 +14,3 @@ uint32_t counterElettroni = 0;
 bool pausa = false;
 bool oneTime = false;
 float bgColorRed = 0.0f, bgColorGreen = 0.0f, bgColorBlue = 0.0f;
-
-// The window's engine works on these instances.
-namespace {
-const bool calcLegato = (calc.Collega(sample1, g_varnisk.mtRandom, counterEnergia, counterElettroni), true);
-}  // namespace

@@ -4,6 +4,7 @@
 #include "sample/materiali.h"
 #include "sample/mySample.h"
 #include "sim/MtRandom.h"
+#include "sim/experiment.h"
 #include "sim/myMcFunctions.h"
 #include "state/datiFinestra.h"
 
@@ -12,6 +13,11 @@ class _varGlobali {
 public:
   _MtRandom mtRandom;
   bool inChiusura = false;  // stop flag: closing has been confirmed
+  // The window's experiment, built from sample1 and beam (BindWindowExperiment):
+  // calc and calcola() run from it.
+  Experiment experiment;
+  RunCounts* windowCounts = nullptr;    // where the window's electrons are counted, if anywhere
+  void (*onNewExperiment)() = nullptr;  // told of every new experiment
 
   // The window's experiment as the batch runner's records count it.
   RaccoltaFinestra datiFinestra;
@@ -32,13 +38,30 @@ extern float bgColorRed, bgColorGreen, bgColorBlue;
 
 // The window's electrons are also counted (fates, distributions) in this
 // record while one is set; nullptr stops the counting.
-struct Raccolta;
-void ImpostaRaccolta(Raccolta* raccolta);
+void ImpostaRaccolta(RunCounts* raccolta);
 // A new experiment (sample, size or energy): the bound record starts again,
 // its distributions remade for the new box, and `alNuovo` (if set) is told.
 void NuovoEsperimento();
 void ImpostaAlNuovoEsperimento(void (*alNuovo)());
 
+// A new experiment without a new sample: the electron counters (the beam's
+// total, the +x face counters) start again, then NuovoEsperimento.
+void AzzeraContatori();
+
+// The window's experiment made again from sample1 and beam as they stand:
+// after every change of the sample, its sizes or the beam.
+void BindWindowExperiment();
+// Binds calc to the window's experiment, generator and counters.
+void BindWindowEngine();
+
+// The start-up sample into sample1, and a new experiment.
+void definisciCampione();
+// Region of a point of the openGL frame in sample1.
+int WoBinIch(double x, double y, double z);
+// The per-frame entry: follows one electron of the window's experiment into
+// the beam's ring.
+void calcola();
+
 // Start-up of the simulation state: finds the data (see TrovaDati), reads the
-// tables, defines the sample and the beam.
+// tables, defines the sample and the beam, binds calc (BindWindowEngine).
 void mySysInit();

@@ -7,53 +7,40 @@
 #include "sim/seguiElettrone.h"
 #include "sim/trajectoryStore.h"
 
-namespace {
-Raccolta* raccoltaFinestra = nullptr;  // where the window's electrons are counted, if anywhere
-}  // namespace
+void ImpostaRaccolta(RunCounts* raccolta) { g_varnisk.windowCounts = raccolta; }
 
-void ImpostaRaccolta(Raccolta* raccolta) { raccoltaFinestra = raccolta; }
-
-namespace {
-void (*alNuovoEsperimento)() = nullptr;
-}  // namespace
-
-void ImpostaAlNuovoEsperimento(void (*alNuovo)()) { alNuovoEsperimento = alNuovo; }
+void ImpostaAlNuovoEsperimento(void (*alNuovo)()) { g_varnisk.onNewExperiment = alNuovo; }
 
 void NuovoEsperimento() {
-  if (raccoltaFinestra) {
-    raccoltaFinestra->tally = Tally{};
-    if (raccoltaFinestra->histograms)
-      *raccoltaFinestra->histograms = Histograms::For(sample1, beam.xSorgente, beam.zSorgente, beam.energiaFascio);
+  BindWindowExperiment();
+  if (RunCounts* r = g_varnisk.windowCounts) {
+    r->tally = Tally{};
+    const Experiment& x = g_varnisk.experiment;
+    if (r->histograms) *r->histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
   }
-  if (alNuovoEsperimento) alNuovoEsperimento();
+  if (g_varnisk.onNewExperiment) g_varnisk.onNewExperiment();
 }
 
 int WoBinIch(double x, double y, double z) { return WoBinIch(sample1, x, y, z); }
 
 void calcola() {
   if (g_varnisk.inChiusura) return;
-  calc.xPrecedente = beam.xSorgente;
-  calc.yPrecedente = beam.ySorgente;
-  calc.zPrecedente = beam.zSorgente;
-  calc.xAttuale = beam.xIngresso;
-  calc.yAttuale = beam.yIngresso;
-  calc.zAttuale = beam.zIngresso;
-  calc.energia = beam.energiaFascio;
+  StartElectron(calc, g_varnisk.experiment);
   calc.TraiettoriaNelCampione();
 }
 
 void Calcola::TraiettoriaNelCampione() {
   if (pausa) return;
+  const Experiment& x = g_varnisk.experiment;
   const int c = beam.elettroneCorrente;
   beam.azzeraFascio(c);
   RegistroAnello anello(beam, c);
-  ImpostazioniPercorso impostazioni;
+  ImpostazioniPercorso impostazioni;  // the ring's length: maxFreePath steps
   impostazioni.fermo = &g_varnisk.inChiusura;
-  if (raccoltaFinestra)
-    FollowElectron(*this, sample1, beam.xSorgente, beam.zSorgente, beam.energiaFascio, impostazioni, anello,
-                   *raccoltaFinestra);
+  if (RunCounts* conti = g_varnisk.windowCounts)
+    FollowElectron(*this, x.sample, x.source.x, x.source.z, x.energyKev, impostazioni, anello, *conti);
   else
-    Segui(anello, beam.energiaFascio, impostazioni);
+    Segui(anello, x.energyKev, impostazioni);
 
   if (EnergiaFinaleTroppoAlta() && !oneTime) {
     oneTime = true;
@@ -63,15 +50,12 @@ void Calcola::TraiettoriaNelCampione() {
   beam.elettroneCorrente = c + 1 > ultimoSlotAnello ? 0 : c + 1;
 }
 
-namespace {
-// A new experiment: the electron counters start again.
 void AzzeraContatori() {
   beam.totaleElettroni = 0;
   counterEnergia = 0.0;
   counterElettroni = 0;
   NuovoEsperimento();
 }
-}  // namespace
 
 void _Campione::SistemaCampione() {
   CalcolaMedie(Atomo);
@@ -83,7 +67,11 @@ void definisciCampione() {
   AzzeraContatori();
 }
 
-void Fascio::definisciFascio() { definisciFascio(sample1); }
+// The ray meets a new top face: the window's experiment follows.
+void Fascio::definisciFascio() {
+  definisciFascio(sample1);
+  BindWindowExperiment();
+}
 
 double _Composti::MassaFormula(int c) const { return MassaFormula(c, Atomo); }
 bool _Composti::FormulaValida(int c) const { return FormulaValida(c, Atomo); }

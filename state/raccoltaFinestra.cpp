@@ -46,8 +46,8 @@ RunDescription Descrizione() {
 Tally ConContatori() {
   const RaccoltaFinestra& dati = DatiFinestra();
   Tally t = dati.raccolta.tally;
-  t.counterEnergia = counterEnergia;
-  t.counterElettroni = counterElettroni;
+  t.plusXEnergyKev = counterEnergia;
+  t.plusXElectrons = counterElettroni;
   return t;
 }
 }  // namespace

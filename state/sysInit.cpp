@@ -1,11 +1,18 @@
 #include "state/globali.h"
 #include "sample/percorsi.h"
 
+void BindWindowExperiment() { g_varnisk.experiment = ExperimentOf(sample1, beam); }
+
+void BindWindowEngine() {
+  calc.Collega(g_varnisk.experiment.sample, g_varnisk.mtRandom, counterEnergia, counterElettroni);
+}
+
 void mySysInit() {
+  BindWindowEngine();
   TrovaDati();
   Atomo.LeggiDati();
   Composto.LeggiDati();
   definisciCampione();
-  beam.energiaFascio = 10.0;
+  beam.energiaFascio = startUpEnergyKev;
   beam.definisciFascio();
 }

@@ -36,8 +36,8 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
                      bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
                      uint64_t firstBlock, uint64_t endBlock) {
   const Histograms empty =
-      histograms ? Histograms::For(experiment.campione, experiment.xSorgente, experiment.zSorgente,
-                                   experiment.energiaFascio)
+      histograms ? Histograms::For(experiment.sample, experiment.source.x, experiment.source.z,
+                                   experiment.energyKev)
                  : Histograms{};
   const uint64_t blocks = std::min(endBlock, BlockCount(electrons));
   firstBlock = std::min(firstBlock, blocks);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include "sim/blocchi.h"
 #include "sim/conteggio.h"
+#include "sim/experiment.h"
 #include "sim/istogrammi.h"
 #include "tools/progress.h"
 

@@ -4,26 +4,9 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// The beam source is 200 um above the sample's centre: the Y size stays below twice that.
-constexpr double maxSizeYNm = 400000.0;
-
-// An electron stops at the model's stop energy: the beam must start above it (exclusive);
-// the upper end (inclusive) keeps the run within the range the model is meant for.
-constexpr double minEnergyKeV = 0.5;
-constexpr double maxEnergyKeV = 1000.0;
+#include "sim/experiment.h"
 
 constexpr unsigned maxThreads = 256;
-
-// Electrons of one run at most, 10^13: every count and sum of a run then
-// holds without wrapping. Steps: at most maxMaxSteps (10^6) per electron,
-// 10^19 < 2^64; energies: at most maxEnergyKeV per electron, 10^16 keV,
-// far within the exact sums' 2^63 keV; blocks: 10^10.
-constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
-
-// Steps followed per electron: the window program's trajectory length by default.
-constexpr int defaultMaxSteps = 3000;
-constexpr int maxMaxSteps = 1000000;
 
 // One worker per core, within 1..maxThreads (1 when the core count is unknown).
 inline unsigned DefaultSimThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxThreads); }

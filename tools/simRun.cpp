@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "state/globali.h"
 #include "sample/percorsi.h"
 #include "sim/avviso.h"
 #include "sample/fileRegolare.h"
@@ -19,13 +18,13 @@
 #include "records/materialName.h"
 #include "tools/outputHold.h"
 #include "tools/parallelRun.h"
+#include "tools/runSetup.h"
 #include "records/part.h"
 #include "records/replaceFile.h"
 #include "tools/singleStream.h"
 #include "records/summaryCsv.h"
 #include "records/summaryJson.h"
 #include "records/trajectoryCsv.h"
-#include "state/applicaScelta.h"
 
 namespace {
 
@@ -34,83 +33,6 @@ constexpr const char* kProg = "varnisk-sim: ";
 int BadArgument(const std::string& message) {
   std::fprintf(stderr, "%s%s\n", kProg, message.c_str());
   return 2;
-}
-
-// One configuration of a run: a material (or the start-up sample) and an energy.
-struct Configuration {
-  enum Kind { startUp, element, compound } kind = startUp;
-  int number = 0;  // atomic number or compound code
-  int slot = 0;    // of the element or compound table
-  bool hasEnergy = false;
-  double energyKeV = 0;
-};
-
-// Reads the tables and checks every material the run needs; empty when all is well.
-std::string StartUp(const SimOptions& o, std::vector<Configuration>& configurations) {
-  mySysInit();
-  const std::string elements = PercorsoDati("ini/defAtomieDens.VarniskDati");
-  const std::string compounds = PercorsoDati("ini/defComposti.VarniskDati");
-  if (std::string bad = CheckTableRead(Atomo.recordLetti, elements, "element"); !bad.empty()) return bad;
-  const std::string sampleFile = PercorsoDati("ini/sample.ini");
-  if (std::string bad = CheckOptionalDataFile(sampleFile, massimoByteSampleIni); !bad.empty()) return bad;
-  std::vector<Configuration> materials;
-  if (o.hasCompound) {
-    if (std::string bad = CheckTableRead(Composto.recordLetti, compounds, "compound"); !bad.empty()) return bad;
-    for (int32_t code : o.compounds) {
-      const int slot = Composto.SlotDelCodice(code);
-      if (slot < 0) return "--compound: no usable compound with code " + std::to_string(code) + " in " + compounds;
-      if (std::string bad = CheckCompound(Composto, slot, Atomo, compounds, elements); !bad.empty()) return bad;
-      materials.push_back({Configuration::compound, code, slot});
-    }
-  } else if (o.hasElement) {
-    for (int z : o.elements) {
-      // A slot the element file did not fill would make an empty box without a word.
-      if (Atomo.numeroAtomico[z] != z) return "--element: element " + std::to_string(z) + " is not in " + elements;
-      if (std::string bad = CheckElement(Atomo, z, true, elements); !bad.empty()) return bad;
-      materials.push_back({Configuration::element, z, z});
-    }
-  } else {
-    // The start-up sample takes its atomic weight from the table.
-    const int z = static_cast<int>(sample1.numeroAtomico[0]);
-    if (std::string bad = CheckElement(Atomo, z, false, elements); !bad.empty()) return bad;
-    materials.push_back({Configuration::startUp, z, z});
-  }
-  for (const Configuration& m : materials) {
-    if (o.energiesKeV.empty()) {
-      configurations.push_back(m);
-      continue;
-    }
-    for (double e : o.energiesKeV) {
-      Configuration c = m;
-      c.hasEnergy = true;
-      c.energyKeV = e;
-      configurations.push_back(c);
-    }
-  }
-  return "";
-}
-
-// Puts the configuration into the program's sample and beam, as the
-// selection windows would; empty when the material can be simulated.
-std::string Apply(const SimOptions& o, const Configuration& c) {
-  if (c.kind == Configuration::element && !ApplicaElemento(c.slot))
-    return "--element: element " + std::to_string(c.number) + " cannot be applied";
-  if (c.kind == Configuration::compound && !ApplicaComposto(c.slot))
-    return "--compound: compound " + std::to_string(c.number) + " cannot be applied";
-  const int modi[3] = {modoDimensioneX, modoDimensioneY, modoDimensioneZ};
-  for (int axis = 0; axis < 3; ++axis)
-    if (o.hasSize[axis]) ApplicaDimensione(modi[axis], o.sizeNm[axis]);
-  if (c.hasEnergy) ApplicaEnergia(c.energyKeV);
-  return CheckSample(sample1);
-}
-
-const char* MaterialKey(const Configuration& c) {
-  return c.kind == Configuration::compound ? "compound" : "element";
-}
-
-// The run's name for a material, as a sweep's rows show it.
-std::string MaterialName(const Configuration& c) {
-  return c.kind == Configuration::compound ? CompoundName(Composto, c.slot) : ElementName(Atomo, c.slot, c.number);
 }
 
 bool WriteText(FILE* f, const std::string& text) {
@@ -149,20 +71,19 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohma
   }
   if (o.IsSweep()) return "a list of materials or energies needs varnisk-sim";
   std::vector<Configuration> configurations;
+  StartUpData data;
   std::string refusal;
   {
     OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
     wxLogNull quiet;
-    refusal = StartUp(o, configurations);
+    refusal = StartUp(o, data, configurations);
   }
-  if (refusal.empty()) refusal = Apply(o, configurations.at(0));
   if (!refusal.empty()) return refusal;
-  experiment = ExperimentOf(sample1, beam);
-  experiment.maxPassi = o.maxSteps;
   const Configuration& c = configurations.at(0);
-  configuration = RunConfiguration(MaterialKey(c), c.number, sample1, beam.energiaFascio, o.seed, o.electrons,
-                                   o.maxSteps);
-  AddRunGeometry(configuration, experiment.campione, experiment.xSorgente, experiment.zSorgente);
+  if (refusal = BuildExperiment(o, data, c, experiment); !refusal.empty()) return refusal;
+  configuration = RunConfiguration(MaterialKey(c), c.number, experiment.sample, experiment.energyKev, o.seed,
+                                   o.electrons, o.maxSteps);
+  AddRunGeometry(configuration, experiment.sample, experiment.source.x, experiment.source.z);
   return "";
 }
 
@@ -177,18 +98,21 @@ int RunSimulation(const SimOptions& o) {
     return BadArgument("--trajectories: a list of materials or energies would mix their trajectories in one file");
 
   std::vector<Configuration> configurations;
+  StartUpData data;
   std::string refusal;
   OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
   {
     wxLogNull quiet;  // the toolkit's own words on a missing file; the check says it in one line
-    refusal = StartUp(o, configurations);
+    refusal = StartUp(o, data, configurations);
   }
   heldOut.End();
   heldErr.End();
   if (!refusal.empty()) return BadArgument(refusal);
   // Every configuration is checked before the first electron is followed.
-  for (const Configuration& c : configurations)
-    if (std::string bad = Apply(o, c); !bad.empty()) return BadArgument(bad);
+  for (const Configuration& c : configurations) {
+    Experiment checked;
+    if (std::string bad = BuildExperiment(o, data, c, checked); !bad.empty()) return BadArgument(bad);
+  }
 
   // Every output is checked, and created as a temporary beside its target, before the first electron.
   if (!o.trajectories.empty() && !o.histograms.empty() && SameOutputFile(o.trajectories, o.histograms))
@@ -221,11 +145,8 @@ int RunSimulation(const SimOptions& o) {
   {
     for (size_t i = 0; i < configurations.size() && complete; ++i) {
       const Configuration& c = configurations[i];
-      Apply(o, c);
-      // Each configuration starts from the seed: it gives what it gives alone.
-      if (o.singleStream && (o.hasSeed || i > 0)) g_varnisk.mtRandom.generatore.seed(o.seed);
-      Experiment experiment = ExperimentOf(sample1, beam);
-      experiment.maxPassi = o.maxSteps;
+      Experiment experiment;
+      BuildExperiment(o, data, c, experiment);
       progress.SetBase(o.electrons * i);
       const auto start = std::chrono::steady_clock::now();
       const uint64_t blocks = BlockCount(o.electrons);
@@ -233,7 +154,8 @@ int RunSimulation(const SimOptions& o) {
       const uint64_t endBlock = o.hasShard ? ShardFirst(blocks, o.shardIndex + 1, o.shardCount) : blocks;
       const RunOutcome outcome =
           o.singleStream
-              ? RunSingleStream(experiment, o.electrons, csv, o.trajectoriesAll, true, progress)
+              // Each configuration starts from the seed: it gives what it gives alone.
+              ? RunSingleStream(experiment, o.seed, o.electrons, csv, o.trajectoriesAll, true, progress)
               : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, true, stopRequested,
                           &progress, firstBlock, endBlock);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -246,8 +168,8 @@ int RunSimulation(const SimOptions& o) {
 
       RunDescription run;
       run.seed = o.seed;
-      run.energyKeV = beam.energiaFascio;
-      run.sample = &sample1;
+      run.energyKeV = experiment.energyKev;
+      run.sample = &experiment.sample;
       run.threads = threads;
       run.maxSteps = o.maxSteps;
       run.singleStream = o.singleStream;
@@ -258,9 +180,9 @@ int RunSimulation(const SimOptions& o) {
         summary["complete"] = false;
         summary["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
         Part part;
-        part.configuration = RunConfiguration(MaterialKey(c), c.number, sample1, beam.energiaFascio, o.seed,
-                                              o.electrons, o.maxSteps);
-        AddRunGeometry(part.configuration, experiment.campione, experiment.xSorgente, experiment.zSorgente);
+        part.configuration = RunConfiguration(MaterialKey(c), c.number, experiment.sample, experiment.energyKev,
+                                              o.seed, o.electrons, o.maxSteps);
+        AddRunGeometry(part.configuration, experiment.sample, experiment.source.x, experiment.source.z);
         part.firstBlock = firstBlock;
         part.endBlock = outcome.complete ? endBlock : firstBlock + outcome.blocksDone;
         part.totalBlocks = blocks;
@@ -271,16 +193,16 @@ int RunSimulation(const SimOptions& o) {
       }
       if (o.IsSweep()) {
         const char* key = MaterialKey(c);
-        summary["material"] = {{key, c.number}, {"name", MaterialName(c)}};
+        summary["material"] = {{key, c.number}, {"name", MaterialName(data, c)}};
       }
-      const bool held = o.csv ? WriteText(heldSummary, SummaryCsvRow(MaterialName(c), c.number, summary, seconds))
+      const bool held = o.csv ? WriteText(heldSummary, SummaryCsvRow(MaterialName(data, c), c.number, summary, seconds))
                               : summaries.Add(summary);
       heldFailed = heldFailed || !held;
       if (o.histograms.empty()) continue;
       nlohmann::ordered_json h = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete);
       if (o.IsSweep()) {
         h["material"] = summary["material"];
-        h["energy_kev"] = beam.energiaFascio;
+        h["energy_kev"] = experiment.energyKev;
       }
       histogramsFailed = !histograms.Add(h) || histogramsFailed;
     }

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <nlohmann/json.hpp>
-#include "sim/blocchi.h"
+#include "sim/experiment.h"
 #include "sim/destino.h"
 #include "tools/simOptions.h"
 

@@ -1,35 +1,61 @@
 #include "tools/singleStream.h"
 #include <memory>
-#include "state/globali.h"
 #include "sim/seguiElettrone.h"
 #include "sim/trajectoryStore.h"
 #include "tools/interrupt.h"
 #include "records/trajectoryCsv.h"
 
-// The whole flight at the window's step limit is written from the window's
-// ring itself, as the window holds it.
-RunOutcome RunSingleStream(const Experiment& x, uint64_t electrons, FILE* csv, bool wholeFlight, bool histograms,
-                           Progress& progress) {
+namespace {
+
+// The engine as the window runs it: one generator for the whole run, one
+// calculator, the +x face counters.
+struct SingleEngine {
+  StatoMt stato;
+  _MtRandom caso{stato};
+  Calcola calc;
+  double plusXEnergyKev = 0.0;
+  uint32_t plusXElectrons = 0;
+
+  SingleEngine(const Experiment& x, uint32_t seed) {
+    caso.generatore.seed(seed);
+    calc.Collega(x.sample, caso, plusXEnergyKev, plusXElectrons);
+  }
+};
+
+}  // namespace
+
+// The whole flight at the window's step limit is written from a ring of the
+// window's kind, slot after slot as the window fills it: a reused slot keeps
+// what it held beyond the new electron's points, as the window's does.
+RunOutcome RunSingleStream(const Experiment& x, uint32_t seed, uint64_t electrons, FILE* csv, bool wholeFlight,
+                           bool histograms, Progress& progress) {
   RunOutcome out;
-  if (histograms) out.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
-  Raccolta raccolta;
+  if (histograms) out.histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+  RunCounts raccolta;
   raccolta.histograms = histograms ? &out.histograms : nullptr;
-  const bool ring = csv && wholeFlight && x.maxPassi == maxFreePath;
+  const auto engine = std::make_unique<SingleEngine>(x, seed);
+  Calcola& calc = engine->calc;
+  const bool ring = csv && wholeFlight && x.maxSteps == maxFreePath;
   ImpostazioniPercorso imp;
-  imp.maxPassi = x.maxPassi;
+  imp.maxPassi = x.maxSteps;
   imp.fermaAllUscita = !(csv && wholeFlight);
   NoStore nothing;
   std::unique_ptr<SingleTrajectory> store;
-  if (csv && !ring) store = std::make_unique<SingleTrajectory>(x.maxPassi);
-  pausa = false;
-  oneTime = true;  // the runner itself reports the warning once, after the run
-  if (ring) ImpostaRaccolta(&raccolta);
+  std::unique_ptr<Fascio> anello;
+  if (csv && !ring) store = std::make_unique<SingleTrajectory>(x.maxSteps);
+  if (ring) {
+    anello = std::make_unique<Fascio>();
+    anello->definisciFascio(x.sample);  // an empty ring; the ray is the experiment's
+  }
   for (uint64_t e = 0; e < electrons; ++e) {
     if (e % electronsPerBlock == 0 && stopRequested.load()) break;
     if (ring) {
-      const int slot = beam.elettroneCorrente;
-      calcola();
-      WriteTrajectoryRows(csv, e, PointsOf(beam, slot, calc.ultimoEsito), true);
+      const int slot = anello->elettroneCorrente;
+      anello->azzeraFascio(slot);
+      RegistroAnello registro(*anello, slot);
+      FollowElectron(calc, x, imp, registro, raccolta);
+      anello->elettroneCorrente = slot + 1 > ultimoSlotAnello ? 0 : slot + 1;
+      WriteTrajectoryRows(csv, e, PointsOf(*anello, slot, calc.ultimoEsito), true);
     } else if (store) {
       FollowElectron(calc, x, imp, *store, raccolta);
       WriteTrajectoryRows(csv, e, PointsOf(*store), wholeFlight);
@@ -38,12 +64,10 @@ RunOutcome RunSingleStream(const Experiment& x, uint64_t electrons, FILE* csv, b
     }
     progress.Update(e + 1);
   }
-  ImpostaRaccolta(nullptr);
   out.tally = raccolta.tally;
-  out.tally.counterEnergia = counterEnergia;
-  out.tally.counterElettroni = counterElettroni;
+  out.tally.plusXEnergyKev = engine->plusXEnergyKev;
+  out.tally.plusXElectrons = engine->plusXElectrons;
   out.blocksDone = BlockCount(out.tally.electrons);
   out.complete = out.tally.electrons == electrons;
   return out;
 }
-

@@ -112,14 +112,14 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
   Part part;
   part.totalBlocks = blocks;
   part.hasHistograms = true;
-  part.histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
+  part.histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
   BlockEngine engine(x);
   Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1, kProg);
   for (;;) {
     if (stopRequested.load()) break;
     uint64_t b = 0;
     if (!TakeBlock(counter, b, error) || b >= blocks) break;
-    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
+    Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
     part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), &h));
     part.histograms.Merge(h);
     ++part.endBlock;  // here: how many blocks this rank ran
@@ -159,7 +159,7 @@ MPI_Win MakeCounter(int rank) {
 // On rank 0: the ranks' reports added and the summary printed; the exit status.
 int Summarise(const std::vector<std::string>& reports, const SimOptions& o, const Experiment& x, uint64_t blocks) {
   RunTotals totals;
-  Histograms histograms = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
+  Histograms histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
   uint64_t ran = 0;
   int interrupted = 0;
   int status = 0;
@@ -186,8 +186,8 @@ int Summarise(const std::vector<std::string>& reports, const SimOptions& o, cons
   if (status != 0) return status;
   RunDescription run;
   run.seed = o.seed;
-  run.energyKeV = x.energiaFascio;
-  run.sample = &x.campione;
+  run.energyKeV = x.energyKev;
+  run.sample = &x.sample;
   run.threads = 1;
   run.maxSteps = o.maxSteps;
   run.complete = ran == blocks;

@@ -58,19 +58,19 @@ Experiment Esperimento(int z, double kev, double nm) {
 
 PassiDentro::PassiDentro(const Experiment& x, uint32_t seme) : x_(x), caso_(stato_) {
   caso_.generatore.seed(seme);
-  calc_.Collega(x_.campione, caso_, energia_, elettroni_);
+  calc_.Collega(x_.sample, caso_, energia_, elettroni_);
   Riparti();
 }
 
 void PassiDentro::Riparti() {
-  const _Campione& c = x_.campione;
+  const _Campione& c = x_.sample;
   calc_.xAttuale = c.centroX, calc_.yAttuale = c.centroY, calc_.zAttuale = c.centroZ;
   calc_.xPrecedente = c.centroX, calc_.yPrecedente = c.centroY + 0.001, calc_.zPrecedente = c.centroZ;
   fatti_ = 0;
 }
 
 SoloMatematica::SoloMatematica(const Experiment& x, uint32_t seme)
-    : c_(x.campione), energia_(x.energiaFascio), zPow_(ZPow067(x.campione.numeroAtomicoMedio)), caso_(stato_) {
+    : c_(x.sample), energia_(x.energyKev), zPow_(ZPow067(x.sample.numeroAtomicoMedio)), caso_(stato_) {
   caso_.generatore.seed(seme);
 }
 
@@ -120,15 +120,15 @@ ContoBlocco ContaBlocco(const Experiment& x, uint64_t elettroni, uint64_t chiave
   double energia = 0.0;
   uint32_t contati = 0;
   Calcola calc;
-  calc.Collega(x.campione, caso, energia, contati);
+  calc.Collega(x.sample, caso, energia, contati);
   ImpostazioniPercorso imp;  // as BlockEngine::Run without a sink
-  imp.maxPassi = x.maxPassi;
+  imp.maxPassi = x.maxSteps;
   imp.fermaAllUscita = true;
   ContoBlocco conto;
-  ContaDentro registro{x.campione, conto};
+  ContaDentro registro{x.sample, conto};
   for (uint64_t e = 0; e < elettroni; ++e) {
     StartElectron(calc, x);
-    calc.Segui(registro, x.energiaFascio, imp);
+    calc.Segui(registro, x.energyKev, imp);
   }
   return conto;
 }

@@ -31,7 +31,7 @@ public:
   PassiDentro& operator=(const PassiDentro&) = delete;
 
   void Passo() {
-    calc_.energia = x_.energiaFascio;
+    calc_.energia = x_.energyKev;
     calc_.CalcolaStep(1);
     calc_.xPrecedente = calc_.xInizio, calc_.yPrecedente = calc_.yInizio, calc_.zPrecedente = calc_.zInizio;
     calc_.xAttuale = calc_.xFine, calc_.yAttuale = calc_.yFine, calc_.zAttuale = calc_.zFine;

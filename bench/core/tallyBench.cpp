@@ -12,7 +12,7 @@ namespace {
 void BM_Distributions(benchmark::State& state) {
   const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), 20.0);
   BlockEngine engine(x);
-  Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
+  Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
   double without = 0, with = 0;
   uint64_t blocco = 0;
   for (auto _ : state) {

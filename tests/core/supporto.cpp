@@ -130,6 +130,7 @@ void StatoCore::Cattura(const wxString& testo, const wxString& titolo) {
 }
 
 void StatoCore::SetUp() {
+  BindWindowEngine();
   avvisiMostrati = 0;
   ultimoTesto.clear();
   ultimoTitolo.clear();

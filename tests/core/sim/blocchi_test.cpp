@@ -85,7 +85,7 @@ class EarlyStop : public prova::StatoCore {
 protected:
   // Full run (every step handed to a store) against the summary-only run.
   static void Confronta(const Experiment& x, const char* caso, uint64_t electrons = 400) {
-    SingleTrajectory unused(x.maxPassi);
+    SingleTrajectory unused(x.maxSteps);
     struct Discard {
       bool NeedsWholeFlight() const { return true; }
       void Electron(uint64_t, const SingleTrajectory&) {}
@@ -97,8 +97,8 @@ protected:
     for (int f = 0; f < fateCount; ++f) EXPECT_EQ(a.fate[f], b.fate[f]) << caso << " fate " << f;
     EXPECT_EQ(a.steps, b.steps) << caso;
     EXPECT_EQ(a.warnings, b.warnings) << caso;
-    EXPECT_EQ(a.counterElettroni, b.counterElettroni) << caso;
-    EXPECT_EQ(std::memcmp(&a.counterEnergia, &b.counterEnergia, sizeof(double)), 0) << caso;
+    EXPECT_EQ(a.plusXElectrons, b.plusXElectrons) << caso;
+    EXPECT_EQ(std::memcmp(&a.plusXEnergyKev, &b.plusXEnergyKev, sizeof(double)), 0) << caso;
   }
 
 };
@@ -120,7 +120,7 @@ TEST_F(EarlyStop, SameCountsStepsAndCountersAsTheFullRun) {
   };
   for (const Case& c : cases) {
     Experiment x = Box(c.z, c.keV, c.dx, c.dy, c.dz);
-    x.maxPassi = c.maxPassi;
+    x.maxSteps = c.maxPassi;
     Confronta(x, c.name);
   }
 }
@@ -128,9 +128,9 @@ TEST_F(EarlyStop, SameCountsStepsAndCountersAsTheFullRun) {
 TEST_F(EarlyStop, ElectronsThatNeverEnter) {
   // An empty box: every point is outside, every electron is missed.
   Experiment vuoto = Box(26, 10, 0.8, 0.8, 0.8);
-  vuoto.campione.Azzera();
-  vuoto.campione.CalcolaMedie(Atomo);
-  ASSERT_EQ(vuoto.campione.densitaMedia, 0.0);
+  vuoto.sample.Azzera();
+  vuoto.sample.CalcolaMedie(Atomo);
+  ASSERT_EQ(vuoto.sample.densitaMedia, 0.0);
   Confronta(vuoto, "empty box", 50);
 
   // A box beside the beam: the entry point lies far below it.
@@ -187,7 +187,7 @@ TEST_F(EarlyStop, SingleTrajectoryHoldsWhatTheRingHolds) {
   double energia = 0;
   uint32_t elettroni = 0;
   Calcola propria;
-  propria.Collega(x.campione, caso, energia, elettroni);
+  propria.Collega(x.sample, caso, energia, elettroni);
   for (int e = 0; e < 30; ++e) {
     // The shared generator at the same point as the private one.
     caso.generatore.seed(1000u + e);
@@ -196,7 +196,7 @@ TEST_F(EarlyStop, SingleTrajectoryHoldsWhatTheRingHolds) {
     calcola();
     StartElectron(propria, x);
     ImpostazioniPercorso imp;
-    const EsitoPercorso esito = propria.Segui(store, x.energiaFascio, imp);
+    const EsitoPercorso esito = propria.Segui(store, x.energyKev, imp);
     const int n = prova::UltimoPunto(slot);
     ASSERT_EQ(esito.ultimoPunto, n) << e;
     for (int p = 0; p <= n; ++p) {

@@ -175,6 +175,7 @@ TEST_F(Confini, SenzaMaterialeNessunTaglio) {
   sample1.dimX = 6.0;
   sample1.SistemaCampione();
   sample1.densitaMedia = 0.0;
+  BindWindowExperiment();  // the engine works on the window's experiment
   Segmento({0, 0.5, 0}, {0.2, 1.5, 0.1});
   calc.CercaCambioFase(1);
   EXPECT_EQ(calc.yFine, 1.5);

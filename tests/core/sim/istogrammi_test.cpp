@@ -117,8 +117,8 @@ TEST_F(Distributions, EnergyIsConservedAndTotalsMatchTheFates) {
   };
   for (const Case& c : cases) {
     Experiment x = Box(c.z, c.keV, c.dx, c.dy, c.dz);
-    x.maxPassi = c.maxPassi;
-    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
+    x.maxSteps = c.maxPassi;
+    Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
     BlockEngine engine(x);
     const uint64_t n = 500;
     const Tally t = engine.Run(0, n, 17u, &h);
@@ -150,7 +150,7 @@ TEST_F(Distributions, ThinFilmPutsTheDoseNearTheTop) {
   // A film thinner than the range: the electrons cross it nearly straight,
   // so the deepest points spread over the whole film and few backscatter.
   const Experiment x = Box(6, 30, 1.0, 0.05, 1.0);
-  Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
+  Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
   BlockEngine engine(x);
   const Tally t = engine.Run(0, 400, 5u, &h);
   EXPECT_GT(t.Of(ElectronFate::transmitted), 300u);
@@ -202,11 +202,11 @@ TEST_F(Distributions, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
   const double qs[] = {0.50, 0.90, 0.95};
   for (const Case& c : cases) {
     const Experiment x = Box(29, 10, c.dx, c.dy, c.dz);
-    const double range = KanayaOkayamaRangeNm(x.campione.pesoAtomicoMedio, x.campione.numeroAtomicoMedio,
-                                              x.campione.densitaMedia, x.energiaFascio);
+    const double range = KanayaOkayamaRangeNm(x.sample.pesoAtomicoMedio, x.sample.numeroAtomicoMedio,
+                                              x.sample.densitaMedia, x.energyKev);
     ASSERT_NEAR(range, 457, 5) << c.name;
-    Histograms h = Histograms::For(x.campione, x.xSorgente, x.zSorgente, x.energiaFascio);
-    Raccolta raccolta;
+    Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+    RunCounts raccolta;
     raccolta.histograms = &h;
     StatoMt stato;
     _MtRandom caso(stato);
@@ -214,15 +214,15 @@ TEST_F(Distributions, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
     double energia = 0;
     uint32_t elettroni = 0;
     Calcola calc;
-    calc.Collega(x.campione, caso, energia, elettroni);
-    const SampleBox box = BoxOf(x.campione);
+    calc.Collega(x.sample, caso, energia, elettroni);
+    const SampleBox box = BoxOf(x.sample);
     std::vector<double> deepest, radius;
     for (int e = 0; e < 2000; ++e) {
-      OwnValues own{x.campione, -1.0, {}};
+      OwnValues own{x.sample, -1.0, {}};
       const EsitoPercorso esito = FollowElectron(calc, x, ImpostazioniPercorso{}, own, raccolta);
       const ElectronFate fate = ClassifyExit(esito, box);
       if (fate != ElectronFate::missed) deepest.push_back(own.deepest);
-      if (fate == ElectronFate::absorbed) radius.push_back(RadiusNm(esito.xDentro, esito.zDentro, x.xSorgente, x.zSorgente));
+      if (fate == ElectronFate::absorbed) radius.push_back(RadiusNm(esito.xDentro, esito.zDentro, x.source.x, x.source.z));
     }
     std::sort(deepest.begin(), deepest.end());
     std::sort(radius.begin(), radius.end());
@@ -240,11 +240,11 @@ TEST_F(Distributions, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
     }
     if (c.bulk) {
       // The bins follow the range, not the box: the same for every cube.
-      EXPECT_EQ(h.maxDepth.Hi(), Histograms::ReachNm(x.campione, x.energiaFascio)) << c.name;
-      EXPECT_EQ(h.stopRadius.Hi(), Histograms::ReachNm(x.campione, x.energiaFascio)) << c.name;
+      EXPECT_EQ(h.maxDepth.Hi(), Histograms::ReachNm(x.sample, x.energyKev)) << c.name;
+      EXPECT_EQ(h.stopRadius.Hi(), Histograms::ReachNm(x.sample, x.energyKev)) << c.name;
       EXPECT_EQ(h.maxDepth.Outside(), 0u) << c.name;
     } else {
-      EXPECT_EQ(h.maxDepth.Hi(), DepthNm(x.campione, x.campione.yMin)) << c.name;
+      EXPECT_EQ(h.maxDepth.Hi(), DepthNm(x.sample, x.sample.yMin)) << c.name;
     }
   }
 }

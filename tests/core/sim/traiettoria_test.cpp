@@ -85,7 +85,7 @@ TEST_F(Driver, SlotComeIlPassoLoDescrive) {
   const Caso casi[] = {
       {"ferro10keV", [] {}, 11u},
       {"ferro10keVAltroSeme", [] {}, 12u},
-      {"carbonio2keVGrande", [] { Elemento(6); Cubo(20.0); beam.energiaFascio = 2.0; }, 13u},
+      {"carbonio2keVGrande", [] { Elemento(6); Cubo(20.0); beam.energiaFascio = 2.0; BindWindowExperiment(); }, 13u},
       {"ferro750nm", [] { Cubo(0.75); }, 14u},
       {"mancato", [] { Mancato(); }, 15u},
   };
@@ -221,6 +221,7 @@ protected:
     Driver::SetUp();
     Cubo(200.0);
     beam.energiaFascio = 200.0;
+    BindWindowExperiment();
   }
   int ElettroniAncoraDentro(int quanti) {
     int dentro = 0;

@@ -1,0 +1,20 @@
+#include "sim/experiment.h"
+#include "beam/myBeam.h"
+
+// The window's ring holds a whole trajectory at the default step limit.
+static_assert(puntiTraiettoria == defaultMaxSteps + 1);
+
+Experiment ExperimentOf(const _Campione& sample, const Fascio& f) {
+  Experiment x;
+  x.sample = sample;
+  x.source = {f.xSorgente, f.ySorgente, f.zSorgente};
+  x.entry = {f.xIngresso, f.yIngresso, f.zIngresso};
+  x.energyKev = f.energiaFascio;
+  return x;
+}
+
+void StartElectron(Calcola& c, const Experiment& x) {
+  c.xPrecedente = x.source.x, c.yPrecedente = x.source.y, c.zPrecedente = x.source.z;
+  c.xAttuale = x.entry.x, c.yAttuale = x.entry.y, c.zAttuale = x.entry.z;
+  c.energia = x.energyKev;
+}

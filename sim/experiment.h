@@ -1,0 +1,42 @@
+#pragma once
+// Everything a run depends on, as one value: what the window shows and what
+// the batch runner is asked for both become an Experiment before the first
+// electron. Layers, a tilt of the sample and a choice of elastic model will
+// join these members.
+#include <cstdint>
+#include "beam/incidentRay.h"
+#include "sample/mySample.h"
+#include "sim/myMcFunctions.h"
+
+class Fascio;
+
+// Limits of a valid experiment.
+// An electron stops at the model's stop energy: the beam must start above it
+// (exclusive); the upper end (inclusive) keeps the run within the range the
+// model is meant for.
+constexpr double minEnergyKeV = energiaMinima;
+constexpr double maxEnergyKeV = 1000.0;
+// The beam source is 200 um above the sample's centre: the Y size stays below twice that.
+constexpr double maxSizeYNm = 400000.0;
+// Steps followed per electron: the window program's trajectory length by default.
+constexpr int defaultMaxSteps = maxFreePath;
+constexpr int maxMaxSteps = 1000000;
+// Electrons of one run at most, 10^13: every count and sum of a run then
+// holds without wrapping. Steps: at most maxMaxSteps (10^6) per electron,
+// 10^19 < 2^64; energies: at most maxEnergyKeV per electron, 10^16 keV,
+// far within the exact sums' 2^63 keV; blocks: 10^10.
+constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
+
+struct Experiment {
+  _Campione sample;  // bounds and mean material computed (CalcolaMedie)
+  PointUm source;    // the incident ray, um
+  PointUm entry;
+  double energyKev = 0;
+  int maxSteps = defaultMaxSteps;
+};
+
+// The experiment of a sample and a beam record (its ray and energy) as they stand.
+Experiment ExperimentOf(const _Campione& sample, const Fascio& beam);
+
+// Puts calc at the start of a new electron of the experiment.
+void StartElectron(Calcola& calc, const Experiment& x);

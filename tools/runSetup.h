@@ -1,0 +1,43 @@
+#pragma once
+// From the command line to the experiments of a run: the tables read as the
+// window reads them at start-up, each configuration checked and built into
+// an Experiment without touching the window's state.
+#include <string>
+#include <vector>
+#include "sample/materiali.h"
+#include "sample/mySample.h"
+#include "sim/experiment.h"
+#include "tools/simOptions.h"
+
+// One configuration of a run: a material (or the start-up sample) and an energy.
+struct Configuration {
+  enum Kind { startUp, element, compound } kind = startUp;
+  int number = 0;  // atomic number or compound code
+  int slot = 0;    // of the element or compound table
+  bool hasEnergy = false;
+  double energyKeV = 0;
+};
+
+// What the start-up reads: the tables and the sample the program starts with.
+struct StartUpData {
+  _Atomi atoms;
+  _Composti compounds;
+  _Campione sample;
+  std::string elementsPath, compoundsPath;
+};
+
+// Finds and reads the data, then checks every material the run needs and
+// lists the configurations; empty when all is well, else the refusal. The
+// sample file's headers go to stdout, as at the window's start-up.
+std::string StartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations);
+
+// The experiment of one configuration, built as the selection windows would
+// change the start-up sample and beam: material, then sizes X, Y, Z, then
+// energy. Empty when the material can be simulated, else the refusal.
+std::string BuildExperiment(const SimOptions& o, const StartUpData& data, const Configuration& c, Experiment& x);
+
+// The run's name for a material, as a sweep's rows show it.
+std::string MaterialName(const StartUpData& data, const Configuration& c);
+inline const char* MaterialKey(const Configuration& c) {
+  return c.kind == Configuration::compound ? "compound" : "element";
+}
