@@ -5,6 +5,15 @@
 #include "sample/composition.h"
 #include "sample/fileRegolare.h"
 #include "sample/percorsi.h"
+#include <sys/stat.h>
+
+std::string UseDataDirectory(const SimOptions& o) {
+  if (o.dataDir.empty()) return "";
+  struct stat st {};
+  if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
+  ImpostaCartellaDati(o.dataDir);
+  return "";
+}
 
 std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configuration>& configurations) {
   TrovaDati();

@@ -26,6 +26,10 @@ struct StartUpData {
   std::string elementsPath, compoundsPath;
 };
 
+// The data directory --data names, when it names one: empty when it is a
+// directory (and is then where the data are read), else the refusal.
+std::string UseDataDirectory(const SimOptions& o);
+
 // Finds and reads the data, then checks every material the run needs and
 // lists the configurations; empty when all is well, else the refusal. The
 // sample file's headers go to stdout, as at the window's start-up.

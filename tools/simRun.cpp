@@ -64,11 +64,7 @@ int Commit(ReplacingFile& file, bool failed) {
 }  // namespace
 
 std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohmann::ordered_json& configuration) {
-  if (!o.dataDir.empty()) {
-    struct stat st {};
-    if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
-    ImpostaCartellaDati(o.dataDir);
-  }
+  if (std::string bad = UseDataDirectory(o); !bad.empty()) return bad;
   if (o.IsSweep()) return "a list of materials or energies needs varnisk-sim";
   std::vector<Configuration> configurations;
   StartUpData data;
@@ -88,12 +84,7 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohma
 }
 
 int RunSimulation(const SimOptions& o) {
-  if (!o.dataDir.empty()) {
-    struct stat st {};
-    if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      return BadArgument("--data: '" + o.dataDir + "' is not a directory");
-    ImpostaCartellaDati(o.dataDir);
-  }
+  if (std::string bad = UseDataDirectory(o); !bad.empty()) return BadArgument(bad);
   if (o.IsSweep() && !o.trajectories.empty())
     return BadArgument("--trajectories: a list of materials or energies would mix their trajectories in one file");
 
