@@ -83,6 +83,149 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohma
   return "";
 }
 
+namespace {
+
+// Where a run's results go: the trajectories and distributions files (each a
+// temporary beside its target until the run ends) and the summary, held until
+// the run ends so that stdout carries it whole or not at all.
+struct RunOutputs {
+  ReplacingFile csvFile, histogramFile;
+  FILE* heldSummary = nullptr;
+  bool csvFailed = false, heldFailed = false, histogramsFailed = false;
+  ~RunOutputs() {
+    if (heldSummary) std::fclose(heldSummary);
+  }
+};
+
+// Every output checked and created before the first electron; empty, or the refusal.
+std::string OpenOutputs(const SimOptions& o, RunOutputs& out) {
+  if (!o.trajectories.empty() && !o.histograms.empty() && SameOutputFile(o.trajectories, o.histograms))
+    return "--trajectories and --histograms name the same file '" + o.histograms + "'";
+  std::string why;
+  if (!o.trajectories.empty() && !out.csvFile.Open(o.trajectories, why))
+    return "--trajectories: cannot write '" + o.trajectories + "': " + why;
+  if (!o.histograms.empty() && !out.histogramFile.Open(o.histograms, why))
+    return "--histograms: cannot write '" + o.histograms + "': " + why;
+  out.heldSummary = std::tmpfile();
+  if (!out.heldSummary) return std::string("cannot hold the summary: ") + std::strerror(errno);
+  if (out.csvFile.Stream()) std::fputs(trajectoryCsvHeader, out.csvFile.Stream());
+  if (o.csv) out.heldFailed = !WriteText(out.heldSummary, SummaryCsvHeader());
+  return "";
+}
+
+// The blocks of the run, or of its shard, with their range.
+struct BlockRange {
+  uint64_t blocks, first, end;
+};
+BlockRange BlocksOf(const SimOptions& o) {
+  const uint64_t blocks = BlockCount(o.electrons);
+  if (!o.hasShard) return {blocks, 0, blocks};
+  return {blocks, ShardFirst(blocks, o.shardIndex, o.shardCount), ShardFirst(blocks, o.shardIndex + 1, o.shardCount)};
+}
+
+// The part a shard's summary carries for `merge`.
+nlohmann::ordered_json ShardPart(const SimOptions& o, const Configuration& c, const Experiment& x,
+                                 const RunOutcome& outcome) {
+  const BlockRange r = BlocksOf(o);
+  Part part;
+  part.configuration =
+      RunConfiguration(MaterialKey(c), c.number, x.sample, x.energyKev, o.seed, o.electrons, o.maxSteps);
+  AddRunGeometry(part.configuration, x.sample, x.source.x, x.source.z);
+  part.firstBlock = r.first;
+  part.endBlock = outcome.complete ? r.end : r.first + outcome.blocksDone;
+  part.totalBlocks = r.blocks;
+  part.totals = outcome.totals;
+  part.hasHistograms = true;
+  part.histograms = outcome.histograms;
+  return PartJson(part);
+}
+
+// One configuration's summary: JSON, with the shard's part and the sweep's material when there are.
+nlohmann::ordered_json ConfigurationSummary(const SimOptions& o, const StartUpData& data, const Configuration& c,
+                                            const Experiment& x, const RunOutcome& outcome, unsigned threads) {
+  RunDescription run;
+  run.seed = o.seed;
+  run.energyKeV = x.energyKev;
+  run.sample = &x.sample;
+  run.threads = threads;
+  run.maxSteps = o.maxSteps;
+  run.singleStream = o.singleStream;
+  run.complete = outcome.complete;
+  nlohmann::ordered_json summary = SummaryJson(run, outcome.tally, &outcome.histograms);
+  if (o.hasShard) {
+    // A part of a run: never complete on its own; `merge` adds the parts.
+    summary["complete"] = false;
+    summary["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
+    summary["part"] = ShardPart(o, c, x, outcome);
+  }
+  if (o.IsSweep()) summary["material"] = {{MaterialKey(c), c.number}, {"name", MaterialName(data, c)}};
+  return summary;
+}
+
+// Follows one configuration's electrons; its summary and distributions go to
+// their streams as it ends, so memory does not grow with the configurations.
+// Whether it ran every electron.
+bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Configuration& c, unsigned threads,
+                         Progress& progress, RunOutputs& out, JsonArrayStream& summaries,
+                         JsonArrayStream& histograms, bool& warned) {
+  Experiment experiment;
+  BuildExperiment(o, data, c, experiment);
+  FILE* const csv = out.csvFile.Stream();
+  const BlockRange r = BlocksOf(o);
+  const auto start = std::chrono::steady_clock::now();
+  const RunOutcome outcome =
+      o.singleStream
+          // Each configuration starts from the seed: it gives what it gives alone.
+          ? RunSingleStream(experiment, o.seed, o.electrons, csv, o.trajectoriesAll, true, progress)
+          : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, true, stopRequested,
+                      &progress, r.first, r.end);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.csvFailed = out.csvFailed || outcome.csvFailed;
+  if (outcome.tally.warnings > 0 && !warned) {
+    MostraAvviso(wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "), " _ _ ");
+    warned = true;
+  }
+  const nlohmann::ordered_json summary = ConfigurationSummary(o, data, c, experiment, outcome, threads);
+  const bool held = o.csv
+                        ? WriteText(out.heldSummary, SummaryCsvRow(MaterialName(data, c), c.number, summary, seconds))
+                        : summaries.Add(summary);
+  out.heldFailed = out.heldFailed || !held;
+  if (!o.histograms.empty()) {
+    nlohmann::ordered_json h = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete);
+    if (o.IsSweep()) {
+      h["material"] = summary["material"];
+      h["energy_kev"] = experiment.energyKev;
+    }
+    out.histogramsFailed = !histograms.Add(h) || out.histogramsFailed;
+  }
+  return outcome.complete;
+}
+
+// The outputs put in place and the summary onto stdout; the exit status.
+int FinishOutputs(const SimOptions& o, RunOutputs& out, JsonArrayStream& summaries, JsonArrayStream& histograms,
+                  bool complete) {
+  int status = 0;
+  status = std::max(status, Commit(out.csvFile, out.csvFailed));
+  if (out.histogramFile.Stream()) out.histogramsFailed = !histograms.Finish() || out.histogramsFailed;
+  status = std::max(status, Commit(out.histogramFile, out.histogramsFailed));
+  if (!o.csv) out.heldFailed = !summaries.Finish() || out.heldFailed;
+  if (out.heldFailed || !CopyAll(out.heldSummary, stdout) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%swriting the summary failed\n", kProg);
+    status = 1;
+  }
+  if (!complete && Interrupted()) {
+    std::fprintf(stderr, "%sinterrupted: the summary holds the blocks that finished\n", kProg);
+    return InterruptedStatus();
+  }
+  if (!complete) {
+    std::fprintf(stderr, "%sthe run did not complete\n", kProg);
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace
+
 int RunSimulation(const SimOptions& o) {
   if (std::string bad = UseDataDirectory(o); !bad.empty()) return BadArgument(bad);
   if (o.IsSweep() && !o.trajectories.empty())
@@ -104,21 +247,8 @@ int RunSimulation(const SimOptions& o) {
     Experiment checked;
     if (std::string bad = BuildExperiment(o, data, c, checked); !bad.empty()) return BadArgument(bad);
   }
-
-  // Every output is checked, and created as a temporary beside its target, before the first electron.
-  if (!o.trajectories.empty() && !o.histograms.empty() && SameOutputFile(o.trajectories, o.histograms))
-    return BadArgument("--trajectories and --histograms name the same file '" + o.histograms + "'");
-  ReplacingFile csvFile, histogramFile;
-  std::string why;
-  if (!o.trajectories.empty() && !csvFile.Open(o.trajectories, why))
-    return BadArgument("--trajectories: cannot write '" + o.trajectories + "': " + why);
-  if (!o.histograms.empty() && !histogramFile.Open(o.histograms, why))
-    return BadArgument("--histograms: cannot write '" + o.histograms + "': " + why);
-  // The summary waits here until the run ends: stdout carries it whole or not at all.
-  FILE* heldSummary = std::tmpfile();
-  if (!heldSummary) return BadArgument(std::string("cannot hold the summary: ") + std::strerror(errno));
-  FILE* const csv = csvFile.Stream();
-  if (csv) std::fputs(trajectoryCsvHeader, csv);
+  RunOutputs out;
+  if (std::string bad = OpenOutputs(o, out); !bad.empty()) return BadArgument(bad);
   if (o.verbose) {
     heldErr.Release(stderr);
     heldOut.Release(stderr);
@@ -126,97 +256,14 @@ int RunSimulation(const SimOptions& o) {
 
   const unsigned threads = o.singleStream ? 1 : o.threads;
   Progress progress(o.electrons * configurations.size(), stderr, isatty(STDERR_FILENO) == 1);
-  // Each configuration's summary and distributions go to their files as it ends: memory does
-  // not grow with the number of configurations.
-  JsonArrayStream summaries(heldSummary, 2, o.IsSweep());
-  JsonArrayStream histograms(histogramFile.Stream(), -1, o.IsSweep());
-  bool complete = true, warned = false, csvFailed = false, heldFailed = false, histogramsFailed = false;
-  if (o.csv) heldFailed = !WriteText(heldSummary, SummaryCsvHeader());
+  JsonArrayStream summaries(out.heldSummary, 2, o.IsSweep());
+  JsonArrayStream histograms(out.histogramFile.Stream(), -1, o.IsSweep());
+  bool complete = true, warned = false;
   InterruptGuard guard;  // until the outputs are written: a signal cuts none of them
-  {
-    for (size_t i = 0; i < configurations.size() && complete; ++i) {
-      const Configuration& c = configurations[i];
-      Experiment experiment;
-      BuildExperiment(o, data, c, experiment);
-      progress.SetBase(o.electrons * i);
-      const auto start = std::chrono::steady_clock::now();
-      const uint64_t blocks = BlockCount(o.electrons);
-      const uint64_t firstBlock = o.hasShard ? ShardFirst(blocks, o.shardIndex, o.shardCount) : 0;
-      const uint64_t endBlock = o.hasShard ? ShardFirst(blocks, o.shardIndex + 1, o.shardCount) : blocks;
-      const RunOutcome outcome =
-          o.singleStream
-              // Each configuration starts from the seed: it gives what it gives alone.
-              ? RunSingleStream(experiment, o.seed, o.electrons, csv, o.trajectoriesAll, true, progress)
-              : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, true, stopRequested,
-                          &progress, firstBlock, endBlock);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      complete = outcome.complete;
-      csvFailed = csvFailed || outcome.csvFailed;
-      if (outcome.tally.warnings > 0 && !warned) {
-        MostraAvviso(wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "), " _ _ ");
-        warned = true;
-      }
-
-      RunDescription run;
-      run.seed = o.seed;
-      run.energyKeV = experiment.energyKev;
-      run.sample = &experiment.sample;
-      run.threads = threads;
-      run.maxSteps = o.maxSteps;
-      run.singleStream = o.singleStream;
-      run.complete = outcome.complete;
-      nlohmann::ordered_json summary = SummaryJson(run, outcome.tally, &outcome.histograms);
-      if (o.hasShard) {
-        // A part of a run: never complete on its own; `merge` adds the parts.
-        summary["complete"] = false;
-        summary["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
-        Part part;
-        part.configuration = RunConfiguration(MaterialKey(c), c.number, experiment.sample, experiment.energyKev,
-                                              o.seed, o.electrons, o.maxSteps);
-        AddRunGeometry(part.configuration, experiment.sample, experiment.source.x, experiment.source.z);
-        part.firstBlock = firstBlock;
-        part.endBlock = outcome.complete ? endBlock : firstBlock + outcome.blocksDone;
-        part.totalBlocks = blocks;
-        part.totals = outcome.totals;
-        part.hasHistograms = true;
-        part.histograms = outcome.histograms;
-        summary["part"] = PartJson(part);
-      }
-      if (o.IsSweep()) {
-        const char* key = MaterialKey(c);
-        summary["material"] = {{key, c.number}, {"name", MaterialName(data, c)}};
-      }
-      const bool held = o.csv ? WriteText(heldSummary, SummaryCsvRow(MaterialName(data, c), c.number, summary, seconds))
-                              : summaries.Add(summary);
-      heldFailed = heldFailed || !held;
-      if (o.histograms.empty()) continue;
-      nlohmann::ordered_json h = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete);
-      if (o.IsSweep()) {
-        h["material"] = summary["material"];
-        h["energy_kev"] = experiment.energyKev;
-      }
-      histogramsFailed = !histograms.Add(h) || histogramsFailed;
-    }
+  for (size_t i = 0; i < configurations.size() && complete; ++i) {
+    progress.SetBase(o.electrons * i);
+    complete = RunOneConfiguration(o, data, configurations[i], threads, progress, out, summaries, histograms, warned);
   }
   progress.Finish();
-
-  int status = 0;
-  status = std::max(status, Commit(csvFile, csvFailed));
-  if (histogramFile.Stream()) histogramsFailed = !histograms.Finish() || histogramsFailed;
-  status = std::max(status, Commit(histogramFile, histogramsFailed));
-  if (!o.csv) heldFailed = !summaries.Finish() || heldFailed;
-  if (heldFailed || !CopyAll(heldSummary, stdout) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%swriting the summary failed\n", kProg);
-    status = 1;
-  }
-  std::fclose(heldSummary);
-  if (!complete && Interrupted()) {
-    std::fprintf(stderr, "%sinterrupted: the summary holds the blocks that finished\n", kProg);
-    return InterruptedStatus();
-  }
-  if (!complete) {
-    std::fprintf(stderr, "%sthe run did not complete\n", kProg);
-    return 1;
-  }
-  return status;
+  return FinishOutputs(o, out, summaries, histograms, complete);
 }
