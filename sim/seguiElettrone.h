@@ -7,7 +7,7 @@
 #include "sim/destino.h"
 #include "sim/istogrammi.h"
 #include "sim/percorso.h"
-#include "sim/registroConteggi.h"
+#include "sim/distributionRecorder.h"
 
 // Counts and, optionally, distributions that a run adds electrons to.
 struct RunCounts {
@@ -23,12 +23,12 @@ EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xA
   EsitoPercorso esito;
   ElectronFate fate;
   if (raccolta.histograms) {
-    RegistroConteggi conteggi(campione, xAsse, zAsse, *raccolta.histograms);
-    conteggi.Inizia(calc);
-    DueRegistri<R, RegistroConteggi> entrambi{registro, conteggi};
+    DistributionRecorder conteggi(campione, xAsse, zAsse, *raccolta.histograms);
+    conteggi.Begin(calc);
+    DueRegistri<R, DistributionRecorder> entrambi{registro, conteggi};
     esito = calc.Segui(entrambi, energiaFascio, imp);
     fate = ClassifyExit(esito, box);
-    conteggi.Concludi(fate, esito, energiaFascio);
+    conteggi.Finish(fate, esito, energiaFascio);
   } else {
     esito = calc.Segui(registro, energiaFascio, imp);
     fate = ClassifyExit(esito, box);

@@ -8,13 +8,14 @@
 #include "sim/istogrammi.h"
 #include "sim/myMcFunctions.h"
 
-class RegistroConteggi {
+// A step recorder (sim/stepRecorder.h): Passo and Chiudi are the driver's calls.
+class DistributionRecorder {
 public:
-  RegistroConteggi(const _Campione& campione, double xAsse, double zAsse, Histograms& h)
+  DistributionRecorder(const _Campione& campione, double xAsse, double zAsse, Histograms& h)
       : c_(campione), xAsse_(xAsse), zAsse_(zAsse), h_(h) {}
 
   // Before the first step: the entry point may already be inside.
-  void Inizia(const Calcola& calc) {
+  void Begin(const Calcola& calc) {
     maxDepth_ = WoBinIch(c_, calc.xAttuale, calc.yAttuale, calc.zAttuale) == regioneDentro
                     ? DepthNm(c_, calc.yAttuale)
                     : -1.0;
@@ -36,7 +37,7 @@ public:
   void Chiudi(const EsitoPercorso&) {}
 
   // The electron's own bins, from its fate and the driver's report.
-  void Concludi(ElectronFate fate, const EsitoPercorso& e, double energiaFascio) {
+  void Finish(ElectronFate fate, const EsitoPercorso& e, double energiaFascio) {
     const double rapporto = e.energiaFinale / energiaFascio;
     if (fate != ElectronFate::missed) h_.maxDepth.Add(maxDepth_);
     switch (fate) {
