@@ -77,8 +77,8 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohma
   if (!refusal.empty()) return refusal;
   const Configuration& c = configurations.at(0);
   if (refusal = BuildExperiment(o, data, c, experiment); !refusal.empty()) return refusal;
-  configuration = RunConfiguration(MaterialKey(c), c.number, experiment.sample, experiment.energyKev, o.seed,
-                                   o.electrons, o.maxSteps);
+  configuration = RunConfiguration(data.dataDirectory, MaterialKey(c), c.number, experiment.sample,
+                                   experiment.energyKev, o.seed, o.electrons, o.maxSteps);
   AddRunGeometry(configuration, experiment.sample, experiment.source.x, experiment.source.z);
   return "";
 }
@@ -171,8 +171,8 @@ int RunSimulation(const SimOptions& o) {
         summary["complete"] = false;
         summary["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
         Part part;
-        part.configuration = RunConfiguration(MaterialKey(c), c.number, experiment.sample, experiment.energyKev,
-                                              o.seed, o.electrons, o.maxSteps);
+        part.configuration = RunConfiguration(data.dataDirectory, MaterialKey(c), c.number, experiment.sample,
+                                              experiment.energyKev, o.seed, o.electrons, o.maxSteps);
         AddRunGeometry(part.configuration, experiment.sample, experiment.source.x, experiment.source.z);
         part.firstBlock = firstBlock;
         part.endBlock = outcome.complete ? endBlock : firstBlock + outcome.blocksDone;

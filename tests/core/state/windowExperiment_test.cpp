@@ -61,8 +61,10 @@ protected:
   static StartUpData RunnerStartUp() {
     StartUpData data;
     std::vector<Configuration> configurations;
+    SimOptions options;
+    options.dataDir = prova::Fixture("");
     ::testing::internal::CaptureStdout();  // the sample file's header echo
-    const std::string refusal = StartUp(SimOptions{}, data, configurations);
+    const std::string refusal = StartUp(options, data, configurations);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(refusal, "");
     return data;
