@@ -95,7 +95,7 @@ bool MainVarniskApp::OnInit() {
   DatiFinestra().seme = semeFisso ? seme : 0;
   // Once the loop runs, over the main window: a box now would let the loop
   // paint frames before the generator was seeded.
-  if (!ContieneDati(PercorsoDati(""))) CallAfter([] { AvvisaDatiMancanti(); });
+  if (!ContieneDati(g_varnisk.cartellaDati.PercorsoDati(""))) CallAfter([] { AvvisaDatiMancanti(); });
   return true;
 }
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <stdexcept>
 #include <sstream>
-#include "sample/percorsi.h"
 #include "sample/fileRegolare.h"
 #include "sim/blocchi.h"
 #include "records/summaryJson.h"
@@ -26,12 +25,13 @@ std::string FileChecksum(const std::string& path) {
   return out;
 }
 
-nlohmann::ordered_json RunConfiguration(const char* materialKey, int materialNumber, const _Campione& sample,
-                                        double energyKeV, uint32_t seed, uint64_t electrons, int maxSteps) {
+nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* materialKey, int materialNumber,
+                                        const _Campione& sample, double energyKeV, uint32_t seed,
+                                        uint64_t electrons, int maxSteps) {
   return {{"data",
-           {{"elements", FileChecksum(PercorsoDati("ini/defAtomieDens.VarniskDati"))},
-            {"compounds", FileChecksum(PercorsoDati("ini/defComposti.VarniskDati"))},
-            {"sample_file", FileChecksum(PercorsoDati("ini/sample.ini"))}}},
+           {{"elements", FileChecksum(data.PercorsoDati(fileElementi))},
+            {"compounds", FileChecksum(data.PercorsoDati(fileComposti))},
+            {"sample_file", FileChecksum(data.PercorsoDati(fileCampione))}}},
           {"material", {{materialKey, materialNumber}}},
           {"sample", SampleJson(sample)},
           {"energy_kev", energyKeV},

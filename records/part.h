@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include "sim/conteggio.h"
 #include "sample/mySample.h"
+#include "sample/percorsi.h"
 #include "sim/istogrammi.h"
 
 // The blocks [first, end) of shard k of n, for a run of `blocks` blocks.
@@ -15,11 +16,13 @@ inline uint64_t ShardFirst(uint64_t blocks, uint64_t k, uint64_t n) { return blo
 // A 64-bit FNV-1a checksum of a file's bytes, as hex; "missing" when it cannot be read.
 std::string FileChecksum(const std::string& path);
 
-// What every part of one run shares: the data files' checksums, the material
-// (materialKey "element" or "compound"), the sample and the run's settings.
-// Parts, and the ranks of an MPI run, of one run carry equal configurations.
-nlohmann::ordered_json RunConfiguration(const char* materialKey, int materialNumber, const _Campione& sample,
-                                        double energyKeV, uint32_t seed, uint64_t electrons, int maxSteps);
+// What every part of one run shares: the checksums of the data files in
+// `data`, the material (materialKey "element" or "compound"), the sample and
+// the run's settings. Parts, and the ranks of an MPI run, of one run carry
+// equal configurations.
+nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* materialKey, int materialNumber,
+                                        const _Campione& sample, double energyKeV, uint32_t seed,
+                                        uint64_t electrons, int maxSteps);
 
 struct Part {
   nlohmann::ordered_json configuration;  // equal for every part of one run

@@ -1,5 +1,4 @@
 #include <wx/textfile.h>
-#include "sample/percorsi.h"
 #include "sample/fileRegolare.h"
 #include "sample/akString.h"
 #include "sample/materiali.h"
@@ -13,8 +12,6 @@ _Atomi::_Atomi() {
     simbolo2[i] = 'X';
   }
 }
-
-void _Atomi::LeggiDati() { LeggiDati(PercorsoDati("ini/defAtomieDens.VarniskDati").c_str()); }
 
 void _Atomi::LeggiDati(const char* percorso) {
   recordLetti = -1;

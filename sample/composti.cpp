@@ -1,6 +1,5 @@
 #include <wx/textfile.h>
 #include <cstdio>
-#include "sample/percorsi.h"
 #include "sample/fileRegolare.h"
 #include "sample/akString.h"
 #include "sample/materiali.h"
@@ -47,10 +46,6 @@ bool _Composti::FormulaValida(int c, const _Atomi& atomi) const {
   for (int e = 0; e < n; ++e)
     if (!NumeroAtomicoValido(zElemento[e][c])) return false;
   return n == 0 || MassaFormula(c, atomi) > 0;
-}
-
-void _Composti::LeggiDati(const _Atomi& atomi) {
-  LeggiDati(PercorsoDati("ini/defComposti.VarniskDati").c_str(), atomi);
 }
 
 void _Composti::LeggiDati(const char* percorso, const _Atomi& elementi) {

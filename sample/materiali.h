@@ -21,7 +21,7 @@ public:
   int recordLetti = -1;  // records read by the last LeggiDati; -1 when the file could not be opened
 
   _Atomi();
-  void LeggiDati();
+  void LeggiDati();  // the program's table, from its data directory
   void LeggiDati(const char* percorso);
   // Atomic weight of element z; 0 for a number outside 1..99.
   double PesoAtomicoDi(int z) const { return NumeroAtomicoValido(z) ? pesoAtomico[z] : 0.0; }
@@ -43,10 +43,9 @@ public:
   void Azzera();
   void AzzeraSlot(int slot);
   // Records are checked against an element table; the argument-free forms
-  // use the program's.
+  // use the program's (and its data directory).
   void LeggiDati();
   void LeggiDati(const char* percorso);
-  void LeggiDati(const _Atomi& atomi);
   void LeggiDati(const char* percorso, const _Atomi& atomi);
   // Whether slot c holds a compound that is offered and can be applied: a
   // positive density and a valid formula.

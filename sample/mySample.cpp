@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include "sample/materiali.h"
-#include "sample/percorsi.h"
 #include "sample/MyString.h"
 
 _Campione::_Campione()
@@ -62,8 +61,7 @@ void EcoSezione(const MyString& riga) {
 }
 }  // namespace
 
-void definisciCampione(_Campione& s, const _Atomi& atomi) {
-  const std::string percorso = PercorsoDati("ini/sample.ini");
+void definisciCampione(_Campione& s, const _Atomi& atomi, const std::string& percorso) {
   MyString riga;
   while (riga.LeggiRigaDaFile(percorso.c_str())) {
     if (!riga.sezione) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class _Atomi;
 
@@ -32,5 +33,5 @@ public:
   void disegnaCampione(bool tutteLeFacce);  // window program only
 };
 
-// The start-up sample (the sample file is scanned for its headers).
-void definisciCampione(_Campione& campione, const _Atomi& atomi);
+// The start-up sample (the sample file at `percorso` is scanned for its headers).
+void definisciCampione(_Campione& campione, const _Atomi& atomi, const std::string& percorso);

@@ -10,8 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string cartellaDati;
-
 // Absolute and without "." or "..", for telling two places apart.
 fs::path Normale(const std::string& cartella) {
   std::error_code errore;
@@ -20,17 +18,15 @@ fs::path Normale(const std::string& cartella) {
 }
 }  // namespace
 
-void ImpostaCartellaDati(const std::string& cartella) {
-  cartellaDati = cartella;
-  if (!cartellaDati.empty() && cartellaDati.back() != '/') cartellaDati += '/';
+void CartellaDati::ImpostaCartellaDati(const std::string& scelta) {
+  cartella = scelta;
+  if (!cartella.empty() && cartella.back() != '/') cartella += '/';
 }
-
-std::string PercorsoDati(const std::string& relativo) { return cartellaDati + relativo; }
 
 bool ContieneDati(const std::string& cartella) {
   const fs::path radice = cartella.empty() ? fs::path() : fs::path(cartella);
   std::error_code errore;
-  for (const char* file : {"ini/defAtomieDens.VarniskDati", "ini/defComposti.VarniskDati", "ini/sample.ini"})
+  for (const char* file : {fileElementi, fileComposti, fileCampione})
     if (!fs::is_regular_file(radice / file, errore)) return false;
   return true;
 }
@@ -55,7 +51,7 @@ std::vector<std::string> CartelleDatiPossibili() {
   return diverse;
 }
 
-bool CercaCartellaDati(const std::vector<std::string>& cartelle) {
+bool CartellaDati::CercaCartellaDati(const std::vector<std::string>& cartelle) {
   for (const std::string& c : cartelle)
     if (ContieneDati(c)) {
       ImpostaCartellaDati(c);
@@ -64,7 +60,7 @@ bool CercaCartellaDati(const std::vector<std::string>& cartelle) {
   return false;
 }
 
-bool TrovaDati() {
-  if (!cartellaDati.empty() || ContieneDati("")) return ContieneDati(cartellaDati);
+bool CartellaDati::TrovaDati() {
+  if (!cartella.empty() || ContieneDati("")) return ContieneDati(cartella);
   return CercaCartellaDati(CartelleDatiPossibili());
 }

@@ -3,6 +3,7 @@
 #include "beam/myBeam.h"
 #include "sample/materiali.h"
 #include "sample/mySample.h"
+#include "sample/percorsi.h"
 #include "sim/MtRandom.h"
 #include "sim/experiment.h"
 #include "sim/myMcFunctions.h"
@@ -21,6 +22,10 @@ public:
 
   // The window's experiment as the batch runner's records count it.
   RaccoltaFinestra datiFinestra;
+
+  // Where the window reads its data files (tables, sample, help, pictures):
+  // found by mySysInit.
+  CartellaDati cartellaDati;
 };
 
 extern _Atomi Atomo;
@@ -62,6 +67,6 @@ int WoBinIch(double x, double y, double z);
 // the beam's ring.
 void calcola();
 
-// Start-up of the simulation state: finds the data (see TrovaDati), reads the
+// Start-up of the simulation state: finds the data (g_varnisk.cartellaDati), reads the
 // tables, defines the sample and the beam, binds calc (BindWindowEngine).
 void mySysInit();

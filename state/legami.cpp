@@ -63,7 +63,7 @@ void _Campione::SistemaCampione() {
 }
 
 void definisciCampione() {
-  definisciCampione(sample1, Atomo);
+  definisciCampione(sample1, Atomo, g_varnisk.cartellaDati.PercorsoDati(fileCampione));
   AzzeraContatori();
 }
 
@@ -77,5 +77,6 @@ double _Composti::MassaFormula(int c) const { return MassaFormula(c, Atomo); }
 bool _Composti::FormulaValida(int c) const { return FormulaValida(c, Atomo); }
 bool _Composti::Utilizzabile(int c) const { return Utilizzabile(c, Atomo); }
 int _Composti::SlotDelCodice(long codice) const { return SlotDelCodice(codice, Atomo); }
-void _Composti::LeggiDati() { LeggiDati(Atomo); }
+void _Atomi::LeggiDati() { LeggiDati(g_varnisk.cartellaDati.PercorsoDati(fileElementi).c_str()); }
+void _Composti::LeggiDati() { LeggiDati(g_varnisk.cartellaDati.PercorsoDati(fileComposti).c_str(), Atomo); }
 void _Composti::LeggiDati(const char* percorso) { LeggiDati(percorso, Atomo); }

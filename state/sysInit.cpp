@@ -1,5 +1,4 @@
 #include "state/globali.h"
-#include "sample/percorsi.h"
 
 void BindWindowExperiment() { g_varnisk.experiment = ExperimentOf(sample1, beam); }
 
@@ -9,7 +8,7 @@ void BindWindowEngine() {
 
 void mySysInit() {
   BindWindowEngine();
-  TrovaDati();
+  g_varnisk.cartellaDati.TrovaDati();
   Atomo.LeggiDati();
   Composto.LeggiDati();
   definisciCampione();

@@ -4,28 +4,27 @@
 #include "records/materialName.h"
 #include "sample/composition.h"
 #include "sample/fileRegolare.h"
-#include "sample/percorsi.h"
 #include <sys/stat.h>
 
 std::string UseDataDirectory(const SimOptions& o) {
   if (o.dataDir.empty()) return "";
   struct stat st {};
   if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
-  ImpostaCartellaDati(o.dataDir);
   return "";
 }
 
 std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configuration>& configurations) {
-  TrovaDati();
-  d.elementsPath = PercorsoDati("ini/defAtomieDens.VarniskDati");
-  d.compoundsPath = PercorsoDati("ini/defComposti.VarniskDati");
+  d.dataDirectory.ImpostaCartellaDati(o.dataDir);
+  d.dataDirectory.TrovaDati();
+  d.elementsPath = d.dataDirectory.PercorsoDati(fileElementi);
+  d.compoundsPath = d.dataDirectory.PercorsoDati(fileComposti);
+  const std::string sampleFile = d.dataDirectory.PercorsoDati(fileCampione);
   d.atoms.LeggiDati(d.elementsPath.c_str());
   d.compounds.LeggiDati(d.compoundsPath.c_str(), d.atoms);
-  definisciCampione(d.sample, d.atoms);
+  definisciCampione(d.sample, d.atoms, sampleFile);
   const std::string& elements = d.elementsPath;
   const std::string& compounds = d.compoundsPath;
   if (std::string bad = CheckTableRead(d.atoms.recordLetti, elements, "element"); !bad.empty()) return bad;
-  const std::string sampleFile = PercorsoDati("ini/sample.ini");
   if (std::string bad = CheckOptionalDataFile(sampleFile, massimoByteSampleIni); !bad.empty()) return bad;
   std::vector<Configuration> materials;
   if (o.hasCompound) {

@@ -6,6 +6,7 @@
 #include <vector>
 #include "sample/materiali.h"
 #include "sample/mySample.h"
+#include "sample/percorsi.h"
 #include "sim/experiment.h"
 #include "tools/simOptions.h"
 
@@ -18,21 +19,24 @@ struct Configuration {
   double energyKeV = 0;
 };
 
-// What the start-up reads: the tables and the sample the program starts with.
+// What the start-up reads: the tables and the sample the program starts with,
+// and the data directory they came from.
 struct StartUpData {
   _Atomi atoms;
   _Composti compounds;
   _Campione sample;
   std::string elementsPath, compoundsPath;
+  CartellaDati dataDirectory;
 };
 
 // The data directory --data names, when it names one: empty when it is a
-// directory (and is then where the data are read), else the refusal.
+// directory (StartUp then reads the data there), else the refusal.
 std::string UseDataDirectory(const SimOptions& o);
 
-// Finds and reads the data, then checks every material the run needs and
-// lists the configurations; empty when all is well, else the refusal. The
-// sample file's headers go to stdout, as at the window's start-up.
+// Finds (in --data when given) and reads the data, then checks every material
+// the run needs and lists the configurations; empty when all is well, else
+// the refusal. The sample file's headers go to stdout, as at the window's
+// start-up.
 std::string StartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations);
 
 // The experiment of one configuration, built as the selection windows would

@@ -77,8 +77,8 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohma
   if (!refusal.empty()) return refusal;
   const Configuration& c = configurations.at(0);
   if (refusal = BuildExperiment(o, data, c, experiment); !refusal.empty()) return refusal;
-  configuration = RunConfiguration(MaterialKey(c), c.number, experiment.sample, experiment.energyKev, o.seed,
-                                   o.electrons, o.maxSteps);
+  configuration = RunConfiguration(data.dataDirectory, MaterialKey(c), c.number, experiment.sample,
+                                   experiment.energyKev, o.seed, o.electrons, o.maxSteps);
   AddRunGeometry(configuration, experiment.sample, experiment.source.x, experiment.source.z);
   return "";
 }
@@ -124,12 +124,12 @@ BlockRange BlocksOf(const SimOptions& o) {
 }
 
 // The part a shard's summary carries for `merge`.
-nlohmann::ordered_json ShardPart(const SimOptions& o, const Configuration& c, const Experiment& x,
-                                 const RunOutcome& outcome) {
+nlohmann::ordered_json ShardPart(const SimOptions& o, const StartUpData& data, const Configuration& c,
+                                 const Experiment& x, const RunOutcome& outcome) {
   const BlockRange r = BlocksOf(o);
   Part part;
-  part.configuration =
-      RunConfiguration(MaterialKey(c), c.number, x.sample, x.energyKev, o.seed, o.electrons, o.maxSteps);
+  part.configuration = RunConfiguration(data.dataDirectory, MaterialKey(c), c.number, x.sample, x.energyKev, o.seed,
+                                        o.electrons, o.maxSteps);
   AddRunGeometry(part.configuration, x.sample, x.source.x, x.source.z);
   part.firstBlock = r.first;
   part.endBlock = outcome.complete ? r.end : r.first + outcome.blocksDone;
@@ -156,7 +156,7 @@ nlohmann::ordered_json ConfigurationSummary(const SimOptions& o, const StartUpDa
     // A part of a run: never complete on its own; `merge` adds the parts.
     summary["complete"] = false;
     summary["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
-    summary["part"] = ShardPart(o, c, x, outcome);
+    summary["part"] = ShardPart(o, data, c, x, outcome);
   }
   if (o.IsSweep()) summary["material"] = {{MaterialKey(c), c.number}, {"name", MaterialName(data, c)}};
   return summary;

@@ -6,14 +6,13 @@
 
 #include "state/globali.h"
 #include "state/lingua.h"
-#include "sample/percorsi.h"
 #include "state/fileLeggibile.h"
 #include "ui/finestraAutonoma.h"
 
 wxString PercorsoLegenda() {
   // The picture's place is given in DOS form; turn it into a native path.
   const wxFileName nome("img\\ScalaEnergieFascioEcommentiS.png", wxPATH_DOS);
-  return wxString::FromUTF8(PercorsoDati(FileInLingua(nome.GetFullPath(wxPATH_NATIVE).utf8_string())));
+  return wxString::FromUTF8(g_varnisk.cartellaDati.PercorsoDati(FileInLingua(nome.GetFullPath(wxPATH_NATIVE).utf8_string())));
 }
 
 bool _DragShape::Draw(wxDC& dc) {

@@ -7,10 +7,10 @@
 #include <wx/log.h>
 #include <wx/menuitem.h>
 
+#include "state/globali.h"
 #include "state/lingua.h"
-#include "sample/percorsi.h"
 
-wxString PercorsoHelpComandi() { return wxString::FromUTF8(PercorsoDati(FileInLingua("ini/help.VarniskDati"))); }
+wxString PercorsoHelpComandi() { return wxString::FromUTF8(g_varnisk.cartellaDati.PercorsoDati(FileInLingua("ini/help.VarniskDati"))); }
 
 MyAutoScrollingWindow::MyAutoScrollingWindow(wxWindow* parent)
     : wxScrolled<wxWindow>(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 800),

@@ -29,7 +29,7 @@ bool tabelleLette = false;
 // report goes.
 void LeggiTabelle() {
   if (tabelleLette) return;
-  ImpostaCartellaDati(VARNISK_SOURCE_DIR);
+  g_varnisk.cartellaDati.ImpostaCartellaDati(VARNISK_SOURCE_DIR);
   std::fflush(stdout);
   const int salvato = dup(STDOUT_FILENO);
   if (FILE* nulla = std::fopen("/dev/null", "w")) {

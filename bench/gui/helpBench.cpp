@@ -10,7 +10,7 @@
 
 #include <wx/dcmemory.h>
 
-#include "sample/percorsi.h"
+#include "state/globali.h"
 #include "pompaEventi.h"
 #include "testoLungo.h"
 #include "ui/woutText.h"
@@ -26,10 +26,10 @@ public:
       : radice(fs::temp_directory_path() / ("varnisk-bench-" + std::to_string(::getpid()))) {
     fs::create_directories(radice / "ini");
     std::ofstream(file(), std::ios::binary) << guitest::TestoLungo(byte);
-    ImpostaCartellaDati(radice.string());
+    g_varnisk.cartellaDati.ImpostaCartellaDati(radice.string());
   }
   ~HelpDiProva() {
-    ImpostaCartellaDati("");
+    g_varnisk.cartellaDati.ImpostaCartellaDati("");
     fs::remove_all(radice);
   }
   fs::path file() const { return radice / "ini" / "help.VarniskDati"; }

@@ -136,7 +136,7 @@ void StatoCore::SetUp() {
   ultimoTitolo.clear();
   ImpostaMostraAvviso(&StatoCore::Cattura);
   CaricaTabelleDiProva();
-  ImpostaCartellaDati(Fixture(""));
+  g_varnisk.cartellaDati.ImpostaCartellaDati(Fixture(""));
   ::testing::internal::CaptureStdout();  // the sample file's header echo
   definisciCampione();
   ::testing::internal::GetCapturedStdout();
@@ -152,7 +152,7 @@ void StatoCore::SetUp() {
 
 void StatoCore::TearDown() {
   ImpostaMostraAvviso(nullptr);
-  ImpostaCartellaDati("");
+  g_varnisk.cartellaDati.ImpostaCartellaDati("");
   pausa = false;
   oneTime = false;
   g_varnisk.inChiusura = false;

@@ -28,7 +28,7 @@ std::string cartella;
 bool Prepara() {
   cartella = (std::filesystem::temp_directory_path() / ("varnisk_fuzz_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(cartella + "/ini");
-  ImpostaCartellaDati(cartella);
+  g_varnisk.cartellaDati.ImpostaCartellaDati(cartella);
   wxLog::EnableLogging(false);  // an unreadable file is the toolkit's to log
   return true;
 }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t quanti) {
 
     // The sample file, line by line, then as start-up reads it.
     MyString riga;
-    const std::string percorso = PercorsoDati("ini/sample.ini");
+    const std::string percorso = g_varnisk.cartellaDati.PercorsoDati("ini/sample.ini");
     long somma = 0;
     for (int n = 0; n < 100000 && riga.LeggiRigaDaFile(percorso.c_str()); ++n) somma += static_cast<long>(riga.valore) + riga.lunghezza;
     definisciCampione();

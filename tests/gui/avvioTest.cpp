@@ -150,7 +150,7 @@ TEST(Avvio, WithoutTheDataOneBoxNamesThePlacesSearched) {
   const fs::path vuota = fs::temp_directory_path() / ("varnisk-senza-dati-" + std::to_string(::getpid()));
   fs::create_directories(vuota);
   fs::current_path(vuota);
-  ImpostaCartellaDati("");
+  g_varnisk.cartellaDati.ImpostaCartellaDati("");
   const std::vector<std::string> posti = CartelleDatiPossibili();
   for (const std::string& posto : posti)
     if (ContieneDati(posto)) {
@@ -198,7 +198,7 @@ TEST(Avvio, WithoutTheDataOneBoxNamesThePlacesSearched) {
   nuova->Destroy();
   PompaPer(20);
   fs::current_path(lavoro);
-  ImpostaCartellaDati("");
+  g_varnisk.cartellaDati.ImpostaCartellaDati("");
   fs::remove_all(vuota);
 }
 

@@ -17,7 +17,7 @@
 
 #include "aiutiFinestre.h"
 #include "testoLungo.h"
-#include "sample/percorsi.h"
+#include "state/globali.h"
 #include "app/legenda.h"
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
@@ -30,15 +30,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // A data directory of the test's own, with ini/ and img/ below it.
-class CartellaDati {
+class CartellaDiProva {
 public:
-  CartellaDati() : radice(fs::temp_directory_path() / ("varnisk-gui-" + std::to_string(::getpid()))) {
+  CartellaDiProva() : radice(fs::temp_directory_path() / ("varnisk-gui-" + std::to_string(::getpid()))) {
     fs::create_directories(radice / "ini");
     fs::create_directories(radice / "img");
-    ImpostaCartellaDati(radice.string());
+    g_varnisk.cartellaDati.ImpostaCartellaDati(radice.string());
   }
-  ~CartellaDati() {
-    ImpostaCartellaDati("");
+  ~CartellaDiProva() {
+    g_varnisk.cartellaDati.ImpostaCartellaDati("");
     fs::remove_all(radice);
   }
   void ScriviHelp(const std::string& byte) const {
@@ -135,7 +135,7 @@ TEST_F(FinestreAiuto, HelpWindowIsAChildOfTheMainWindowScrollingInCharacterCells
 }
 
 TEST_F(FinestreAiuto, HelpWindowDrawsTheFileLineByLineAtEveryRepaint) {
-  CartellaDati dati;
+  CartellaDiProva dati;
   wxLogNull senzaLog;  // the missing file's log entry would open a box
   MyAutoFrame* f = ApriHelp();
   ASSERT_NE(f, nullptr);
@@ -178,7 +178,7 @@ TEST_F(FinestreAiuto, HelpWindowDrawsTheFileLineByLineAtEveryRepaint) {
 }
 
 TEST_F(FinestreAiuto, HelpFileIsReadAsUtf8OrElseLatin1) {
-  CartellaDati dati;
+  CartellaDiProva dati;
   MyAutoFrame* f = ApriHelp();
   ASSERT_NE(f, nullptr);
   MyAutoScrollingWindow* area = AreaTesto(f);
@@ -196,7 +196,7 @@ TEST_F(FinestreAiuto, HelpFileIsReadAsUtf8OrElseLatin1) {
 }
 
 TEST_F(FinestreAiuto, HelpWindowOnScreenShowsTheTextOrStaysBlank) {
-  CartellaDati dati;
+  CartellaDiProva dati;
   wxLogNull senzaLog;
   MyAutoFrame* f = ApriHelp();
   ASSERT_NE(f, nullptr);
@@ -231,7 +231,7 @@ TEST_F(FinestreAiuto, HelpWindowComesUpAtOnceWithALongFile) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
-    CartellaDati dati;
+    CartellaDiProva dati;
     dati.ScriviHelp(c.byte);
     wxStopWatch orologio;
     MyAutoFrame* f = ApriHelp();
@@ -317,7 +317,7 @@ TEST_F(FinestreAiuto, FileThatIsNoRegularFileIsNotOpened) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
-    CartellaDati dati;
+    CartellaDiProva dati;
     const fs::path file = c.legenda ? dati.Legenda() : dati.Help();
     if (c.fifo)
       ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
@@ -427,7 +427,7 @@ TEST(Legenda, PictureShowsTheColourScaleOfTheTrajectories) {
 }
 
 TEST_F(FinestreAiuto, LegendWindowIsWhiteWithoutThePicture) {
-  CartellaDati dati;  // no img/ScalaEnergieFascioEcommentiS.png there
+  CartellaDiProva dati;  // no img/ScalaEnergieFascioEcommentiS.png there
   wxLogNull senzaLog;
   _ImgBoxFrame* f = ApriLegenda();
   ASSERT_NE(f, nullptr);

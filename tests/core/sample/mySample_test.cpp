@@ -223,7 +223,7 @@ TEST_F(Campione_, EcoDelleIntestazioni) {
 
 TEST_F(Campione_, FileMancanteCampioneDefinitoComunque) {
   const std::string cartella = prova::CartellaTemporanea();
-  ImpostaCartellaDati(cartella);
+  g_varnisk.cartellaDati.ImpostaCartellaDati(cartella);
   sample1.Azzera();
   ::testing::internal::CaptureStdout();
   definisciCampione();
@@ -237,7 +237,7 @@ TEST_F(Campione_, FileMancanteCampioneDefinitoComunque) {
 // is never reopened. Run in a child process with an alarm, since a reopen
 // loop would never return.
 TEST_F(Campione_, FileCheFinisceDopoLIntestazione) {
-  ImpostaCartellaDati(prova::Fixture("campione_tronco"));
+  g_varnisk.cartellaDati.ImpostaCartellaDati(prova::Fixture("campione_tronco"));
   EXPECT_EXIT(
       {
         alarm(10);

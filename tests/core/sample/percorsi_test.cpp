@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Scratch directories; the working directory and the data directory are
-// put back afterwards.
+// Scratch directories and a data directory of the test's own; the working
+// directory is put back afterwards.
 class CercaDati : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -23,7 +23,6 @@ protected:
   }
   void TearDown() override {
     fs::current_path(lavoro);
-    ImpostaCartellaDati("");
     fs::remove_all(radice);
   }
   // A directory below the scratch one, holding some of the data files
@@ -40,6 +39,7 @@ protected:
 
   fs::path lavoro;
   std::string radice;
+  CartellaDati cartellaDati;
 };
 
 TEST_F(CercaDati, TheFirstPlaceHoldingAllTheDataIsTaken) {
@@ -61,21 +61,21 @@ TEST_F(CercaDati, TheFirstPlaceHoldingAllTheDataIsTaken) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
-    ImpostaCartellaDati("/prima/della/ricerca");
-    EXPECT_EQ(CercaCartellaDati(c.cartelle), !c.scelta.empty());
-    EXPECT_EQ(PercorsoDati("ini/x"), (c.scelta.empty() ? "/prima/della/ricerca" : c.scelta) + "/ini/x");
+    cartellaDati.ImpostaCartellaDati("/prima/della/ricerca");
+    EXPECT_EQ(cartellaDati.CercaCartellaDati(c.cartelle), !c.scelta.empty());
+    EXPECT_EQ(cartellaDati.PercorsoDati("ini/x"), (c.scelta.empty() ? "/prima/della/ricerca" : c.scelta) + "/ini/x");
   }
 }
 
 // The working directory ("") comes first, and stays a relative path.
 TEST_F(CercaDati, TheWorkingDirectoryComesFirst) {
   fs::current_path(Completa("lavoro"));
-  ImpostaCartellaDati("");
+  cartellaDati.ImpostaCartellaDati("");
   EXPECT_TRUE(ContieneDati(""));
-  EXPECT_TRUE(CercaCartellaDati({"", Completa("altra")}));
-  EXPECT_EQ(PercorsoDati("ini/x"), "ini/x");
-  EXPECT_TRUE(TrovaDati());
-  EXPECT_EQ(PercorsoDati("ini/x"), "ini/x");
+  EXPECT_TRUE(cartellaDati.CercaCartellaDati({"", Completa("altra")}));
+  EXPECT_EQ(cartellaDati.PercorsoDati("ini/x"), "ini/x");
+  EXPECT_TRUE(cartellaDati.TrovaDati());
+  EXPECT_EQ(cartellaDati.PercorsoDati("ini/x"), "ini/x");
   EXPECT_EQ(CartelleDatiPossibili().front(), "");
 }
 
@@ -84,13 +84,13 @@ TEST_F(CercaDati, TheWorkingDirectoryComesFirst) {
 TEST_F(CercaDati, ASetDirectoryIsNeverReplaced) {
   fs::current_path(Completa("lavoro"));
   const std::string vuota = Cartella("vuota", false, false, false);
-  ImpostaCartellaDati(vuota);
-  EXPECT_FALSE(TrovaDati());
-  EXPECT_EQ(PercorsoDati("ini/x"), vuota + "/ini/x");
+  cartellaDati.ImpostaCartellaDati(vuota);
+  EXPECT_FALSE(cartellaDati.TrovaDati());
+  EXPECT_EQ(cartellaDati.PercorsoDati("ini/x"), vuota + "/ini/x");
   const std::string dati = Completa("dati");
-  ImpostaCartellaDati(dati);
-  EXPECT_TRUE(TrovaDati());
-  EXPECT_EQ(PercorsoDati("ini/x"), dati + "/ini/x");
+  cartellaDati.ImpostaCartellaDati(dati);
+  EXPECT_TRUE(cartellaDati.TrovaDati());
+  EXPECT_EQ(cartellaDati.PercorsoDati("ini/x"), dati + "/ini/x");
 }
 
 }  // namespace

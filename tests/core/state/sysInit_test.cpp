@@ -22,7 +22,7 @@ TEST_F(Avvio, MySysInitDallaCartellaDati) {
   sample1 = _Campione();
   beam.energiaFascio = 3.0;
   beam.elettroneCorrente = 17;
-  ImpostaCartellaDati(prova::Fixture(""));
+  g_varnisk.cartellaDati.ImpostaCartellaDati(prova::Fixture(""));
   ::testing::internal::CaptureStdout();
   mySysInit();
   const std::string uscita = ::testing::internal::GetCapturedStdout();
@@ -39,12 +39,13 @@ TEST_F(Avvio, MySysInitDallaCartellaDati) {
 }
 
 TEST(Percorsi, CartellaDati) {
-  ImpostaCartellaDati("/a/b");
-  EXPECT_EQ(PercorsoDati("ini/x"), "/a/b/ini/x");
-  ImpostaCartellaDati("/a/b/");
-  EXPECT_EQ(PercorsoDati("ini/x"), "/a/b/ini/x");
-  ImpostaCartellaDati("");
-  EXPECT_EQ(PercorsoDati("ini/x"), "ini/x");
+  CartellaDati dati;
+  dati.ImpostaCartellaDati("/a/b");
+  EXPECT_EQ(dati.PercorsoDati("ini/x"), "/a/b/ini/x");
+  dati.ImpostaCartellaDati("/a/b/");
+  EXPECT_EQ(dati.PercorsoDati("ini/x"), "/a/b/ini/x");
+  dati.ImpostaCartellaDati("");
+  EXPECT_EQ(dati.PercorsoDati("ini/x"), "ini/x");
 }
 
 std::string Minuscolo(std::string s) {
@@ -116,7 +117,7 @@ TEST_F(Avvio, FileDatiDelProgramma) {
   EXPECT_EQ(Composto.zElemento[0][silice] + Composto.zElemento[1][silice], 14 + 8);
 
   // The program's sample file gives the default sample.
-  ImpostaCartellaDati(VARNISK_SOURCE_DIR);
+  g_varnisk.cartellaDati.ImpostaCartellaDati(VARNISK_SOURCE_DIR);
   ::testing::internal::CaptureStdout();
   definisciCampione();
   EXPECT_NE(::testing::internal::GetCapturedStdout().find("[NUMERO CAMPIONI]"), std::string::npos);

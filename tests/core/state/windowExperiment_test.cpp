@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "records/part.h"
 #include "records/trajectoryCsv.h"
 #include "sim/seguiElettrone.h"
 #include "state/applicaScelta.h"
@@ -61,8 +63,10 @@ protected:
   static StartUpData RunnerStartUp() {
     StartUpData data;
     std::vector<Configuration> configurations;
+    SimOptions options;
+    options.dataDir = prova::Fixture("");
     ::testing::internal::CaptureStdout();  // the sample file's header echo
-    const std::string refusal = StartUp(SimOptions{}, data, configurations);
+    const std::string refusal = StartUp(options, data, configurations);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(refusal, "");
     return data;
@@ -201,6 +205,33 @@ TEST_F(WindowExperiment, SingleStreamFollowsTheWindowsElectrons) {
     std::fclose(windowCsv);
     std::fclose(runnerCsv);
   }
+}
+
+// The runner and the window each keep their own data directory: the runner's
+// start-up reads its --data, and its parts' checksums name those files,
+// whatever directory the window reads from; the window's is left as it was.
+TEST_F(WindowExperiment, TheRunnerKeepsItsOwnDataDirectory) {
+  const std::string vuota = prova::CartellaTemporanea();
+  g_varnisk.cartellaDati.ImpostaCartellaDati(vuota);
+  const StartUpData data = RunnerStartUp();
+  EXPECT_EQ(data.atoms.numeroAtomico[26], 26);
+  EXPECT_EQ(data.elementsPath, prova::Fixture("ini/defAtomieDens.VarniskDati"));
+  EXPECT_EQ(g_varnisk.cartellaDati.PercorsoDati("ini/x"), vuota + "/ini/x");
+
+  const struct {
+    const char* key;
+    const char* file;
+  } files[] = {{"elements", fileElementi}, {"compounds", fileComposti}, {"sample_file", fileCampione}};
+  const nlohmann::ordered_json runner = RunConfiguration(data.dataDirectory, "element", 26, data.sample, 10, 1, 1, 1);
+  const nlohmann::ordered_json window =
+      RunConfiguration(g_varnisk.cartellaDati, "element", 26, data.sample, 10, 1, 1, 1);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.key);
+    EXPECT_NE(runner["data"][f.key], "missing");
+    EXPECT_EQ(runner["data"][f.key], FileChecksum(prova::Fixture(f.file)));
+    EXPECT_EQ(window["data"][f.key], "missing");
+  }
+  std::filesystem::remove_all(vuota);
 }
 
 }  // namespace
