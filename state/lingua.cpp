@@ -5,14 +5,9 @@
 #include <wx/translation.h>
 
 namespace {
-Lingua attiva = Lingua::italiano;
-bool prefissiAggiunti = false;
-
 // Beside the executable (build tree), in the installed share/locale, and in
 // the build tree the program was configured in.
 void AggiungiPrefissi() {
-  if (prefissiAggiunti) return;
-  prefissiAggiunti = true;
   const wxFileName eseguibile(wxStandardPaths::Get().GetExecutablePath());
   AggiungiCartellaCataloghi(eseguibile.GetPath() + "/locale");
   AggiungiCartellaCataloghi(eseguibile.GetPath() + "/../share/locale");
@@ -31,25 +26,26 @@ void AggiungiCartellaCataloghi(const wxString& cartella) {
 bool ImpostaLingua(Lingua lingua) {
   if (lingua == Lingua::italiano) {
     wxTranslations::Set(nullptr);
-    attiva = Lingua::italiano;
     return true;
   }
-  AggiungiPrefissi();
+  // The places are the same for the whole run: added once.
+  static const bool prefissiAggiunti = (AggiungiPrefissi(), true);
+  (void)prefissiAggiunti;
   auto* traduzioni = new wxTranslations;
   traduzioni->SetLanguage(wxLANGUAGE_ENGLISH);
   // The keys are Italian: without this the English catalog would be skipped.
   if (!traduzioni->AddCatalog("varnisk", wxLANGUAGE_ITALIAN)) {
     delete traduzioni;
     wxTranslations::Set(nullptr);
-    attiva = Lingua::italiano;
     return false;
   }
   wxTranslations::Set(traduzioni);
-  attiva = lingua;
   return true;
 }
 
-Lingua LinguaAttiva() { return attiva; }
+// The toolkit's translations are the one record of the language: Italian is
+// the source text and installs none, English installs its catalog.
+Lingua LinguaAttiva() { return wxTranslations::Get() ? Lingua::inglese : Lingua::italiano; }
 
 const char* CodiceLingua(Lingua lingua) { return lingua == Lingua::inglese ? "en" : "it"; }
 
@@ -64,6 +60,7 @@ bool LinguaDaCodice(const wxString& codice, Lingua* lingua) {
 }
 
 std::string FileInLingua(const std::string& relativo) {
+  const Lingua attiva = LinguaAttiva();
   if (attiva == Lingua::italiano) return relativo;
   const size_t barra = relativo.find_last_of('/');
   const size_t punto = relativo.find_last_of('.');
