@@ -9,7 +9,7 @@
 #include "state/linguaSalvata.h"
 #include "sample/percorsi.h"
 #include "state/raccoltaFinestra.h"
-#include "sim/avviso.h"
+#include "state/avviso.h"
 #include "ui/VarniskFrame.h"
 #include "view/VarniskDraw.h"
 

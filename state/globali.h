@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "state/avviso.h"
 #include "beam/myBeam.h"
 #include "sample/materiali.h"
 #include "sample/mySample.h"
@@ -26,6 +27,9 @@ public:
   // Where the window reads its data files (tables, sample, help, pictures):
   // found by mySysInit.
   CartellaDati cartellaDati;
+
+  // How the window shows its warning (a message box); stderr when unset.
+  MostraAvvisoFn mostraAvviso = nullptr;
 };
 
 extern _Atomi Atomo;

@@ -2,7 +2,7 @@
 // the argument-free entries work on sample1, beam, calc, the tables, the
 // counters and the flags declared in state/globali.h.
 #include "state/globali.h"
-#include "sim/avviso.h"
+#include "state/avviso.h"
 #include "sim/percorso.h"
 #include "sim/seguiElettrone.h"
 #include "sim/trajectoryStore.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 #include "sample/percorsi.h"
-#include "sim/avviso.h"
 #include "sample/fileRegolare.h"
 #include "records/dataCheck.h"
 #include "tools/interrupt.h"
@@ -182,7 +181,7 @@ bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Con
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out.csvFailed = out.csvFailed || outcome.csvFailed;
   if (outcome.tally.warnings > 0 && !warned) {
-    MostraAvviso(wxString::FromUTF8("Energia finale troppo alta è necessario aumentare maxFreePath "), " _ _ ");
+    std::fputs("Energia finale troppo alta è necessario aumentare maxFreePath \n", stderr);
     warned = true;
   }
   const nlohmann::ordered_json summary = ConfigurationSummary(o, data, c, experiment, outcome, threads);

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "sample/percorsi.h"
-#include "sim/avviso.h"
+#include "state/avviso.h"
 #include "state/applicaScelta.h"
 
 namespace prova {

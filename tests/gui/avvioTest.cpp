@@ -13,7 +13,7 @@
 #include "app/mainVarnisk.h"
 #include "sample/percorsi.h"
 #include "guiTest.h"
-#include "sim/avviso.h"
+#include "state/avviso.h"
 #include "ui/VarniskFrame.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"

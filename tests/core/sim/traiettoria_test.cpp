@@ -8,7 +8,7 @@
 
 #include "state/globali.h"
 #include "beam/energyColour.h"
-#include "sim/avviso.h"
+#include "state/avviso.h"
 #include "tests/core/supporto.h"
 
 namespace {

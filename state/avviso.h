@@ -1,8 +1,8 @@
 #pragma once
 #include <wx/string.h>
 
-// The engine's one message to the user goes through this seam: the window
-// program shows a message box, the batch runner writes the text to stderr.
+// The window's one warning from its electrons goes through this seam: the
+// program shows a message box, a test catches it, and unset it goes to stderr.
 using MostraAvvisoFn = void (*)(const wxString& testo, const wxString& titolo);
 
 void ImpostaMostraAvviso(MostraAvvisoFn fn);  // nullptr restores the stderr default
