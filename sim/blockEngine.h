@@ -36,27 +36,27 @@ private:
   template <StepRecorder R, class AfterEach>
   Tally Follow(uint64_t count, uint64_t seed, bool fermaAllUscita, R& store, Histograms* h, AfterEach afterEach) {
     SeedBlockStream(caso_.generatore, seed);
-    counterEnergia_ = 0.0;
-    counterElettroni_ = 0;
+    plusXEnergyKev_ = 0.0;
+    plusXElectrons_ = 0;
     ImpostazioniPercorso imp;
     imp.maxPassi = x_.maxSteps;
     imp.fermaAllUscita = fermaAllUscita;
-    RunCounts raccolta;
-    raccolta.histograms = h;
+    RunCounts counts;
+    counts.histograms = h;
     for (uint64_t e = 0; e < count; ++e) {
-      FollowElectron(calc_, x_, imp, store, raccolta);
+      FollowElectron(calc_, x_, imp, store, counts);
       afterEach(e);
     }
-    raccolta.tally.plusXEnergyKev = counterEnergia_;
-    raccolta.tally.plusXElectrons = counterElettroni_;
-    return raccolta.tally;
+    counts.tally.plusXEnergyKev = plusXEnergyKev_;
+    counts.tally.plusXElectrons = plusXElectrons_;
+    return counts.tally;
   }
 
   const Experiment& x_;
   StatoMt stato_;
   _MtRandom caso_;
   Calcola calc_;
-  double counterEnergia_ = 0.0;
-  uint32_t counterElettroni_ = 0;
+  double plusXEnergyKev_ = 0.0;
+  uint32_t plusXElectrons_ = 0;
   SingleTrajectory store_;
 };
