@@ -1,5 +1,7 @@
 #include "beam/incidentRay.h"
 #include "sample/mySample.h"
+#include <cmath>
+#include <numbers>
 
 IncidentRay IncidentRayOnto(const _Campione& s) {
   IncidentRay r;
@@ -16,4 +18,9 @@ IncidentRay IncidentRayOnto(const _Campione& s) {
   r.entry.y = sopra == sotto ? -99999999.0 : sopra;
   r.entry.y -= s.dimY / 900000;  // just inside the top face
   return r;
+}
+
+PointUm TiltedSource(const PointUm& entry, double tiltDeg) {
+  const double a = tiltDeg * std::numbers::pi / 180;
+  return {entry.x - 200 * std::sin(a), entry.y + 200 * std::cos(a), entry.z};
 }

@@ -18,6 +18,11 @@ struct IncidentRay {
 
 IncidentRay IncidentRayOnto(const _Campione& sample);
 
+// A sample tilted by `tiltDeg` about the z axis, seen from the sample: the
+// beam still enters at `entry` and comes from 200 um away along the tilted
+// direction, x = entry.x - 200 sin(a), y = entry.y + 200 cos(a), a in radians.
+PointUm TiltedSource(const PointUm& entry, double tiltDeg);
+
 // The energy a beam is given when `chosenKev` is chosen: 0 keV means 1 keV.
 inline double BeamEnergyKev(double chosenKev) { return chosenKev == 0 ? 1.0 : chosenKev; }
 

@@ -35,3 +35,12 @@ double SizeUmFromNm(double nm) {
   if (um < 0.001) um = 0.001;
   return um;
 }
+
+bool Compose(_Campione& s, const _Atomi& atoms, const _Composti& compounds, MaterialChoice m) {
+  switch (m.kind) {
+    case MaterialChoice::element: return ComposeElement(s, atoms, m.slot);
+    case MaterialChoice::compound: return ComposeCompound(s, compounds, atoms, m.slot);
+    case MaterialChoice::asLoaded: break;
+  }
+  return true;
+}

@@ -17,3 +17,16 @@ bool ComposeCompound(_Campione& sample, const _Composti& compounds, const _Atomi
 // A size chosen in nanometres as the sample holds it, in micrometres, at
 // least 1 nm.
 double SizeUmFromNm(double nm);
+
+// What a sample (or one of its layers) is made of, as chosen from the tables:
+// an element or a compound slot; `asLoaded` keeps the composition the sample
+// record already holds (the start-up sample's).
+struct MaterialChoice {
+  enum Kind { asLoaded, element, compound } kind = asLoaded;
+  int slot = 0;
+  bool operator==(const MaterialChoice&) const = default;
+};
+
+// ComposeElement or ComposeCompound as `choice` says; asLoaded leaves the
+// sample as it is and succeeds.
+bool Compose(_Campione& sample, const _Atomi& atoms, const _Composti& compounds, MaterialChoice choice);

@@ -8,7 +8,13 @@ Calcola::Calcola()
 
 void Calcola::Collega(const _Campione& c, _MtRandom& r, double& energia, uint32_t& elettroni) {
   campione = &c;
+  strati = nullptr;
   caso = &r;
   contatoreEnergia = &energia;
   contatoreElettroni = &elettroni;
+}
+
+void Calcola::Collega(const _Campione& c, const SampleLayers& l, _MtRandom& r, double& energia, uint32_t& elettroni) {
+  Collega(c, r, energia, elettroni);
+  strati = &l;
 }

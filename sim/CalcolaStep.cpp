@@ -49,29 +49,43 @@ int Calcola::CalcolaStep(int step) {
   Direzione dir = lunghezza > 0 ? Direzione{volo.d1 / lunghezza, volo.d2 / lunghezza, volo.d3 / lunghezza}
                                 : Direzione{0.0, 1.0, 0.0};
 
-  const double rho = dentro ? campione.densitaMedia : 0.0;
-  if (rho > 0) {
-    const double pesoA = campione.pesoAtomicoMedio;
-    const double z = campione.numeroAtomicoMedio;
-    const double j = campione.potenzialeIonizzazione;
+  const double rho0 = dentro ? campione.densitaMedia : 0.0;
+  if (rho0 > 0) {
+    // The step's material: the box's, or that of the layer it starts in.
+    double rho = rho0, pesoA = campione.pesoAtomicoMedio, z = campione.numeroAtomicoMedio,
+           j = campione.potenzialeIonizzazione, zPow;
+    bool diritto = false;  // goes straight on after an interface: no deflection drawn
+    const SampleLayers* strati = Strati();
+    if (strati) {
+      diritto = stratoDopoTaglio >= 0;
+      strato = diritto ? stratoDopoTaglio : strati->At(yInizio);
+      stratoDopoTaglio = -1;
+      const LayerMaterial& m = strati->material[strato];
+      rho = m.density, pesoA = m.atomicWeight, z = m.atomicNumber, j = m.ionisationKev, zPow = m.zPow067;
+    } else {
+      zPow = ZPow067InMemoria(z);
+    }
     const double e = energia;
     _MtRandom& caso = *this->caso;
 
-    const double alpha = ScreeningAlpha(ZPow067InMemoria(z), e);
+    const double alpha = ScreeningAlpha(zPow, e);
     const double sigma = CrossSectionCm2(z, e, alpha);
     const double lambda = MeanFreePathCm(pesoA, rho, sigma);
     double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
     while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
     freePath = FreePathCm(lambda, r1);
-    const double theta = ScatteringAngle(alpha, caso.GeneraDoubleCasuale(0.0, 1.0));
-    const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
-    dir = Deflect(dir, theta, phi);
+    if (!diritto) {
+      const double theta = ScatteringAngle(alpha, caso.GeneraDoubleCasuale(0.0, 1.0));
+      const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
+      dir = Deflect(dir, theta, phi);
+    }
 
     FromJoy({a1 + freePath * dir.ca, a2 + freePath * dir.cb, a3 + freePath * dir.cc}, k, xFine, yFine, zFine);
     // From the closed box into its interior no face can cut the step and the
     // end is inside: CercaCambioFase would only set the bounds, DoveSono(false)
-    // would say inside. Most steps end here.
-    const bool restaDentro = NellaScatolaAperta(campione, xFine, yFine, zFine);
+    // would say inside. Most steps end here. An interface on the way cuts it.
+    const bool restaDentro = NellaScatolaAperta(campione, xFine, yFine, zFine) &&
+                             !(strati && strati->Crosses(yInizio, yFine));
     if (restaDentro) {
       r1Max = campione.zMax, r1Min = campione.zMin;
       r2Max = campione.xMax, r2Min = campione.xMin;
@@ -82,6 +96,7 @@ int Calcola::CalcolaStep(int step) {
 
     energiaDopo = energia - EnergyLossKeV(rho, z, pesoA, e, j, freePath);
     if (energiaDopo < 0) energiaDopo = 0;
+    depositoStrato[strato] += energia - energiaDopo;
 
     const double xMaxCampione = campione.centroX + campione.dimX / 2;
     if (xInizio < xMaxCampione && xFine >= xMaxCampione) {

@@ -2,7 +2,7 @@
 
 BlockEngine::BlockEngine(const Experiment& experiment)
     : x_(experiment), caso_(stato_), store_(experiment.maxSteps) {
-  calc_.Collega(x_.sample, caso_, plusXEnergyKev_, plusXElectrons_);
+  Bind(calc_, x_, caso_, plusXEnergyKev_, plusXElectrons_);
 }
 
 Tally BlockEngine::Run(uint64_t /*first: nothing is handed on*/, uint64_t count, uint64_t seed, Histograms* h) {

@@ -85,6 +85,7 @@ bool Calcola::ContenutoInSegmento(double s1, double s2, double s3, double e1, do
 int Calcola::CercaCambioFase(int) {
   TrasformaDaopenGLAsistemaRette();
   const _Campione& campione = *this->campione;
+  const SampleLayers* strati = Strati();
   if (campione.densitaMedia > 0) {
     r1Max = campione.zMax;
     r1Min = campione.zMin;
@@ -97,9 +98,11 @@ int Calcola::CercaCambioFase(int) {
     const double e[3] = {xFine, yFine, zFine};
     const double minimo[3] = {r1Min, r2Min, r3Min};
     const double massimo[3] = {r1Max, r2Max, r3Max};
-    if (DentroChiuso(s, minimo, massimo) && DentroAperto(e, minimo, massimo)) {
+    if (DentroChiuso(s, minimo, massimo) && DentroAperto(e, minimo, massimo) &&
+        !(strati && strati->Crosses(s[2], e[2]))) {
       // From the closed box to its interior no face can lie on the segment:
-      // on every face's axis the bound is outside (start, end]. Most steps
+      // on every face's axis the bound is outside (start, end]; nor, when no
+      // interface lies between the ends' y, can an interface. Most steps
       // inside the sample end here.
       TrasformaDaSitemaRetteAopenGL();
       return 0;
@@ -118,24 +121,34 @@ int Calcola::CercaCambioFase(int) {
     double migliore = 9.960196304131625e33;
     double taglio[3] = {0, 0, 0};
     bool trovato = false;
-    for (const auto& faccia : facce) {
-      const int n = faccia.asse;
-      const double t = (faccia.piano - s[n]) / (e[n] - s[n]);
+    int interfaccia = 0;  // the interface that cuts the step, 0 for none
+    // A candidate plane: kept when its point is in the box and on the
+    // segment and no farther than the best so far (on a tie the later wins).
+    auto prova = [&](int n, double piano) {
+      const double t = (piano - s[n]) / (e[n] - s[n]);
       double p[3];
       for (int i = 0; i < 3; ++i) p[i] = s[i] + t * (e[i] - s[i]);
-      p[n] = faccia.piano;
-      if (!DentroChiuso(p, minimo, massimo) || !ContenutoInSegmento(s[0], s[1], s[2], e[0], e[1], e[2], p[0], p[1], p[2])) continue;
+      p[n] = piano;
+      if (!DentroChiuso(p, minimo, massimo) || !ContenutoInSegmento(s[0], s[1], s[2], e[0], e[1], e[2], p[0], p[1], p[2])) return false;
       const double d2 = (s[0] - p[0]) * (s[0] - p[0]) + (s[1] - p[1]) * (s[1] - p[1]) +
                         (s[2] - p[2]) * (s[2] - p[2]);
-      if (d2 <= migliore) {  // on a tie the later face wins
-        migliore = d2;
-        taglio[0] = p[0], taglio[1] = p[1], taglio[2] = p[2];
-        trovato = true;
-      }
-    }
+      if (!(d2 <= migliore)) return false;
+      migliore = d2;
+      taglio[0] = p[0], taglio[1] = p[1], taglio[2] = p[2];
+      trovato = true;
+      return true;
+    };
+    // Interfaces first, so that a face at the same distance wins.
+    if (strati)
+      for (int k = 1; k < strati->count; ++k)
+        if (prova(2, strati->interfaceY[k])) interfaccia = k;
+    for (const auto& faccia : facce)
+      if (prova(faccia.asse, faccia.piano)) interfaccia = 0;
     if (trovato) {
       xFine = taglio[0], yFine = taglio[1], zFine = taglio[2];
       freePath = std::sqrt(migliore) / scala;
+      // The electron goes on into the layer it is moving into.
+      if (interfaccia > 0) stratoDopoTaglio = e[2] < s[2] ? interfaccia : interfaccia - 1;
     }
   }
   TrasformaDaSitemaRetteAopenGL();

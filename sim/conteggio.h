@@ -2,6 +2,7 @@
 // The counts of a run, filled electron by electron and added block by block.
 #include <cstdint>
 #include "sim/destino.h"
+#include "sim/layers.h"
 #include "sim/sommaEsatta.h"
 
 struct Tally {
@@ -18,6 +19,10 @@ struct Tally {
   // inside at the step limit.
   double energyBackscattered = 0.0, energyTransmitted = 0.0, energySide = 0.0, energyMissed = 0.0;
   double energyAtLimit = 0.0;
+  // Energy left in each layer (keV): every step's loss in the layer it
+  // started in, and what a stopped electron had left in the layer of its
+  // last step.
+  double depositedByLayerKev[maxLayers] = {};
 
   uint64_t Of(ElectronFate f) const { return fate[static_cast<int>(f)]; }
 
@@ -39,6 +44,11 @@ struct Tally {
     warnings += warning ? 1 : 0;
   }
 
+  // An electron's deposits, layer by layer.
+  void Deposit(const double* perLayerKev, int layers) {
+    for (int k = 0; k < layers; ++k) depositedByLayerKev[k] += perLayerKev[k];
+  }
+
   // Plain addition: the sums then depend on the order (see RunTotals).
   void Add(const Tally& o) {
     electrons += o.electrons;
@@ -53,6 +63,7 @@ struct Tally {
     energySide += o.energySide;
     energyMissed += o.energyMissed;
     energyAtLimit += o.energyAtLimit;
+    for (int k = 0; k < maxLayers; ++k) depositedByLayerKev[k] += o.depositedByLayerKev[k];
   }
 };
 
@@ -61,12 +72,15 @@ struct Tally {
 struct RunTotals {
   Tally counts;  // its energies are unused: the exact sums below hold them
   SommaEsatta plusXEnergyKev, energyBackscattered, energyTransmitted, energySide, energyMissed, energyAtLimit;
+  SommaEsatta depositedByLayerKev[maxLayers];
 
   void Add(const Tally& block) {
     Tally c = block;
     c.plusXEnergyKev = c.energyBackscattered = c.energyTransmitted = c.energySide = c.energyMissed =
         c.energyAtLimit = 0.0;
+    for (double& d : c.depositedByLayerKev) d = 0.0;
     counts.Add(c);
+    for (int k = 0; k < maxLayers; ++k) depositedByLayerKev[k].Add(block.depositedByLayerKev[k]);
     plusXEnergyKev.Add(block.plusXEnergyKev);
     energyBackscattered.Add(block.energyBackscattered);
     energyTransmitted.Add(block.energyTransmitted);
@@ -82,6 +96,7 @@ struct RunTotals {
     energySide.Add(o.energySide);
     energyMissed.Add(o.energyMissed);
     energyAtLimit.Add(o.energyAtLimit);
+    for (int k = 0; k < maxLayers; ++k) depositedByLayerKev[k].Add(o.depositedByLayerKev[k]);
   }
   Tally Result() const {
     Tally t = counts;
@@ -91,6 +106,7 @@ struct RunTotals {
     t.energySide = energySide.Value();
     t.energyMissed = energyMissed.Value();
     t.energyAtLimit = energyAtLimit.Value();
+    for (int k = 0; k < maxLayers; ++k) t.depositedByLayerKev[k] = depositedByLayerKev[k].Value();
     return t;
   }
 };

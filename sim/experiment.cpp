@@ -7,14 +7,24 @@ static_assert(puntiTraiettoria == defaultMaxSteps + 1);
 Experiment ExperimentOf(const _Campione& sample, const Fascio& f) {
   Experiment x;
   x.sample = sample;
+  x.layers = SingleLayer(sample);
   x.source = {f.xSorgente, f.ySorgente, f.zSorgente};
   x.entry = {f.xIngresso, f.yIngresso, f.zIngresso};
   x.energyKev = f.energiaFascio;
   return x;
 }
 
+void Bind(Calcola& c, const Experiment& x, _MtRandom& caso, double& energia, uint32_t& elettroni) {
+  c.Collega(x.sample, x.layers, caso, energia, elettroni);
+}
+
 void StartElectron(Calcola& c, const Experiment& x) {
   c.xPrecedente = x.source.x, c.yPrecedente = x.source.y, c.zPrecedente = x.source.z;
   c.xAttuale = x.entry.x, c.yAttuale = x.entry.y, c.zAttuale = x.entry.z;
   c.energia = x.energyKev;
+}
+
+void TiltBeam(Experiment& x, double tiltDeg) {
+  x.tiltDeg = tiltDeg;
+  if (tiltDeg != 0) x.source = TiltedSource(x.entry, tiltDeg);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Everything a run depends on, as one value: what the window shows and what
 // the batch runner is asked for both become an Experiment before the first
-// electron. Layers, a tilt of the sample and a choice of elastic model will
-// join these members.
+// electron. A choice of elastic model will join these members.
 #include <cstdint>
 #include "beam/incidentRay.h"
 #include "sample/mySample.h"
+#include "sim/layers.h"
 #include "sim/myMcFunctions.h"
 
 class Fascio;
@@ -18,6 +18,8 @@ constexpr double minEnergyKeV = energiaMinima;
 constexpr double maxEnergyKeV = 1000.0;
 // The beam source is 200 um above the sample's centre: the Y size stays below twice that.
 constexpr double maxSizeYNm = 400000.0;
+// A tilt of the sample, degrees: 0 <= tilt < maxTiltDeg.
+constexpr double maxTiltDeg = 90.0;
 // Steps followed per electron: the window program's trajectory length by default.
 constexpr int defaultMaxSteps = maxFreePath;
 constexpr int maxMaxSteps = 1000000;
@@ -28,15 +30,25 @@ constexpr int maxMaxSteps = 1000000;
 constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
 
 struct Experiment {
-  _Campione sample;  // bounds and mean material computed (CalcolaMedie)
-  PointUm source;    // the incident ray, um
+  _Campione sample;     // bounds and mean material computed (CalcolaMedie): the top layer's
+  SampleLayers layers;  // one layer unless stacked (StackLayers)
+  PointUm source;       // the incident ray, um
   PointUm entry;
   double energyKev = 0;
+  double tiltDeg = 0;   // set with TiltBeam
   int maxSteps = defaultMaxSteps;
 };
 
+// Tilts the sample by `tiltDeg` (see TiltedSource): the source moves, the
+// entry stays. A tilt of 0 leaves the ray as it is.
+void TiltBeam(Experiment& x, double tiltDeg);
+
 // The experiment of a sample and a beam record (its ray and energy) as they stand.
 Experiment ExperimentOf(const _Campione& sample, const Fascio& beam);
+
+// Binds calc to the experiment's sample and layers, the random source and
+// the +x face counters.
+void Bind(Calcola& calc, const Experiment& x, _MtRandom& caso, double& plusXEnergyKev, uint32_t& plusXElectrons);
 
 // Puts calc at the start of a new electron of the experiment.
 void StartElectron(Calcola& calc, const Experiment& x);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include "sim/layers.h"
 #include "sim/stepRecorder.h"
 
 class _Campione;
@@ -49,13 +50,26 @@ public:
   // What the engine works on, bound by its owner (Collega) before the first
   // step: the sample, the random source and the +x face counters.
   const _Campione* campione = nullptr;
+  // The sample's layers, read at every step; null, or a stack of one, for a
+  // homogeneous box (the sample's mean material).
+  const SampleLayers* strati = nullptr;
   _MtRandom* caso = nullptr;
   double* contatoreEnergia = nullptr;
   uint32_t* contatoreElettroni = nullptr;
   EsitoPercorso ultimoEsito;  // the driver's report on the last electron followed
+  // The layer of the last step, and after a step cut at an interface the
+  // layer the electron moves into (-1 otherwise): the next step goes on
+  // there in a straight line.
+  int strato = 0;
+  int stratoDopoTaglio = -1;
+  // Energy the electron being followed has left in each layer, keV.
+  double depositoStrato[maxLayers] = {};
 
   Calcola();
   void Collega(const _Campione& campione, _MtRandom& caso, double& contatoreEnergia,
+               uint32_t& contatoreElettroni);
+  // The same with the sample's layers (a stack of one is the homogeneous box).
+  void Collega(const _Campione& campione, const SampleLayers& strati, _MtRandom& caso, double& contatoreEnergia,
                uint32_t& contatoreElettroni);
 
   // Follows one electron of the given energy from the previous and current
@@ -67,6 +81,8 @@ public:
   // The window program's per-frame trajectory into the beam's ring.
   void TraiettoriaNelCampione();
   int CalcolaStep(int step);
+  // The stack the steps cross, when the sample has more than one layer.
+  const SampleLayers* Strati() const { return strati && strati->count > 1 ? strati : nullptr; }
   // After a trajectory: the electron is still inside with energy to spare,
   // that is, it ran out of steps.
   bool EnergiaFinaleTroppoAlta() const;

@@ -9,6 +9,10 @@ template <StepRecorder R>
 EsitoPercorso Calcola::Segui(R& registro, double energiaFascio, const ImpostazioniPercorso& imp) {
   energia = energiaFascio;
   energiaDopo = 99999.0;  // makes the first step run
+  strato = 0;
+  stratoDopoTaglio = -1;
+  const int quantiStrati = Strati() ? strati->count : 1;
+  for (int k = 0; k < quantiStrati; ++k) depositoStrato[k] = 0.0;
   EsitoPercorso esito;
   for (int s = 1; s <= imp.maxPassi && !(imp.fermo && *imp.fermo) && energiaDopo >= energiaMinima; ++s) {
     // The step starts where the last one ended, whose region is in prima.

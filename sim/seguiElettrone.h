@@ -34,6 +34,10 @@ EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xA
     fate = ClassifyExit(esito, box);
   }
   raccolta.tally.Count(esito, fate, calc.EnergiaFinaleTroppoAlta(), energiaFascio);
+  // A stopped electron leaves what it had in the layer of its last step.
+  if (fate == ElectronFate::absorbed && esito.energiaFinale < energiaMinima)
+    calc.depositoStrato[calc.strato] += esito.energiaFinale;
+  raccolta.tally.Deposit(calc.depositoStrato, calc.Strati() ? calc.strati->count : 1);
   return esito;
 }
 

@@ -3,7 +3,7 @@
 void BindWindowExperiment() { g_varnisk.experiment = ExperimentOf(sample1, beam); }
 
 void BindWindowEngine() {
-  calc.Collega(g_varnisk.experiment.sample, g_varnisk.mtRandom, counterEnergia, counterElettroni);
+  Bind(calc, g_varnisk.experiment, g_varnisk.mtRandom, counterEnergia, counterElettroni);
 }
 
 void mySysInit() {

@@ -18,7 +18,7 @@ struct SingleEngine {
 
   SingleEngine(const Experiment& x, uint32_t seed) {
     caso.generatore.seed(seed);
-    calc.Collega(x.sample, caso, plusXEnergyKev, plusXElectrons);
+    Bind(calc, x, caso, plusXEnergyKev, plusXElectrons);
   }
 };
 
