@@ -56,11 +56,17 @@ int Calcola::CalcolaStep(int step) {
            j = campione.potenzialeIonizzazione, zPow;
     bool diritto = false;  // goes straight on after an interface: no deflection drawn
     const SampleLayers* strati = Strati();
+    int questo = 0;
     if (strati) {
       diritto = stratoDopoTaglio >= 0;
-      strato = diritto ? stratoDopoTaglio : strati->At(yInizio);
-      stratoDopoTaglio = -1;
-      const LayerMaterial& m = strati->material[strato];
+      if (diritto) {
+        questo = stratoDopoTaglio;
+        stratoDopoTaglio = -1;
+      } else {
+        questo = strati->At(yInizio, strato);
+      }
+      strato = questo;
+      const LayerMaterial& m = strati->material[questo];
       rho = m.density, pesoA = m.atomicWeight, z = m.atomicNumber, j = m.ionisationKev, zPow = m.zPow067;
     } else {
       zPow = ZPow067InMemoria(z);
@@ -85,7 +91,7 @@ int Calcola::CalcolaStep(int step) {
     // end is inside: CercaCambioFase would only set the bounds, DoveSono(false)
     // would say inside. Most steps end here. An interface on the way cuts it.
     const bool restaDentro = NellaScatolaAperta(campione, xFine, yFine, zFine) &&
-                             !(strati && strati->Crosses(yInizio, yFine));
+                             !(strati && strati->CrossesFrom(questo, yInizio, yFine));
     if (restaDentro) {
       r1Max = campione.zMax, r1Min = campione.zMin;
       r2Max = campione.xMax, r2Min = campione.xMin;
@@ -96,7 +102,7 @@ int Calcola::CalcolaStep(int step) {
 
     energiaDopo = energia - EnergyLossKeV(rho, z, pesoA, e, j, freePath);
     if (energiaDopo < 0) energiaDopo = 0;
-    depositoStrato[strato] += energia - energiaDopo;
+    depositoStrato[questo] += energia - energiaDopo;
 
     const double xMaxCampione = campione.centroX + campione.dimX / 2;
     if (xInizio < xMaxCampione && xFine >= xMaxCampione) {

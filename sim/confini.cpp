@@ -98,12 +98,12 @@ int Calcola::CercaCambioFase(int) {
     const double e[3] = {xFine, yFine, zFine};
     const double minimo[3] = {r1Min, r2Min, r3Min};
     const double massimo[3] = {r1Max, r2Max, r3Max};
-    if (DentroChiuso(s, minimo, massimo) && DentroAperto(e, minimo, massimo) &&
-        !(strati && strati->Crosses(s[2], e[2]))) {
-      // From the closed box to its interior no face can lie on the segment:
-      // on every face's axis the bound is outside (start, end]; nor, when no
-      // interface lies between the ends' y, can an interface. Most steps
-      // inside the sample end here.
+    // From the closed box to its interior no face can lie on the segment:
+    // on every face's axis the bound is outside (start, end].
+    const bool nessunaFaccia = DentroChiuso(s, minimo, massimo) && DentroAperto(e, minimo, massimo);
+    if (nessunaFaccia && !(strati && strati->Crosses(s[2], e[2]))) {
+      // Nor, when no interface lies between the ends' y, can an interface.
+      // Most steps inside the sample end here.
       TrasformaDaSitemaRetteAopenGL();
       return 0;
     }
@@ -138,12 +138,17 @@ int Calcola::CercaCambioFase(int) {
       trovato = true;
       return true;
     };
-    // Interfaces first, so that a face at the same distance wins.
+    // Interfaces first, so that a face at the same distance wins. One outside
+    // the ends' y fails the segment test: it is not tried.
     if (strati)
-      for (int k = 1; k < strati->count; ++k)
-        if (prova(2, strati->interfaceY[k])) interfaccia = k;
-    for (const auto& faccia : facce)
-      if (prova(faccia.asse, faccia.piano)) interfaccia = 0;
+      for (int k = 1; k < strati->count; ++k) {
+        const double y = strati->interfaceY[k];
+        const bool traGliEstremi = e[2] > s[2] ? (s[2] < y && y <= e[2]) : (e[2] <= y && y < s[2]);
+        if (traGliEstremi && prova(2, y)) interfaccia = k;
+      }
+    if (!nessunaFaccia)
+      for (const auto& faccia : facce)
+        if (prova(faccia.asse, faccia.piano)) interfaccia = 0;
     if (trovato) {
       xFine = taglio[0], yFine = taglio[1], zFine = taglio[2];
       freePath = std::sqrt(migliore) / scala;

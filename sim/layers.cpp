@@ -30,6 +30,9 @@ std::string StackLayers(SampleLayers& layers, const _Campione& box, const LayerS
     l.thicknessNm[k - 1] = t;
     l.interfaceY[k] = l.interfaceY[k - 1] - t / 1000.0;
     if (!(l.interfaceY[k] > box.yMin)) return "the layers are thicker than the sample";
+    // So thin that, this far from the origin, its interfaces fall together.
+    if (!(l.interfaceY[k] < l.interfaceY[k - 1]))
+      return "layer " + std::to_string(k) + ": too thin to tell its faces apart";
     _Campione copy = box;
     if (!Compose(copy, atoms, compounds, specs[k].material))
       return "layer " + std::to_string(k + 1) + ": its material cannot be applied";

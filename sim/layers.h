@@ -46,6 +46,13 @@ struct SampleLayers {
     while (k + 1 < count && y < interfaceY[k + 1]) ++k;
     return k;
   }
+  // The same, starting from the layer `hint` (the last step's): most steps
+  // start in the layer the last one did.
+  int At(double y, int hint) const {
+    const bool inHint = hint >= 0 && hint < count && (hint == 0 || y < interfaceY[hint]) &&
+                        (hint + 1 == count || y >= interfaceY[hint + 1]);
+    return inHint ? hint : At(y);
+  }
   // Whether an interface lies on the segment from y0 to y1 as the face search
   // sees it on the y axis: in (y0, y1] rising, in [y1, y0) falling.
   bool Crosses(double y0, double y1) const {
@@ -54,6 +61,18 @@ struct SampleLayers {
       if (y1 > y0 ? (y0 < p && p <= y1) : (y1 <= p && p < y0)) return true;
     }
     return false;
+  }
+  // Crosses, for a start y0 in the closed span of layer j, [y_{j+1}, y_j]:
+  // only the nearest interface each way can be met first.
+  bool CrossesFrom(int j, double y0, double y1) const {
+    if (y1 > y0) {
+      int i = j;
+      if (i >= 1 && y0 >= interfaceY[i]) --i;  // on the layer's top: the next one up
+      return i >= 1 && interfaceY[i] <= y1;
+    }
+    int i = j + 1;
+    if (i < count && y0 <= interfaceY[i]) ++i;  // on the layer's bottom: the next one down
+    return i < count && interfaceY[i] >= y1;
   }
 };
 

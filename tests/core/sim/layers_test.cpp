@@ -62,6 +62,7 @@ TEST_F(Strati, StacksThatDoNotFitAreRefused) {
       {{Di(29, 500), Di(6, 500), Di(14, 0)}, "thicker"},  // the second interface is the bottom face
       {{Di(29, 1500), Di(6, 0)}, "thicker"},
       {{Di(29, 0), Di(6, 0)}, "positive"},
+      {{Di(29, 1e-14), Di(6, 0)}, "too thin"},  // below the resolution of y at the top face
       {{Di(29, -5), Di(6, 0)}, "positive"},
       {{Di(29, nan), Di(6, 0)}, "positive"},
       {{Di(29, 10), {{MaterialChoice::element, 0}, 0}}, "material"},
