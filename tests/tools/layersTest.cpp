@@ -58,11 +58,12 @@ TEST(Layers, BadStacksTiltsAndSampleFilesExitTwoWithOneLineAndWriteNothing) {
   TempDir dir;
   const std::string noLast = dir.File("no-last.json"), unknown = dir.File("unknown.json"),
                     badMaterial = dir.File("bad-material.json"), notJson = dir.File("not.json"),
-                    thick = dir.File("thick.json");
+                    thick = dir.File("thick.json"), empty = dir.File("empty-material.json");
   Write(noLast, R"({"layers": [{"material": "Au", "thickness_nm": 50}, {"material": "Si", "thickness_nm": 9}]})");
   Write(unknown, R"({"layers": [{"material": "Au"}], "colour": "red"})");
   Write(badMaterial, R"({"layers": [{"material": "Xq"}]})");
   Write(notJson, "{\"layers\": [");
+  Write(empty, R"({"layers": [{"material": ""}]})");
   Write(thick, R"({"layers": [{"material": "Au", "thickness_nm": 5000}, {"material": "Si"}]})");
   std::vector<std::string> seventeen;
   for (int k = 0; k < 16; ++k) seventeen.insert(seventeen.end(), {"--layer", "Au:10"});
@@ -100,6 +101,7 @@ TEST(Layers, BadStacksTiltsAndSampleFilesExitTwoWithOneLineAndWriteNothing) {
       {"sample file: unknown key", {"--sample", unknown}, "colour"},
       {"sample file: unknown material", {"--sample", badMaterial}, "Xq"},
       {"sample file: not JSON", {"--sample", notJson}, "not.json"},
+      {"sample file: an empty material", {"--sample", empty}, "empty-material.json"},
       {"sample file: layers thicker than the box", {"--sample", thick}, "thicker"},
   };
   for (const Case& c : cases) {
