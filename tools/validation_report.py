@@ -162,8 +162,9 @@ class Runner:
         if elements:
             cmd += ["--element", ",".join(str(z) for z in elements)]
         cmd += ["--energy", ",".join(f"{e:g}" for e in energies),
-                "--size-x", f"{size_nm[0]:.0f}", "--size-y", f"{size_nm[1]:.0f}",
-                "--size-z", f"{size_nm[2]:.0f}",
+                # sizes as given: a film a few nm thick must not be rounded to whole nm
+                "--size-x", f"{size_nm[0]:.10g}", "--size-y", f"{size_nm[1]:.10g}",
+                "--size-z", f"{size_nm[2]:.10g}",
                 "--electrons", str(electrons), "--seed", str(self.seed),
                 "--threads", str(self.threads), "--max-steps", str(self.max_steps)] + list(options)
         if hist_file is not None:
