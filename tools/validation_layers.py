@@ -122,6 +122,7 @@ def tilt_section(rep):
     img = rep.save(fig, "eta_vs_tilt.png")
 
     shown = [t for t in (0, 40, 60, 80) if t in tilts]
+    meas0 = [(z, m) for z in TILT_ZS for m in [measured_bulk(rep, z, e)] if m is not None]
     md = ["## 7. Backscatter coefficient against tilt", "",
           f"![eta against tilt]({img})", "",
           f"*Figure 7. η of bulk C, Al, Cu and Au at 20 keV against the tilt θ of the sample (the angle "
@@ -143,12 +144,15 @@ def tilt_section(rep):
         md.append(f"| {rep.sym(z)} | " + " | ".join(cells) + f" | {r_sim:.2f} | {r_fit:.2f} |")
     md += ["",
            "No measured η against tilt could be found in a form that could be read for this report "
-           "(see reference/README.md), so the comparison is with the fit only. The fit is anchored to "
-           "nothing at θ = 0: there it gives 2^(−9/√Z), which for carbon is well above the measured "
-           "normal-incidence value; the right panel compares the shapes alone. Where the model is "
-           "expected to deviate: at normal incidence it inherits the excess of heavy elements seen in "
-           "section 1 (the screened Rutherford cross section overestimates large-angle scattering), so "
-           "the gold curve starts high; at grazing incidence the backscattered electrons have been "
+           "(see reference/README.md), so the comparison is with the fit only. At θ = 0 the fit gives "
+           "2^(−9/√Z), a normal-incidence fit of its own: against the measured means at 20 keV it reads "
+           + ", ".join(f"{rep.sym(z)} {vr.fmt_pct((eta_arnal(z, 0) - m) / m)}" for z, m in meas0)
+           + ", the simulation " + ", ".join(f"{rep.sym(z)} {vr.fmt_pct((table[(z, 0.0)][0] - m) / m)}"
+                                            for z, m in meas0)
+           + "; the right panel compares the shapes alone. Where the model is expected to deviate: at "
+           "normal incidence it carries the errors of section 1 (the screened Rutherford cross section "
+           "overestimates large-angle scattering by heavy atoms); at grazing incidence the backscattered "
+           "electrons have been "
            "scattered only a few times close to the surface, where single scattering with continuous "
            "energy loss is at its most literal and the result rests on the small-angle part of the "
            "cross section; real surfaces are rough and carry contamination, which the flat, clean box "
@@ -260,8 +264,8 @@ def film_section(rep):
           f"of that thickness: its η (purple) and its transmission T (blue). "
           f"{rep.runner.caption(n, 'substrate and free films 100 µm wide in x and z, substrate down to 100 µm')}; "
           f"film thicknesses {', '.join(f'{f:g}' for f in fracs)} × R_KO of the film material.*", "",
-          "| film on substrate | E0 (keV) | η bulk substrate | η bulk film | film for half the change (nm, / R_KO) "
-          "| film for 90 % of the change (nm) | T of that free film at half the change |",
+          "| film on substrate | E0 (keV) | η bulk substrate | η bulk film | film for half the change "
+          "(nm, / R_KO) | film for 90 % of the change (nm) | T of the free film: at half, at 90 % |",
           "|---|---|---|---|---|---|---|"]
     rows = []
     for film, sub in FILM_SYSTEMS:
@@ -269,28 +273,58 @@ def film_section(rep):
             pts, ff = stacked[(film, sub, e)], free[(film, e)]
             lo, hi = bulk[(sub, e)], bulk[(film, e)]
             frac = [(t, (eta - lo) / (hi - lo)) for t, eta, _ in pts]
+            free_t = [(t, tt) for t, _, tt, _ in ff]
             half, ninety = crossing_thickness(frac, 0.5), crossing_thickness(frac, 0.9)
-            t_half = None if half is None else _interp_log([(t, tt) for t, _, tt, _ in ff], half)
+            t_at = [None if x is None else _interp_log(free_t, x) for x in (half, ninety)]
             r = rep.ko(film, e)
-            rows.append((film, sub, e, lo, hi, half, ninety, t_half, r))
+            rows.append((film, sub, e, lo, hi, half, ninety, t_at, r))
             md.append(f"| {rep.sym(film)} on {rep.sym(sub)} | {e:g} | {lo:.3f} | {hi:.3f} | "
-                      + (f"{half:.0f} ({half / r:.3f})" if half is not None else "not reached") + " | "
-                      + (f"{ninety:.0f}" if ninety is not None else "not reached") + " | "
-                      + (f"{t_half:.2f}" if t_half is not None else "–") + " |")
-    md += ["",
-           "No measured η of films on substrates could be found in a form that could be read for this "
-           "report (see reference/README.md); the figure is compared with the bulk limits only: the "
-           "simulated ones, and the measured bulk values where section 1 has them. What it shows: a "
-           "heavy film on a light substrate raises η from the substrate's value towards the film's, a "
-           "light film on a heavy substrate lowers it, and the change is complete once the film is a "
-           "fraction of its own range thick — well before the free film stops transmitting, because an "
-           "electron that backscatters has to come back out through the film. Where the model is "
-           "expected to deviate: the film is a flat, continuous layer of bulk density with a sharp "
-           "interface, while real films a few nanometres thick are islands of lower density, often with "
-           "a rough or mixed interface and a contamination layer on top; the bulk limits carry the "
-           "errors of section 1 (gold reads high), so the gold end of every curve does too.", ""]
+                      f"{_thickness_text(frac, half, 0.5, r)} | {_thickness_text(frac, ninety, 0.9)} | "
+                      + ", ".join(f"{x:.2f}" if x is not None else "–" for x in t_at) + " |")
+    md += ["", "No measured η of films on substrates could be found in a form that could be read for "
+           "this report (see reference/README.md); the figure is compared with the bulk limits only: the "
+           "simulated ones, and the measured bulk values where section 1 has them.", ""]
+    md += [f"- {line}" for line in _film_findings(rep, rows, stacked, bulk, energies)]
+    md += ["", "Where the model is expected to deviate: the film is a flat, continuous layer of bulk "
+           "density with a sharp interface, while real films a few nanometres thick are islands of lower "
+           "density, often with a rough or mixed interface and a contamination layer on top; and both ends "
+           "of every curve carry the errors of the bulk values (section 1).", ""]
     rep.film_rows = rows
     rep.md += md
+
+
+def _thickness_text(frac, t, level, r=None):
+    if t is None:
+        first = frac[0]
+        return f"< {first[0]:g}" if first[1] >= level else "not reached"
+    return f"{t:.0f} ({t / r:.3f})" if r else f"{t:.0f}"
+
+
+def _film_findings(rep, rows, stacked, bulk, energies):
+    """What the film runs show, each line from the numbers."""
+    out = []
+    outside = [(f, sb, e, t) for (f, sb, e), pts in stacked.items() for t, eta, se in pts
+               if not (min(bulk[(f, e)], bulk[(sb, e)]) - 2 * se <= eta
+                       <= max(bulk[(f, e)], bulk[(sb, e)]) + 2 * se)]
+    n = sum(len(p) for p in stacked.values())
+    out.append(f"{n - len(outside)} of {n} film runs lie between the two simulated bulk limits "
+               f"(within two standard errors)" + ("." if not outside else "; outside: " + ", ".join(
+                   f"{rep.sym(f)} {t:g} nm on {rep.sym(sb)} at {e:g} keV" for f, sb, e, t in outside) + "."))
+    t90 = [(f, sb, e, t_at[1]) for f, sb, e, _, _, _, _, t_at, _ in rows if t_at[1] is not None]
+    if t90:
+        out.append("At the thickness that gives 90 % of the change the free film transmits T = "
+                   + ", ".join(f"{tt:.2f} ({rep.sym(f)} on {rep.sym(sb)}, {e:g} keV)" for f, sb, e, tt in t90)
+                   + (": η saturates at a thinner film than the one that stops the beam, as an electron "
+                      "that comes back has crossed the film twice." if all(x[3] > 0.05 for x in t90) else "."))
+    for z in sorted({z for f, sb, *_ in rows for z in (f, sb)}):
+        parts = []
+        for e in energies:
+            meas = measured_bulk(rep, z, e)
+            if meas is not None:
+                parts.append(f"{vr.fmt_pct((bulk[(z, e)] - meas) / meas)} at {e:g} keV")
+        if parts:
+            out.append(f"Bulk {rep.sym(z)}, simulated against the measured mean: " + ", ".join(parts) + ".")
+    return out
 
 
 def _interp_log(points, thickness):
