@@ -187,6 +187,11 @@ Json PartJson(const Part& p) {
                {"side", p.totals.energySide.Hex()},
                {"missed", p.totals.energyMissed.Hex()},
                {"at_limit", p.totals.energyAtLimit.Hex()}};
+  if (p.layerSums > 0) {
+    Json byLayer = Json::array();
+    for (int k = 0; k < p.layerSums; ++k) byLayer.push_back(p.totals.depositedByLayerKev[k].Hex());
+    j["sums"]["deposited_by_layer"] = byLayer;
+  }
   if (p.hasHistograms) {
     Json h;
     for (const Named& n : kHistograms) h[n.key] = HistogramPart(p.histograms.*n.h);
@@ -195,6 +200,11 @@ Json PartJson(const Part& p) {
     j["histograms"] = h;
   }
   return j;
+}
+
+void AddRunStack(Json& configuration, const StackDescription& stack) {
+  configuration["layers"] = LayersJson(stack);
+  configuration["tilt_deg"] = stack.tiltDeg;
 }
 
 void AddRunGeometry(Json& configuration, const _Campione& s, double axisX, double axisZ) {
@@ -232,6 +242,15 @@ bool PartFromJson(const Json& j, Part& p, std::string& error, const Histograms* 
     p.totals.energySide = s["side"].Sum();
     p.totals.energyMissed = s["missed"].Sum();
     p.totals.energyAtLimit = s["at_limit"].Sum();
+    p.layerSums = 0;
+    if (s.j.contains("deposited_by_layer")) {
+      const Field byLayer = s["deposited_by_layer"];
+      const size_t n = byLayer.Items(-1);
+      if (n < 1 || n > static_cast<size_t>(maxLayers))
+        throw BadField(byLayer.path, "not 1 to " + std::to_string(maxLayers) + " sums");
+      for (size_t k = 0; k < n; ++k) p.totals.depositedByLayerKev[k] = byLayer.At(k).Sum();
+      p.layerSums = static_cast<int>(n);
+    }
     p.hasHistograms = j.contains("histograms");
     if (p.hasHistograms) {
       const Field h = part["histograms"];

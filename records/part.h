@@ -9,6 +9,7 @@
 #include "sample/mySample.h"
 #include "sample/percorsi.h"
 #include "sim/istogrammi.h"
+#include "records/summaryJson.h"
 
 // The blocks [first, end) of shard k of n, for a run of `blocks` blocks.
 inline uint64_t ShardFirst(uint64_t blocks, uint64_t k, uint64_t n) { return blocks * k / n; }
@@ -28,6 +29,7 @@ struct Part {
   nlohmann::ordered_json configuration;  // equal for every part of one run
   uint64_t firstBlock = 0, endBlock = 0, totalBlocks = 0;
   RunTotals totals;
+  int layerSums = 0;  // of totals.depositedByLayerKev carried: 0 for a run not asked about layers
   bool hasHistograms = false;
   Histograms histograms;  // with hasHistograms
 };
@@ -44,6 +46,10 @@ bool PartFromJson(const nlohmann::ordered_json& j, Part& part, std::string& erro
 // blocks' stream scheme, and the box and beam axis its distributions' bins
 // follow.
 void AddRunGeometry(nlohmann::ordered_json& configuration, const _Campione& sample, double axisX, double axisZ);
+
+// Adds the layers and tilt of a run asked about them, which its parts then
+// carry with the exact deposits of each layer.
+void AddRunStack(nlohmann::ordered_json& configuration, const StackDescription& stack);
 
 // `varnisk-sim merge PART.json... [--histograms-out FILE] [--allow-partial]`.
 int RunMerge(const std::vector<std::string>& args);

@@ -67,6 +67,44 @@ void ReadSample(const Json& c, const std::string& path, PartRun& run) {
 
 [[noreturn]] void Refuse(const std::string& field, const std::string& why) { throw Bad(field, why); }
 
+const std::string& Text(const Json& j, const std::string& path) {
+  if (!j.is_string()) Refuse(path, "not a string");
+  return j.get_ref<const std::string&>();
+}
+
+// The layers and tilt of a run asked about them; a part made before runs had
+// layers carries neither and is one layer untilted.
+void ReadStack(const Json& c, const std::string& path, PartRun& run) {
+  run.hasStack = c.contains("layers") || c.contains("tilt_deg");
+  if (!run.hasStack) return;
+  StackDescription& s = run.stack;
+  s.tiltDeg = Finite(Member(c, path, "tilt_deg"), path + ".tilt_deg");
+  if (!(s.tiltDeg >= 0 && s.tiltDeg < maxTiltDeg)) Refuse(path + ".tilt_deg", "not a tilt from 0 to below 90 degrees");
+  const std::string at = path + ".layers";
+  const Json& layers = Member(c, path, "layers");
+  if (!layers.is_array() || layers.empty() || layers.size() > static_cast<size_t>(maxLayers))
+    Refuse(at, "not an array of 1 to " + std::to_string(maxLayers) + " layers");
+  SampleLayers& l = s.layers;
+  l.count = static_cast<int>(layers.size());
+  for (int k = 0; k < l.count; ++k) {
+    const std::string here = at + "[" + std::to_string(k) + "]";
+    const Json& layer = layers[static_cast<size_t>(k)];
+    s.materials.push_back(Text(Member(layer, here, "material"), here + ".material"));
+    s.names.push_back(Text(Member(layer, here, "name"), here + ".name"));
+    const Json& t = Member(layer, here, "thickness_nm");
+    if (k + 1 == l.count && !t.is_null()) Refuse(here + ".thickness_nm", "not null for the last layer");
+    if (k + 1 < l.count) {
+      l.thicknessNm[k] = Finite(t, here + ".thickness_nm");
+      if (!(l.thicknessNm[k] > 0)) Refuse(here + ".thickness_nm", "not a positive thickness");
+    }
+    LayerMaterial& m = l.material[k];
+    m.density = Finite(Member(layer, here, "density"), here + ".density");
+    m.atomicNumber = Finite(Member(layer, here, "mean_z"), here + ".mean_z");
+    m.atomicWeight = Finite(Member(layer, here, "mean_a"), here + ".mean_a");
+    m.ionisationKev = Finite(Member(layer, here, "j_kev"), here + ".j_kev");
+  }
+}
+
 // An exact sum of energies each within [0, beam energy], `count` of them.
 void CheckEnergy(const SommaEsatta& sum, uint64_t count, double energyKeV, const std::string& field) {
   if (!sum.Valid()) Refuse(field, "not a number, or beyond the range of an exact sum");
@@ -96,8 +134,19 @@ void CheckMap(const EnergyMap& m, uint64_t electrons, double energyKeV, const st
 
 }  // namespace
 
-Histograms ExpectedLayout(const _Campione& sample, double axisX, double axisZ, double energyKeV) {
-  return Histograms::For(sample, axisX, axisZ, energyKeV);
+Histograms ExpectedLayout(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
+                          double energyKeV) {
+  if (!layers) return Histograms::For(sample, axisX, axisZ, energyKeV);
+  _Campione farthest = sample;
+  double reach = -1;
+  for (int k = 0; k < layers->count; ++k) {
+    _Campione one = sample;
+    const LayerMaterial& m = layers->material[k];
+    one.densitaMedia = m.density, one.numeroAtomicoMedio = m.atomicNumber, one.pesoAtomicoMedio = m.atomicWeight;
+    const double r = Histograms::ReachNm(one, energyKeV);
+    if (std::isfinite(r) && r > reach) reach = r, farthest = one;
+  }
+  return Histograms::For(farthest, axisX, axisZ, energyKeV);
 }
 
 uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end) {
@@ -118,7 +167,9 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
     run.maxSteps = static_cast<int>(WholeIn(Member(c, path, "max_steps"), path + ".max_steps", 1, maxMaxSteps));
     run.electrons = WholeIn(Member(c, path, "electrons"), path + ".electrons", 0, maxElectrons);
     ReadSample(c, path, run);
-    run.layout = ExpectedLayout(run.sample, run.axisX, run.axisZ, run.energyKeV);
+    ReadStack(c, path, run);
+    const bool layered = run.hasStack && run.stack.layers.count > 1;
+    run.layout = ExpectedLayout(run.sample, layered ? &run.stack.layers : nullptr, run.axisX, run.axisZ, run.energyKeV);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
@@ -156,6 +207,12 @@ bool CheckPart(const Part& p, const PartRun& run, std::string& error) {
     CheckEnergy(s.energySide, t.Of(ElectronFate::side), e0, "part.sums.side");
     CheckEnergy(s.energyMissed, t.Of(ElectronFate::missed), e0, "part.sums.missed");
     CheckEnergy(s.energyAtLimit, t.Of(ElectronFate::absorbed), e0, "part.sums.at_limit");
+    const int layers = run.hasStack ? run.stack.layers.count : 0;
+    if (p.layerSums != layers)
+      Refuse("part.sums.deposited_by_layer", std::to_string(p.layerSums) + " sums, not the run's " +
+                                                 std::to_string(layers) + " layers");
+    for (int k = 0; k < layers; ++k)
+      CheckEnergy(s.depositedByLayerKev[k], electrons, e0, "part.sums.deposited_by_layer[" + std::to_string(k) + "]");
 
     if (p.hasHistograms) {
       // Each electron adds one value (in a bin or outside) to the

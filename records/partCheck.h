@@ -6,8 +6,10 @@
 #include <string>
 #include <nlohmann/json.hpp>
 #include "sample/mySample.h"
+#include "sim/experiment.h"
 #include "sim/istogrammi.h"
 #include "records/part.h"
+#include "records/summaryJson.h"
 
 // The run a part's configuration describes.
 struct PartRun {
@@ -18,6 +20,8 @@ struct PartRun {
   _Campione sample;  // sizes, mean material and bounds
   double axisX = 0, axisZ = 0;
   Histograms layout;  // the bins its distributions have
+  bool hasStack = false;  // asked about layers or tilt: its layers, tilt and deposits by layer
+  StackDescription stack;
 };
 
 // Reads the configuration with every type and range checked; false with
@@ -26,8 +30,14 @@ struct PartRun {
 bool RunOfConfiguration(const nlohmann::ordered_json& configuration, PartRun& run, std::string& error);
 
 // The bins of a run's distributions: the one place that knows how the
-// runner chooses them, so that merge follows it.
-Histograms ExpectedLayout(const _Campione& sample, double axisX, double axisZ, double energyKeV);
+// runner chooses them, so that merge follows it. The beam axis is the
+// vertical through the entry point, tilted or not; the depths of a stack of
+// layers reach as far as its farthest-reaching layer would alone.
+Histograms ExpectedLayout(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
+                          double energyKeV);
+inline Histograms ExpectedLayout(const Experiment& x) {
+  return ExpectedLayout(x.sample, x.layers.Layered() ? &x.layers : nullptr, x.entry.x, x.entry.z, x.energyKev);
+}
 
 // Electrons of blocks [first, end) of a run of `electrons`.
 uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end);

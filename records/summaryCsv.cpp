@@ -1,9 +1,10 @@
 #include "records/summaryCsv.h"
 #include <cstdio>
 
-std::string SummaryCsvHeader() {
-  return "material,z_or_code,energy_kev,electrons,eta,eta_stderr,t,t_stderr,absorbed_fraction,"
-         "bs_mean_energy_kev,max_depth_p50_nm,max_depth_p90_nm,max_depth_p95_nm,seconds\n";
+std::string SummaryCsvHeader(bool withLayers) {
+  return std::string("material,z_or_code,energy_kev,electrons,eta,eta_stderr,t,t_stderr,absorbed_fraction,"
+                     "bs_mean_energy_kev,max_depth_p50_nm,max_depth_p90_nm,max_depth_p95_nm,seconds") +
+         (withLayers ? ",layers,tilt_deg\n" : "\n");
 }
 
 namespace {
@@ -27,7 +28,8 @@ std::string Text(const std::string& s) {
 }
 }  // namespace
 
-std::string SummaryCsvRow(const std::string& material, int number, const nlohmann::ordered_json& s, double seconds) {
+std::string SummaryCsvRow(const std::string& material, int number, const nlohmann::ordered_json& s, double seconds,
+                          const std::string* layers) {
   const double n = s["electrons"].get<double>();
   const std::string absorbed =
       n > 0 ? Field(nlohmann::ordered_json(s["absorbed"].get<double>() / n)) : std::string();
@@ -37,5 +39,6 @@ std::string SummaryCsvRow(const std::string& material, int number, const nlohman
          "," + Field(s["backscatter_coefficient"]) + "," + Field(s["backscatter_coefficient_stderr"]) + "," +
          Field(s["transmission_coefficient"]) + "," + Field(s["transmission_coefficient_stderr"]) + "," + absorbed +
          "," + Field(s["backscattered_mean_energy_kev"]) + "," + Field(s["max_depth_p50_nm"]) + "," +
-         Field(s["max_depth_p90_nm"]) + "," + Field(s["max_depth_p95_nm"]) + "," + secs + "\n";
+         Field(s["max_depth_p90_nm"]) + "," + Field(s["max_depth_p95_nm"]) + "," + secs +
+         (layers ? "," + Text(*layers) + "," + Field(s["tilt_deg"]) : std::string()) + "\n";
 }

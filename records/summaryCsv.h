@@ -3,6 +3,8 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
-std::string SummaryCsvHeader();
+// With layers, a run asked about layers or tilt: its rows end with the
+// layers as text ("Au:50/Si") and the tilt.
+std::string SummaryCsvHeader(bool withLayers = false);
 std::string SummaryCsvRow(const std::string& material, int number, const nlohmann::ordered_json& summary,
-                          double seconds);
+                          double seconds, const std::string* layers = nullptr);

@@ -21,6 +21,24 @@ nlohmann::ordered_json SampleJson(const _Campione& s) {
           {"j_kev", s.potenzialeIonizzazione}};
 }
 
+nlohmann::ordered_json LayersJson(const StackDescription& stack) {
+  nlohmann::ordered_json layers = nlohmann::ordered_json::array();
+  const SampleLayers& l = stack.layers;
+  for (int k = 0; k < l.count; ++k) {
+    const LayerMaterial& m = l.material[k];
+    nlohmann::ordered_json layer;
+    layer["material"] = stack.materials.at(static_cast<size_t>(k));
+    layer["name"] = stack.names.at(static_cast<size_t>(k));
+    layer["thickness_nm"] = k + 1 < l.count ? nlohmann::ordered_json(l.thicknessNm[k]) : nlohmann::ordered_json();
+    layer["density"] = m.density;
+    layer["mean_z"] = m.atomicNumber;
+    layer["mean_a"] = m.atomicWeight;
+    layer["j_kev"] = m.ionisationKev;
+    layers.push_back(layer);
+  }
+  return layers;
+}
+
 nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, const Histograms* h) {
   const _Campione& s = *run.sample;
   const uint64_t n = t.electrons;
@@ -32,6 +50,10 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
   j["seed"] = run.seed;
   j["energy_kev"] = run.energyKeV;
   j["sample"] = SampleJson(s);
+  if (run.stack) {
+    j["layers"] = LayersJson(*run.stack);
+    j["tilt_deg"] = run.stack->tiltDeg;
+  }
   j["backscattered"] = t.Of(ElectronFate::backscattered);
   j["transmitted"] = t.Of(ElectronFate::transmitted);
   j["side"] = t.Of(ElectronFate::side);
@@ -68,6 +90,11 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
   balance["side_kev"] = t.energySide;
   balance["missed_kev"] = t.energyMissed;
   balance["at_step_limit_kev"] = t.energyAtLimit;
+  if (run.stack) {
+    nlohmann::ordered_json byLayer = nlohmann::ordered_json::array();
+    for (int k = 0; k < run.stack->layers.count; ++k) byLayer.push_back(t.depositedByLayerKev[k]);
+    balance["deposited_by_layer_kev"] = byLayer;
+  }
   j["energy_balance"] = balance;
   j["warnings"] = t.warnings;  // electrons still inside with energy left at the step limit
   j["max_steps"] = run.maxSteps;

@@ -1,11 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include "sample/mySample.h"
 #include "sim/conteggio.h"
 #include "sim/experiment.h"
 #include "sim/istogrammi.h"
 #include "sim/kanayaOkayama.h"
+
+// A run's layers and tilt, as its summary describes them when the run was
+// asked about them.
+struct StackDescription {
+  std::vector<std::string> materials;  // top first, as --layer takes them ("Au", "c12")
+  std::vector<std::string> names;      // as a sweep's rows show them
+  SampleLayers layers;                 // count, thicknesses and the layers' mean values
+  double tiltDeg = 0;
+};
+
+// The layers as an array, top first; the last layer's thickness is null.
+nlohmann::ordered_json LayersJson(const StackDescription& stack);
 
 // What the summary says besides the counts.
 struct RunDescription {
@@ -16,6 +30,7 @@ struct RunDescription {
   int maxSteps = defaultMaxSteps;
   bool singleStream = false;
   bool complete = true;
+  const StackDescription* stack = nullptr;  // layers, tilt and deposits by layer are said only with one
 };
 
 // The sample as the summary describes it: sizes and mean material values.

@@ -12,10 +12,15 @@ TrajectoryPoints PointsOf(const SingleTrajectory& t) {
           t.n,        t.ultimo,   t.ultimoDentro};
 }
 
-void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& t, bool wholeFlight) {
+void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& t, bool wholeFlight,
+                         const SampleLayers* layers) {
   const int last = wholeFlight ? t.n : std::min({t.n, t.lastInside + 1, t.stored});
-  for (int p = 0; p <= last; ++p)
-    std::fprintf(csv, "%llu,%d,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%d\n", static_cast<unsigned long long>(electron), p,
+  for (int p = 0; p <= last; ++p) {
+    std::fprintf(csv, "%llu,%d,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%d", static_cast<unsigned long long>(electron), p,
                  t.x[p], t.y[p], t.z[p], static_cast<double>(t.r[p]), static_cast<double>(t.g[p]),
                  static_cast<double>(t.b[p]), t.regione[p]);
+    // The point's region says whether it is inside, as the engine found it.
+    if (layers) std::fprintf(csv, ",%d", t.regione[p] == regioneDentro ? layers->At(t.y[p]) : -1);
+    std::fputc('\n', csv);
+  }
 }

@@ -147,6 +147,7 @@ int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut
   description.threads = m.threads;
   description.maxSteps = m.run.maxSteps;
   description.complete = complete;
+  description.stack = m.run.hasStack ? &m.run.stack : nullptr;
   const Tally tally = m.whole.totals.Result();
   const Histograms* histograms = m.whole.hasHistograms ? &m.whole.histograms : nullptr;
   std::fputs((SummaryJson(description, tally, histograms).dump(2) + "\n").c_str(), stdout);

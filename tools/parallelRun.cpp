@@ -1,4 +1,5 @@
 #include "tools/parallelRun.h"
+#include "records/partCheck.h"
 #include <algorithm>
 #include <condition_variable>
 #include <map>
@@ -36,8 +37,7 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
                      bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
                      uint64_t firstBlock, uint64_t endBlock) {
   const Histograms empty =
-      histograms ? Histograms::For(experiment.sample, experiment.source.x, experiment.source.z,
-                                   experiment.energyKev)
+      histograms ? ExpectedLayout(experiment)
                  : Histograms{};
   const uint64_t blocks = std::min(endBlock, BlockCount(electrons));
   firstBlock = std::min(firstBlock, blocks);
@@ -62,7 +62,7 @@ RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t 
       if (csv) {
         f.rows = std::tmpfile();
         if (f.rows) {
-          CsvSink sink(f.rows, wholeFlight);
+          CsvSink sink(f.rows, wholeFlight, experiment.layers.Layered() ? &experiment.layers : nullptr);
           f.tally = engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), sink, h);
           f.rowsFailed = std::fflush(f.rows) != 0 || std::ferror(f.rows);
         } else {

@@ -4,7 +4,25 @@
 #include "records/materialName.h"
 #include "sample/composition.h"
 #include "sample/fileRegolare.h"
+#include "records/sampleFile.h"
+#include <cstdio>
 #include <sys/stat.h>
+
+std::string ApplySampleFile(SimOptions& o) {
+  if (o.sampleFile.empty()) return "";
+  SampleDescription file;  // read with its ranges and layer rules checked
+  if (std::string bad = ReadSampleFile(o.sampleFile, file); !bad.empty()) return "--sample: " + bad;
+  if (o.layers.empty() && !o.hasElement && !o.hasCompound && !file.layers.empty()) {
+    for (const SampleLayerText& l : file.layers)
+      o.layers.push_back({l.material, l.hasThickness ? std::vector<double>{l.thicknessNm} : std::vector<double>{}});
+    o.layersSource = "--sample '" + o.sampleFile + "'";
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    if (!o.hasSize[axis] && file.hasSize[axis]) o.hasSize[axis] = true, o.sizeNm[axis] = file.sizeNm[axis];
+  if (!o.hasTilt && file.hasTilt) o.tiltsDeg = {file.tiltDeg};
+  if (!o.hasEnergy && file.hasEnergy) o.hasEnergy = true, o.energyKeV = file.energyKev, o.energiesKeV = {file.energyKev};
+  return "";
+}
 
 std::string UseDataDirectory(const SimOptions& o) {
   if (o.dataDir.empty()) return "";
@@ -12,6 +30,50 @@ std::string UseDataDirectory(const SimOptions& o) {
   if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
   return "";
 }
+
+namespace {
+
+// A material's text looked up in the tables and checked as --element and
+// --compound check theirs; `number` is its atomic number or compound code.
+std::string FindMaterial(const StartUpData& d, const std::string& text, MaterialChoice& choice, int& number) {
+  const std::string& elements = d.elementsPath;
+  const std::string& compounds = d.compoundsPath;
+  if (text.front() == 'c')
+    if (std::string bad = CheckTableRead(d.compounds.recordLetti, compounds, "compound"); !bad.empty()) return bad;
+  if (std::string bad = ParseMaterial(text, d.atoms, d.compounds, choice); !bad.empty()) return bad;
+  if (choice.kind == MaterialChoice::compound) {
+    number = d.compounds.codice[choice.slot];
+    return CheckCompound(d.compounds, choice.slot, d.atoms, compounds, elements);
+  }
+  number = choice.slot;
+  if (choice.kind != MaterialChoice::element || choice.slot < 1 || choice.slot >= slotAtomi ||
+      d.atoms.numeroAtomico[choice.slot] != choice.slot)
+    return "'" + text + "' is not an element of " + elements;
+  return CheckElement(d.atoms, choice.slot, true, elements);
+}
+
+// A box of one material, as --element, --compound or the start-up sample give it.
+Configuration Homogeneous(Configuration::Kind kind, int number, int slot, MaterialChoice m) {
+  Configuration c;
+  c.kind = kind, c.number = number, c.slot = slot;
+  c.layers = {{m, 0.0}};
+  return c;
+}
+
+// Each configuration once for every value, in the order of the values.
+template <class Set>
+void Expand(std::vector<Configuration>& configurations, const std::vector<double>& values, Set set) {
+  if (values.empty()) return;
+  std::vector<Configuration> all;
+  for (const Configuration& c : configurations)
+    for (double v : values) {
+      all.push_back(c);
+      set(all.back(), v);
+    }
+  configurations = std::move(all);
+}
+
+}  // namespace
 
 std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configuration>& configurations) {
   d.dataDirectory.ImpostaCartellaDati(o.dataDir);
@@ -27,39 +89,47 @@ std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configurati
   if (std::string bad = CheckTableRead(d.atoms.recordLetti, elements, "element"); !bad.empty()) return bad;
   if (std::string bad = CheckOptionalDataFile(sampleFile, massimoByteSampleIni); !bad.empty()) return bad;
   std::vector<Configuration> materials;
-  if (o.hasCompound) {
+  if (!o.layers.empty()) {
+    Configuration m;
+    for (const LayerOption& l : o.layers) {
+      MaterialChoice choice;
+      int number = 0;
+      if (std::string bad = FindMaterial(d, l.material, choice, number); !bad.empty())
+        return o.layersSource + ": " + bad;
+      if (m.layers.empty())
+        m.kind = choice.kind == MaterialChoice::compound ? Configuration::compound : Configuration::element,
+        m.number = number, m.slot = choice.slot;
+      m.layers.push_back({choice, l.thicknessesNm.empty() ? 0.0 : l.thicknessesNm.front()});
+    }
+    materials.push_back(m);
+  } else if (o.hasCompound) {
     if (std::string bad = CheckTableRead(d.compounds.recordLetti, compounds, "compound"); !bad.empty()) return bad;
     for (int32_t code : o.compounds) {
       const int slot = d.compounds.SlotDelCodice(code, d.atoms);
       if (slot < 0) return "--compound: no usable compound with code " + std::to_string(code) + " in " + compounds;
       if (std::string bad = CheckCompound(d.compounds, slot, d.atoms, compounds, elements); !bad.empty()) return bad;
-      materials.push_back({Configuration::compound, code, slot});
+      materials.push_back(Homogeneous(Configuration::compound, code, slot, {MaterialChoice::compound, slot}));
     }
   } else if (o.hasElement) {
     for (int z : o.elements) {
       // A slot the element file did not fill would make an empty box without a word.
       if (d.atoms.numeroAtomico[z] != z) return "--element: element " + std::to_string(z) + " is not in " + elements;
       if (std::string bad = CheckElement(d.atoms, z, true, elements); !bad.empty()) return bad;
-      materials.push_back({Configuration::element, z, z});
+      materials.push_back(Homogeneous(Configuration::element, z, z, {MaterialChoice::element, z}));
     }
   } else {
     // The start-up sample takes its atomic weight from the table.
     const int z = static_cast<int>(d.sample.numeroAtomico[0]);
     if (std::string bad = CheckElement(d.atoms, z, false, elements); !bad.empty()) return bad;
-    materials.push_back({Configuration::startUp, z, z});
+    materials.push_back(Homogeneous(Configuration::startUp, z, z, {}));
   }
-  for (const Configuration& m : materials) {
-    if (o.energiesKeV.empty()) {
-      configurations.push_back(m);
-      continue;
-    }
-    for (double e : o.energiesKeV) {
-      Configuration c = m;
-      c.hasEnergy = true;
-      c.energyKeV = e;
-      configurations.push_back(c);
-    }
-  }
+  configurations = materials;
+  // Every combination: material, then the swept thickness, energy, tilt.
+  for (size_t k = 0; k < o.layers.size(); ++k)
+    if (o.layers[k].thicknessesNm.size() > 1)
+      Expand(configurations, o.layers[k].thicknessesNm, [k](Configuration& c, double t) { c.layers[k].thicknessNm = t; });
+  Expand(configurations, o.energiesKeV, [](Configuration& c, double e) { c.hasEnergy = true, c.energyKeV = e; });
+  Expand(configurations, o.tiltsDeg, [](Configuration& c, double t) { c.tiltDeg = t; });
   return "";
 }
 
@@ -89,10 +159,44 @@ std::string BuildExperiment(const SimOptions& o, const StartUpData& d, const Con
   x.entry = ray.entry;
   x.energyKev = c.hasEnergy ? BeamEnergyKev(c.energyKeV) : startUpEnergyKev;
   x.maxSteps = o.maxSteps;
-  return CheckSample(s);
+  if (std::string bad = CheckSample(s); !bad.empty()) return bad;
+  x.layers = SingleLayer(s);
+  if (!c.layers.empty())
+    if (std::string bad = StackLayers(x.layers, s, c.layers.data(), static_cast<int>(c.layers.size()), d.atoms,
+                                      d.compounds);
+        !bad.empty())
+      return bad;
+  TiltBeam(x, c.tiltDeg);  // the ray is final: the tilt moves its source
+  return "";
 }
 
 std::string MaterialName(const StartUpData& d, const Configuration& c) {
   return c.kind == Configuration::compound ? CompoundName(d.compounds, c.slot)
                                            : ElementName(d.atoms, c.slot, c.number);
+}
+
+std::string LayerText(const StartUpData& d, const MaterialChoice& m) {
+  if (m.kind != MaterialChoice::asLoaded) return MaterialText(m, d.atoms, d.compounds);
+  const int z = static_cast<int>(d.sample.numeroAtomico[0]);
+  return ElementName(d.atoms, z, z);
+}
+
+std::string LayerName(const StartUpData& d, const MaterialChoice& m) {
+  if (m.kind == MaterialChoice::compound) return CompoundName(d.compounds, m.slot);
+  const int z = m.kind == MaterialChoice::element ? m.slot : static_cast<int>(d.sample.numeroAtomico[0]);
+  return ElementName(d.atoms, z, z);
+}
+
+std::string StackText(const StartUpData& d, const Configuration& c) {
+  std::string text;
+  for (size_t k = 0; k < c.layers.size(); ++k) {
+    if (k > 0) text += "/";
+    text += LayerText(d, c.layers[k].material);
+    if (k + 1 < c.layers.size()) {
+      char t[32];
+      std::snprintf(t, sizeof t, ":%.15g", c.layers[k].thicknessNm);
+      text += t;
+    }
+  }
+  return text;
 }

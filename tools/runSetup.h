@@ -10,13 +10,17 @@
 #include "sim/experiment.h"
 #include "tools/simOptions.h"
 
-// One configuration of a run: a material (or the start-up sample) and an energy.
+// One configuration of a run: a material (or the start-up sample), its
+// layers, an energy and a tilt.
 struct Configuration {
-  enum Kind { startUp, element, compound } kind = startUp;
+  enum Kind { startUp, element, compound } kind = startUp;  // of the top layer
   int number = 0;  // atomic number or compound code
   int slot = 0;    // of the element or compound table
   bool hasEnergy = false;
   double energyKeV = 0;
+  // Top first; the first is the material above. One layer: a homogeneous box.
+  std::vector<LayerSpec> layers;
+  double tiltDeg = 0;
 };
 
 // What the start-up reads: the tables and the sample the program starts with,
@@ -28,6 +32,12 @@ struct StartUpData {
   std::string elementsPath, compoundsPath;
   CartellaDati dataDirectory;
 };
+
+// The sample description file of --sample, when there is one, read into
+// `o` where the command line left a gap: its layers unless --layer,
+// --element or --compound; its sizes, tilt and energy unless given. Empty
+// when it is sound, else the refusal naming the file.
+std::string ApplySampleFile(SimOptions& o);
 
 // The data directory --data names, when it names one: empty when it is a
 // directory (StartUp then reads the data there), else the refusal.
@@ -43,6 +53,14 @@ std::string StartUp(const SimOptions& o, StartUpData& data, std::vector<Configur
 // change the start-up sample and beam: material, then sizes X, Y, Z, then
 // energy. Empty when the material can be simulated, else the refusal.
 std::string BuildExperiment(const SimOptions& o, const StartUpData& data, const Configuration& c, Experiment& x);
+
+// A layer's material as --layer takes it ("Au", "c12"); the start-up
+// sample's by its first element's symbol.
+std::string LayerText(const StartUpData& data, const MaterialChoice& m);
+// A layer's material as a sweep's rows show it ("Au", a compound's name).
+std::string LayerName(const StartUpData& data, const MaterialChoice& m);
+// The layers as one text, "Au:50/Si": each material, and its thickness but the last's.
+std::string StackText(const StartUpData& data, const Configuration& c);
 
 // The run's name for a material, as a sweep's rows show it.
 std::string MaterialName(const StartUpData& data, const Configuration& c);

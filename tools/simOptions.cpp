@@ -1,4 +1,5 @@
 #include "tools/simOptions.h"
+#include "records/sampleFile.h"
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cmath>
@@ -35,6 +36,9 @@ bool ParseFinite(const std::string& s, double& out) {
   out = v;
   return true;
 }
+
+bool IsBeamEnergy(double keV) { return keV > minEnergyKeV && keV <= maxEnergyKeV; }
+bool IsTilt(double deg) { return deg >= 0.0 && deg < maxTiltDeg; }
 
 std::string Number(double v) {
   char buf[32];
@@ -136,6 +140,34 @@ std::string ForEachItem(const std::string& v, const std::string& listOf,
   }
 }
 
+// One --layer's text, MATERIAL or MATERIAL:NM[,NM...], into `out`; what it should have been otherwise.
+std::string ParseLayer(const std::string& v, LayerOption& out) {
+  const size_t colon = v.find(':');
+  out.material = v.substr(0, colon);
+  out.thicknessesNm.clear();
+  const std::string what = "a material with an optional thickness in nm (MATERIAL[:NM[,...]])";
+  if (out.material.empty() || out.material.find(',') != std::string::npos) return what;
+  if (colon == std::string::npos) return {};
+  return ForEachItem(v.substr(colon + 1), "a list of thicknesses", [&out](const std::string& item) -> std::string {
+    double d = 0.0;
+    if (!ParseFinite(item, d) || !(d > 0.0)) return "a positive thickness in nm";
+    out.thicknessesNm.push_back(d);
+    return {};
+  });
+}
+
+// The layers as a stack takes them (see CheckLayerTexts), a list of thicknesses on one layer at most.
+std::string CheckLayers(const std::vector<LayerOption>& layers) {
+  std::vector<SampleLayerText> texts;
+  int lists = 0;
+  for (const LayerOption& l : layers) {
+    texts.push_back({l.material, !l.thicknessesNm.empty(), l.thicknessesNm.empty() ? 0.0 : l.thicknessesNm.front()});
+    lists += l.thicknessesNm.size() > 1 ? 1 : 0;
+  }
+  if (const std::string bad = CheckLayerTexts(texts); !bad.empty()) return "--layer: " + bad;
+  return lists > 1 ? "--layer: a list of thicknesses on one layer only" : "";
+}
+
 // Every option of varnisk-sim, storing into `o`. SimUsage builds the same app for its text.
 void DescribeOptions(CLI::App& app, SimOptions& o) {
   app.name("varnisk-sim");
@@ -209,6 +241,26 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
       });
   element->excludes(compound);
 
+  CLI::callback_t takeLayers = [&o](const CLI::results_t& values) {
+    o.layers.clear();
+    for (const std::string& v : values) {
+      LayerOption l;
+      if (const std::string what = ParseLayer(v, l); !what.empty()) Refuse("--layer: " + Quoted(v) + " is not " + what);
+      o.layers.push_back(l);
+    }
+    if (const std::string bad = CheckLayers(o.layers); !bad.empty()) Refuse(bad);
+    return true;
+  };
+  CLI::Option* layer =
+      app.add_option("--layer", std::move(takeLayers),
+                     "one layer of the sample, repeated top first: an element symbol (Au), atomic number (79) or "
+                     "c + compound code (c12), and for every layer but the last its thickness in nm; a list of "
+                     "thicknesses on one layer runs each (not with --element or --compound)")
+          ->type_name("MATERIAL[:NM[,...]]")
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  layer->excludes(element);
+  layer->excludes(compound);
+
   const std::string energyRange = "above " + Number(minEnergyKeV) + " keV and at most " + Number(maxEnergyKeV) + " keV";
   AddValue(app, "--energy", "KEV[,...]",
            "beam energy, " + energyRange + "; a list runs each (default: the start-up beam's)",
@@ -216,12 +268,33 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
              o.energiesKeV.clear();
              return ForEachItem(v, "a list of energies", [&o, energyRange](const std::string& item) -> std::string {
                double d = 0.0;
-               if (!ParseFinite(item, d) || !(d > minEnergyKeV && d <= maxEnergyKeV)) return "an energy " + energyRange;
+               if (!ParseFinite(item, d) || !IsBeamEnergy(d)) return "an energy " + energyRange;
                o.hasEnergy = true;
                if (o.energiesKeV.empty()) o.energyKeV = d;
                o.energiesKeV.push_back(d);
                return {};
              });
+           });
+
+  const std::string tiltRange = "from 0 to below " + Number(maxTiltDeg) + " degrees";
+  AddValue(app, "--tilt", "DEG[,...]", "tilt of the sample about z, " + tiltRange + "; a list runs each (default 0)",
+           [&o, tiltRange](const std::string& v) -> std::string {
+             o.tiltsDeg.clear();
+             return ForEachItem(v, "a list of tilts", [&o, tiltRange](const std::string& item) -> std::string {
+               double d = 0.0;
+               if (!ParseFinite(item, d) || !IsTilt(d)) return "a tilt " + tiltRange;
+               o.hasTilt = true;
+               o.tiltsDeg.push_back(d);
+               return {};
+             });
+           });
+  AddValue(app, "--sample", "FILE",
+           "read the sample (layers, sizes, tilt, beam energy) from a JSON file; the options given beside it "
+           "take the place of what it says",
+           [&o](const std::string& v) -> std::string {
+             if (v.empty()) return "a file name";
+             o.sampleFile = v;
+             return {};
            });
 
   const char* axes[3] = {"x", "y", "z"};

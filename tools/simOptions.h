@@ -8,6 +8,14 @@
 
 constexpr unsigned maxThreads = 256;
 
+// One --layer as typed: its material's text, looked up in the tables at
+// start-up ("Au", "79", "c12"), and its thickness; a list of thicknesses on
+// one layer runs each. The last layer has none.
+struct LayerOption {
+  std::string material;
+  std::vector<double> thicknessesNm;
+};
+
 // One worker per core, within 1..maxThreads (1 when the core count is unknown).
 inline unsigned DefaultSimThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxThreads); }
 
@@ -34,6 +42,15 @@ struct SimOptions {
   double energyKeV = 0.0;  // above minEnergyKeV, at most maxEnergyKeV
   std::vector<double> energiesKeV;
 
+  // A stack of layers, top first (not with --element or --compound).
+  std::vector<LayerOption> layers;
+  std::string layersSource = "--layer";  // or the sample file they came from, for refusals
+  // A tilt of the sample in degrees, 0 <= tilt < maxTiltDeg; a list runs each.
+  bool hasTilt = false;
+  std::vector<double> tiltsDeg;
+  // A sample description file: what the command line leaves unsaid comes from it.
+  std::string sampleFile;
+
   // X, Y, Z, in nanometres.
   bool hasSize[3] = {false, false, false};
   double sizeNm[3] = {0.0, 0.0, 0.0};
@@ -57,7 +74,14 @@ struct SimOptions {
   bool csv = false;        // summary as CSV rows
 
   // Several configurations: JSON array (or CSV rows) instead of one object.
-  bool IsSweep() const { return elements.size() > 1 || compounds.size() > 1 || energiesKeV.size() > 1; }
+  bool IsSweep() const {
+    bool thicknesses = false;
+    for (const LayerOption& l : layers) thicknesses = thicknesses || l.thicknessesNm.size() > 1;
+    return elements.size() > 1 || compounds.size() > 1 || energiesKeV.size() > 1 || tiltsDeg.size() > 1 ||
+           thicknesses;
+  }
+  // Whether the run was asked about layers or tilt: its summaries then describe them.
+  bool DescribesStack() const { return !layers.empty() || hasTilt || !sampleFile.empty(); }
 };
 
 enum class ParseStatus { ok, help, error };

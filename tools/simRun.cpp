@@ -62,9 +62,38 @@ int Commit(ReplacingFile& file, bool failed) {
 
 }  // namespace
 
-std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohmann::ordered_json& configuration) {
+namespace {
+
+// The layers and tilt of one configuration, as its summary describes them.
+StackDescription StackOf(const StartUpData& d, const Configuration& c, const Experiment& x) {
+  StackDescription s;
+  s.layers = x.layers;
+  s.tiltDeg = x.tiltDeg;
+  for (const LayerSpec& l : c.layers) {
+    s.materials.push_back(LayerText(d, l.material));
+    s.names.push_back(LayerName(d, l.material));
+  }
+  return s;
+}
+
+// What every part of a configuration's run carries.
+nlohmann::ordered_json PartConfiguration(const SimOptions& o, const StartUpData& d, const Configuration& c,
+                                         const Experiment& x) {
+  nlohmann::ordered_json configuration = RunConfiguration(d.dataDirectory, MaterialKey(c), c.number, x.sample,
+                                                          x.energyKev, o.seed, o.electrons, o.maxSteps);
+  AddRunGeometry(configuration, x.sample, x.entry.x, x.entry.z);
+  if (o.DescribesStack()) AddRunStack(configuration, StackOf(d, c, x));
+  return configuration;
+}
+
+}  // namespace
+
+std::string PrepareSingleRun(const SimOptions& options, SingleRun& run) {
+  run.options = options;
+  const SimOptions& o = run.options;
   if (std::string bad = UseDataDirectory(o); !bad.empty()) return bad;
-  if (o.IsSweep()) return "a list of materials or energies needs varnisk-sim";
+  if (std::string bad = ApplySampleFile(run.options); !bad.empty()) return bad;
+  if (o.IsSweep()) return "a list of materials, thicknesses, energies or tilts needs varnisk-sim";
   std::vector<Configuration> configurations;
   StartUpData data;
   std::string refusal;
@@ -75,10 +104,10 @@ std::string PrepareSingleRun(const SimOptions& o, Experiment& experiment, nlohma
   }
   if (!refusal.empty()) return refusal;
   const Configuration& c = configurations.at(0);
-  if (refusal = BuildExperiment(o, data, c, experiment); !refusal.empty()) return refusal;
-  configuration = RunConfiguration(data.dataDirectory, MaterialKey(c), c.number, experiment.sample,
-                                   experiment.energyKev, o.seed, o.electrons, o.maxSteps);
-  AddRunGeometry(configuration, experiment.sample, experiment.source.x, experiment.source.z);
+  if (refusal = BuildExperiment(o, data, c, run.experiment); !refusal.empty()) return refusal;
+  run.configuration = PartConfiguration(o, data, c, run.experiment);
+  run.hasStack = o.DescribesStack();
+  if (run.hasStack) run.stack = StackOf(data, c, run.experiment);
   return "";
 }
 
@@ -107,8 +136,10 @@ std::string OpenOutputs(const SimOptions& o, RunOutputs& out) {
     return "--histograms: cannot write '" + o.histograms + "': " + why;
   out.heldSummary = std::tmpfile();
   if (!out.heldSummary) return std::string("cannot hold the summary: ") + std::strerror(errno);
-  if (out.csvFile.Stream()) std::fputs(trajectoryCsvHeader, out.csvFile.Stream());
-  if (o.csv) out.heldFailed = !WriteText(out.heldSummary, SummaryCsvHeader());
+  // A run with a trajectories file has one configuration: its layers are the options'.
+  if (out.csvFile.Stream())
+    std::fputs(o.layers.size() > 1 ? layeredTrajectoryCsvHeader : trajectoryCsvHeader, out.csvFile.Stream());
+  if (o.csv) out.heldFailed = !WriteText(out.heldSummary, SummaryCsvHeader(o.DescribesStack()));
   return "";
 }
 
@@ -127,9 +158,8 @@ nlohmann::ordered_json ShardPart(const SimOptions& o, const StartUpData& data, c
                                  const Experiment& x, const RunOutcome& outcome) {
   const BlockRange r = BlocksOf(o);
   Part part;
-  part.configuration = RunConfiguration(data.dataDirectory, MaterialKey(c), c.number, x.sample, x.energyKev, o.seed,
-                                        o.electrons, o.maxSteps);
-  AddRunGeometry(part.configuration, x.sample, x.source.x, x.source.z);
+  part.configuration = PartConfiguration(o, data, c, x);
+  part.layerSums = o.DescribesStack() ? x.layers.count : 0;
   part.firstBlock = r.first;
   part.endBlock = outcome.complete ? r.end : r.first + outcome.blocksDone;
   part.totalBlocks = r.blocks;
@@ -150,6 +180,8 @@ nlohmann::ordered_json ConfigurationSummary(const SimOptions& o, const StartUpDa
   run.maxSteps = o.maxSteps;
   run.singleStream = o.singleStream;
   run.complete = outcome.complete;
+  const StackDescription stack = StackOf(data, c, x);
+  if (o.DescribesStack()) run.stack = &stack;
   nlohmann::ordered_json summary = SummaryJson(run, outcome.tally, &outcome.histograms);
   if (o.hasShard) {
     // A part of a run: never complete on its own; `merge` adds the parts.
@@ -185,15 +217,20 @@ bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Con
     warned = true;
   }
   const nlohmann::ordered_json summary = ConfigurationSummary(o, data, c, experiment, outcome, threads);
-  const bool held = o.csv
-                        ? WriteText(out.heldSummary, SummaryCsvRow(MaterialName(data, c), c.number, summary, seconds))
-                        : summaries.Add(summary);
+  const std::string layers = StackText(data, c);
+  const bool held = o.csv ? WriteText(out.heldSummary, SummaryCsvRow(MaterialName(data, c), c.number, summary, seconds,
+                                                                      o.DescribesStack() ? &layers : nullptr))
+                          : summaries.Add(summary);
   out.heldFailed = out.heldFailed || !held;
   if (!o.histograms.empty()) {
     nlohmann::ordered_json h = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete);
     if (o.IsSweep()) {
       h["material"] = summary["material"];
       h["energy_kev"] = experiment.energyKev;
+      if (o.DescribesStack()) {
+        h["layers"] = layers;
+        h["tilt_deg"] = experiment.tiltDeg;
+      }
     }
     out.histogramsFailed = !histograms.Add(h) || out.histogramsFailed;
   }
@@ -225,10 +262,13 @@ int FinishOutputs(const SimOptions& o, RunOutputs& out, JsonArrayStream& summari
 
 }  // namespace
 
-int RunSimulation(const SimOptions& o) {
+int RunSimulation(const SimOptions& options) {
+  SimOptions o = options;
   if (std::string bad = UseDataDirectory(o); !bad.empty()) return BadArgument(bad);
+  if (std::string bad = ApplySampleFile(o); !bad.empty()) return BadArgument(bad);
   if (o.IsSweep() && !o.trajectories.empty())
-    return BadArgument("--trajectories: a list of materials or energies would mix their trajectories in one file");
+    return BadArgument("--trajectories: a list of materials, thicknesses, energies or tilts would mix their "
+                       "trajectories in one file");
 
   std::vector<Configuration> configurations;
   StartUpData data;

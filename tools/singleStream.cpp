@@ -1,4 +1,5 @@
 #include "tools/singleStream.h"
+#include "records/partCheck.h"
 #include <memory>
 #include "sim/seguiElettrone.h"
 #include "sim/trajectoryStore.h"
@@ -30,7 +31,7 @@ struct SingleEngine {
 RunOutcome RunSingleStream(const Experiment& x, uint32_t seed, uint64_t electrons, FILE* csv, bool wholeFlight,
                            bool histograms, Progress& progress) {
   RunOutcome out;
-  if (histograms) out.histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+  if (histograms) out.histograms = ExpectedLayout(x);
   RunCounts raccolta;
   raccolta.histograms = histograms ? &out.histograms : nullptr;
   const auto engine = std::make_unique<SingleEngine>(x, seed);
@@ -47,6 +48,7 @@ RunOutcome RunSingleStream(const Experiment& x, uint32_t seed, uint64_t electron
     anello = std::make_unique<Fascio>();
     anello->definisciFascio(x.sample);  // an empty ring; the ray is the experiment's
   }
+  const SampleLayers* layers = x.layers.Layered() ? &x.layers : nullptr;
   for (uint64_t e = 0; e < electrons; ++e) {
     if (e % electronsPerBlock == 0 && stopRequested.load()) break;
     if (ring) {
@@ -55,10 +57,10 @@ RunOutcome RunSingleStream(const Experiment& x, uint32_t seed, uint64_t electron
       RegistroAnello registro(*anello, slot);
       FollowElectron(calc, x, imp, registro, raccolta);
       anello->elettroneCorrente = slot + 1 > ultimoSlotAnello ? 0 : slot + 1;
-      WriteTrajectoryRows(csv, e, PointsOf(*anello, slot, calc.ultimoEsito), true);
+      WriteTrajectoryRows(csv, e, PointsOf(*anello, slot, calc.ultimoEsito), true, layers);
     } else if (store) {
       FollowElectron(calc, x, imp, *store, raccolta);
-      WriteTrajectoryRows(csv, e, PointsOf(*store), wholeFlight);
+      WriteTrajectoryRows(csv, e, PointsOf(*store), wholeFlight, layers);
     } else {
       FollowElectron(calc, x, imp, nothing, raccolta);
     }

@@ -19,6 +19,7 @@
 #include "tools/interrupt.h"
 #include "tools/mpiCalls.h"
 #include "records/part.h"
+#include "records/partCheck.h"
 #include "tools/progress.h"
 #include "tools/rankAgreement.h"
 #include "records/replaceFile.h"
@@ -54,9 +55,9 @@ std::string CheckOutputPath(const char* option, const std::string& path) {
 }
 
 // This rank's offer: its options read, its data checked and applied.
-std::string Offer(const std::vector<std::string>& args, int rank, SimOptions& o, Experiment& x,
-                  std::optional<wxInitializer>& wx) {
+std::string Offer(const std::vector<std::string>& args, int rank, SingleRun& run, std::optional<wxInitializer>& wx) {
   std::string error;
+  SimOptions o;
   switch (ParseSimOptions(args, o, error)) {
     case ParseStatus::help:
       return HelpOffer();
@@ -68,12 +69,12 @@ std::string Offer(const std::vector<std::string>& args, int rank, SimOptions& o,
   if (o.singleStream || o.hasShard || !o.trajectories.empty() || o.IsSweep())
     return RefusalOffer("--single-stream, --shard, --trajectories and lists need varnisk-sim", 2);
   wx.emplace();
-  Json configuration;
-  const std::string refusal = wx->IsOk() ? PrepareSingleRun(o, x, configuration) : "wxWidgets could not be initialised";
+  const std::string refusal = wx->IsOk() ? PrepareSingleRun(o, run) : "wxWidgets could not be initialised";
   if (!refusal.empty()) return RefusalOffer(refusal, 2);
   if (rank == 0 && !o.histograms.empty())
     if (std::string bad = CheckOutputPath("--histograms", o.histograms); !bad.empty()) return RefusalOffer(bad, 2);
-  return RunOffer(configuration);
+  // The configuration holds the layers and tilt: ranks that would stack or tilt otherwise do not run.
+  return RunOffer(run.configuration);
 }
 
 // Every rank's offer judged on rank 0; the verdict on every rank.
@@ -112,14 +113,15 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
   Part part;
   part.totalBlocks = blocks;
   part.hasHistograms = true;
-  part.histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+  part.layerSums = x.layers.count;  // rank 0 adds the deposits by layer too
+  part.histograms = ExpectedLayout(x);
   BlockEngine engine(x);
   Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1, kProg);
   for (;;) {
     if (stopRequested.load()) break;
     uint64_t b = 0;
     if (!TakeBlock(counter, b, error) || b >= blocks) break;
-    Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+    Histograms h = ExpectedLayout(x);
     part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), &h));
     part.histograms.Merge(h);
     ++part.endBlock;  // here: how many blocks this rank ran
@@ -157,9 +159,11 @@ MPI_Win MakeCounter(int rank) {
 }
 
 // On rank 0: the ranks' reports added and the summary printed; the exit status.
-int Summarise(const std::vector<std::string>& reports, const SimOptions& o, const Experiment& x, uint64_t blocks) {
+int Summarise(const std::vector<std::string>& reports, const SingleRun& single, uint64_t blocks) {
+  const SimOptions& o = single.options;
+  const Experiment& x = single.experiment;
   RunTotals totals;
-  Histograms histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+  Histograms histograms = ExpectedLayout(x);
   uint64_t ran = 0;
   int interrupted = 0;
   int status = 0;
@@ -191,6 +195,7 @@ int Summarise(const std::vector<std::string>& reports, const SimOptions& o, cons
   run.threads = 1;
   run.maxSteps = o.maxSteps;
   run.complete = ran == blocks;
+  run.stack = single.hasStack ? &single.stack : nullptr;
   std::fputs((SummaryJson(run, totals.Result(), &histograms).dump(2) + "\n").c_str(), stdout);
   if (!o.histograms.empty()) {
     const std::string h = HistogramsJson(histograms, totals.counts.electrons, run.complete).dump() + "\n";
@@ -212,16 +217,17 @@ int main(int argc, char** argv) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
 
-  SimOptions o;
-  Experiment x;
+  SingleRun single;
   std::optional<wxInitializer> wx;
-  const Verdict verdict = Agree(Offer({argv + 1, argv + argc}, rank, o, x, wx), rank);
+  const Verdict verdict = Agree(Offer({argv + 1, argv + argc}, rank, single, wx), rank);
   if (verdict.kind != Verdict::run) {
     if (verdict.kind == Verdict::help && rank == 0) std::fputs(SimUsage(), stdout);
     MPI_Finalize();
     return verdict.status;
   }
 
+  const SimOptions& o = single.options;
+  const Experiment& x = single.experiment;
   MPI_Win counter = MakeCounter(rank);
   const uint64_t blocks = BlockCount(o.electrons);
   std::string error;
@@ -232,7 +238,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> reports = GatherText(Report(mine, error));
   MustSucceed(MPI_Win_free(&counter), "MPI_Win_free");
-  const int status = rank == 0 ? Summarise(reports, o, x, blocks) : 0;
+  const int status = rank == 0 ? Summarise(reports, single, blocks) : 0;
   MPI_Finalize();
   return status;
 }
