@@ -67,7 +67,7 @@ def measured_bulk(rep, z, e_kev):
 # --------------------------------------------------------------------------- figure 7: tilt
 
 TILT_ZS = [6, 13, 29, 79]
-TILT_COLORS = {6: "tab:gray", 13: "tab:blue", 29: "tab:orange", 79: "tab:red"}
+COLORS = {6: "tab:gray", 13: "tab:blue", 14: "tab:cyan", 29: "tab:orange", 79: "tab:red"}
 
 
 def tilt_section(rep):
@@ -93,7 +93,7 @@ def tilt_section(rep):
     fig, axes = plt.subplots(1, 2, figsize=(13, 4.8))
     tf = [0.5 * i for i in range(0, 171)]
     for z in TILT_ZS:
-        col = TILT_COLORS[z]
+        col = COLORS[z]
         eta0 = table[(z, 0.0)][0]
         axes[0].errorbar(tilts, [table[(z, float(t))][0] for t in tilts],
                          yerr=[table[(z, float(t))][1] for t in tilts], fmt="o", color=col, ms=4,
@@ -157,7 +157,7 @@ def tilt_section(rep):
            "energy loss is at its most literal and the result rests on the small-angle part of the "
            "cross section; real surfaces are rough and carry contamination, which the flat, clean box "
            "of the model does not, and that matters most at grazing incidence.", ""]
-    rep.tilt_rows = rows
+    rep.tilt_rows, rep.tilt_max = rows, shown[-1]
     rep.md += md
 
 
@@ -237,7 +237,8 @@ def film_section(rep):
                     label=f"η, free {rep.sym(film)} film")
             ax.plot(th, [f[2] for f in ff], "^:", color="tab:blue", ms=3, lw=1,
                     label=f"T, free {rep.sym(film)} film")
-            for z, col, what in ((film, "tab:red", "film"), (sub, "tab:green", "substrate")):
+            for z, what in ((film, "film"), (sub, "substrate")):
+                col = COLORS[z]
                 ax.axhline(bulk[(z, e)], color=col, lw=1.2,
                            label=f"bulk {rep.sym(z)} ({what}), sim.")
                 meas = measured_bulk(rep, z, e)

@@ -897,7 +897,7 @@ class Report:
             out.append(f"- Fe at 20 keV: 90 % of the deposited energy above {d90 / r:.2f} R_KO "
                        f"(R_KO = {r:.0f} nm); {100 * frac:.1f} % of the beam energy deposited.")
         if hasattr(self, "tilt_rows"):
-            out.append("- η against tilt at 20 keV, η(θmax)/η(0) simulated against the Arnal et al. fit: "
+            out.append(f"- η against tilt at 20 keV, η({self.tilt_max:g}°)/η(0) simulated against the Arnal et al. fit: "
                        + ", ".join(f"{self.sym(z)} {rs:.2f} vs {rf:.2f}" for z, _, _, rs, rf in self.tilt_rows)
                        + " (no measured tilt data found).")
         if hasattr(self, "film_rows"):
@@ -925,7 +925,7 @@ def main():
     ap.add_argument("--electrons-depth", type=int, default=5000)
     ap.add_argument("--electrons-hist", type=int, default=20000)
     ap.add_argument("--electrons-tilt", type=int, default=10000)
-    ap.add_argument("--electrons-layers", type=int, default=3000)
+    ap.add_argument("--electrons-layers", type=int, default=5000)
     ap.add_argument("--only", default="eta_z,eta_e,film,depth,spectra,map,tilt,layers",
                     help="comma-separated subset of eta_z,eta_e,film,depth,spectra,map,tilt,layers")
     args = ap.parse_args()
