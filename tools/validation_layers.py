@@ -208,8 +208,13 @@ def film_section(rep):
     fracs = [0.01, 0.1, 1.0] if rep.args.quick else FILM_FRACS
     n = rep.n_layers
     zs = sorted({z for pair in FILM_SYSTEMS for z in pair})
-    bulk = {(round(s["sample"]["mean_z"]), s["energy_kev"]): s["backscatter_coefficient"]
-            for s, _ in rep.runner.run(zs, energies, BULK_BOX_NM, n)}
+    # the limits with four times the electrons: every point of a curve is compared with them
+    n_bulk = 4 * n
+    bulk, bulk_se = {}, {}
+    for s, _ in rep.runner.run(zs, energies, BULK_BOX_NM, n_bulk):
+        key = (round(s["sample"]["mean_z"]), s["energy_kev"])
+        vr.check_summary(s, rep.notes, f"bulk {rep.sym(key[0])} {key[1]:g} keV")
+        bulk[key], bulk_se[key] = s["backscatter_coefficient"], s["backscatter_coefficient_stderr"]
     stacked, free = {}, {}
     for film, sub in FILM_SYSTEMS:
         for e in energies:
@@ -264,6 +269,7 @@ def film_section(rep):
           f"section 1, dotted). For comparison the free-standing film, the film material alone as a box "
           f"of that thickness: its η (purple) and its transmission T (blue). "
           f"{rep.runner.caption(n, 'substrate and free films 100 µm wide in x and z, substrate down to 100 µm')}; "
+          f"the bulk limits {n_bulk} electrons each; "
           f"film thicknesses {', '.join(f'{f:g}' for f in fracs)} × R_KO of the film material.*", "",
           "| film on substrate | E0 (keV) | η bulk substrate | η bulk film | film for half the change "
           "(nm, / R_KO) | film for 90 % of the change (nm) | T of the free film: at half, at 90 % |",
@@ -285,7 +291,7 @@ def film_section(rep):
     md += ["", "No measured η of films on substrates could be found in a form that could be read for "
            "this report (see reference/README.md); the figure is compared with the bulk limits only: the "
            "simulated ones, and the measured bulk values where section 1 has them.", ""]
-    md += [f"- {line}" for line in _film_findings(rep, rows, stacked, bulk, energies)]
+    md += [f"- {line}" for line in _film_findings(rep, rows, stacked, bulk, bulk_se, energies)]
     md += ["", "Where the model is expected to deviate: the film is a flat, continuous layer of bulk "
            "density with a sharp interface, while real films a few nanometres thick are islands of lower "
            "density, often with a rough or mixed interface and a contamination layer on top; and both ends "
@@ -301,15 +307,21 @@ def _thickness_text(frac, t, level, r=None):
     return f"{t:.0f} ({t / r:.3f})" if r else f"{t:.0f}"
 
 
-def _film_findings(rep, rows, stacked, bulk, energies):
+def outside_limits(eta, se, limits):
+    """Whether eta lies beyond either limit by more than two standard errors of the
+    difference; `limits` is [(value, its standard error)] for the two bulk runs."""
+    (a, sa), (b, sb) = sorted(limits)
+    return eta < a - 2 * math.hypot(se, sa) or eta > b + 2 * math.hypot(se, sb)
+
+
+def _film_findings(rep, rows, stacked, bulk, bulk_se, energies):
     """What the film runs show, each line from the numbers."""
     out = []
     outside = [(f, sb, e, t) for (f, sb, e), pts in stacked.items() for t, eta, se in pts
-               if not (min(bulk[(f, e)], bulk[(sb, e)]) - 2 * se <= eta
-                       <= max(bulk[(f, e)], bulk[(sb, e)]) + 2 * se)]
+               if outside_limits(eta, se, [(bulk[(z, e)], bulk_se[(z, e)]) for z in (f, sb)])]
     n = sum(len(p) for p in stacked.values())
     out.append(f"{n - len(outside)} of {n} film runs lie between the two simulated bulk limits "
-               f"(within two standard errors)" + ("." if not outside else "; outside: " + ", ".join(
+               f"(within two standard errors of the difference)" + ("." if not outside else "; outside: " + ", ".join(
                    f"{rep.sym(f)} {t:g} nm on {rep.sym(sb)} at {e:g} keV" for f, sb, e, t in outside) + "."))
     t90 = [(f, sb, e, t_at[1]) for f, sb, e, _, _, _, _, t_at, _ in rows if t_at[1] is not None]
     if t90:

@@ -81,6 +81,20 @@ class Crossing(unittest.TestCase):
                 else:
                     self.assertAlmostEqual(got, want, places=9)
 
+    def test_outside_limits_uses_the_error_of_the_difference(self):
+        gold, carbon = (0.55, 0.0035), (0.06, 0.002)
+        cases = [  # eta, its standard error, outside?
+            (0.575, 0.007, True),    # 0.025 above gold, 2 sigma of the difference is 0.0157
+            (0.565, 0.007, False),   # 0.015 above: beyond the point's own 2 sigma, not the difference's
+            (0.040, 0.003, True),    # below carbon by more than 2 x 0.0036
+            (0.055, 0.003, False),
+            (0.300, 0.007, False),
+        ]
+        for eta, se, want in cases:
+            for limits in ([gold, carbon], [carbon, gold]):
+                with self.subTest(eta=eta, limits=limits):
+                    self.assertEqual(vl.outside_limits(eta, se, limits), want)
+
 
 class ReferenceTable(unittest.TestCase):
     def test_every_row_has_a_known_source_and_a_plausible_value(self):
