@@ -142,6 +142,11 @@ def tilt_section(rep):
         r_fit = eta_arnal(z, shown[-1]) / eta_arnal(z, 0)
         rows.append((z, table[(z, 0.0)][0], table[(z, float(shown[-1]))][0], r_sim, r_fit))
         md.append(f"| {rep.sym(z)} | " + " | ".join(cells) + f" | {r_sim:.2f} | {r_fit:.2f} |")
+    steeper = [rep.sym(z) for z, _, _, rs, rf in rows if rs > rf]
+    flatter = [rep.sym(z) for z, _, _, rs, rf in rows if rs <= rf]
+    md += ["", f"From 0° to {shown[-1]}° the simulated η rises more steeply than the fit for "
+           f"{', '.join(steeper) or 'none'} and less steeply for {', '.join(flatter) or 'none'} "
+           "(last two columns)."]
     md += ["",
            "No measured η against tilt could be found in a form that could be read for this report "
            "(see reference/README.md), so the comparison is with the fit only. At θ = 0 the fit gives "

@@ -9,7 +9,8 @@ matplotlib (Agg backend) into docs/validation/ and writes docs/validation.md.
 
 Reference data: docs/reference/ (measured backscatter coefficients with their
 sources; the fits and the Kanaya-Okayama range are written out below, with
-their sources, and in docs/reference/README.md).
+their sources, and in docs/reference/README.md). The sections on tilted beams
+and films on substrates are in tools/validation_layers.py.
 """
 from __future__ import annotations
 
