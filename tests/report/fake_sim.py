@@ -10,6 +10,7 @@ numbers in the wrong rows. Its values are formulas, not physics:
 """
 import json
 import math
+import os
 import sys
 from pathlib import Path
 
@@ -48,7 +49,8 @@ def summary(z, e, tilt, eta, t_coef, layers):
 
 def main(argv):
     if "--help" in argv:
-        print(HELP)
+        # FAKE_SIM_OLD=1: an older runner, without the tilt and layer options
+        print(HELP.replace(" --tilt --layer", "") if os.environ.get("FAKE_SIM_OLD") else HELP)
         return 0
     opt, layer_args = {}, []
     for k, v in zip(argv[::2], argv[1::2]):

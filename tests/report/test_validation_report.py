@@ -175,6 +175,20 @@ class FakeRunner(unittest.TestCase):
                 self.assertEqual((Path(tmp) / "validation" / name).read_bytes()[:4], b"\x89PNG")
             self.assertNotIn("Not drawn", md)
 
+    def test_a_runner_without_the_options_leaves_the_figures_out_and_says_so(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            os.environ["FAKE_SIM_OLD"] = "1"
+            try:
+                p = _run_report(FAKE_SIM, "tilt,layers", tmp)
+            finally:
+                del os.environ["FAKE_SIM_OLD"]
+            self.assertEqual(p.returncode, 0, p.stderr)
+            md = (Path(tmp) / "validation.md").read_text()
+            self.assertIn("- tilt: this varnisk-sim has no --tilt option", md)
+            self.assertIn("- layers: this varnisk-sim has no --layer option", md)
+            self.assertNotIn("## 7.", md)
+            self.assertFalse((Path(tmp) / "validation" / "eta_vs_film.csv").exists())
+
 
 def _has_option(sim, option):
     import subprocess
