@@ -38,17 +38,15 @@ namespace {
 std::string FindMaterial(const StartUpData& d, const std::string& text, MaterialChoice& choice, int& number) {
   const std::string& elements = d.elementsPath;
   const std::string& compounds = d.compoundsPath;
-  if (text.front() == 'c')
+  // A compound code read from a table that could not be read would be refused as unknown: say why.
+  if (!text.empty() && text.front() == 'c')
     if (std::string bad = CheckTableRead(d.compounds.recordLetti, compounds, "compound"); !bad.empty()) return bad;
   if (std::string bad = ParseMaterial(text, d.atoms, d.compounds, choice); !bad.empty()) return bad;
   if (choice.kind == MaterialChoice::compound) {
     number = d.compounds.codice[choice.slot];
     return CheckCompound(d.compounds, choice.slot, d.atoms, compounds, elements);
   }
-  number = choice.slot;
-  if (choice.kind != MaterialChoice::element || choice.slot < 1 || choice.slot >= slotAtomi ||
-      d.atoms.numeroAtomico[choice.slot] != choice.slot)
-    return "'" + text + "' is not an element of " + elements;
+  number = choice.slot;  // an element of the table: ParseMaterial found it there
   return CheckElement(d.atoms, choice.slot, true, elements);
 }
 

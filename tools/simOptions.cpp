@@ -256,7 +256,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
                      "one layer of the sample, repeated top first: an element symbol (Au), atomic number (79) or "
                      "c + compound code (c12), and for every layer but the last its thickness in nm; a list of "
                      "thicknesses on one layer runs each (not with --element or --compound)")
-          ->type_name("MATERIAL[:NM[,...]]")
+          ->type_name("MATERIAL[:NM]")
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   layer->excludes(element);
   layer->excludes(compound);

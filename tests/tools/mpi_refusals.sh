@@ -3,7 +3,7 @@
 # refuses its options, a failing MPI call and an unwritable --histograms path
 # each end the run with a non-zero status, one line of its own and no summary.
 # usage: mpi_refusals.sh CASE MPIEXEC VARNISK_SIM_MPI DATA_DIR
-# CASE: data | refusal | failure | histograms
+# CASE: data | refusal | failure | histograms | layers
 set -euo pipefail
 case=$1 mpiexec=$2 mpi=$3 data=$4
 work=$(mktemp -d)
@@ -76,6 +76,15 @@ case $case in
     # Rank 1 fails the gather of the parts: the run aborts instead of waiting.
     VARNISK_MPI_FAIL=gather:1:2 run -np 2 "$mpi" --data "$data" "${args[@]}"
     refused "rank 1" "MPI_Gather failed"
+    ;;
+  layers)
+    # Ranks that would stack or tilt the sample otherwise never mix.
+    run -np 1 "$mpi" --data "$data" "${args[@]}" --tilt 10 : -np 1 "$mpi" --data "$data" "${args[@]}" --tilt 20
+    refused "rank 1" "/tilt_deg"
+    layered=(--layer Au:40 --layer Si --energy 20 --seed 7 --electrons 3000)
+    run -np 1 "$mpi" --data "$data" "${layered[@]}" : \
+        -np 1 "$mpi" --data "$data" --layer Au:50 --layer Si --energy 20 --seed 7 --electrons 3000
+    refused "rank 1" "/layers/0/thickness_nm"
     ;;
   histograms)
     # Refused before the first electron: this many would outlast the time-out.

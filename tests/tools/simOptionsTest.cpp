@@ -175,6 +175,44 @@ TEST(SimOptions, ThreadsStepsAndFlagsLandInTheirFields) {
   }
 }
 
+// Layers keep the command line's order, top first, with their thickness lists.
+TEST(SimOptions, LayersAndTiltsLandInTheirFields) {
+  struct Layer {
+    std::string material;
+    std::vector<double> thicknessesNm;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<Layer> layers;
+    std::vector<double> tilts;
+    bool sweep;
+  };
+  const Case cases[] = {
+      {{"--layer", "Au"}, {{"Au", {}}}, {}, false},
+      {{"--layer=c12:5", "--layer", "79:1e3", "--layer", "Si"}, {{"c12", {5}}, {"79", {1000}}, {"Si", {}}}, {}, false},
+      {{"--layer", "Au:10,20,50", "--layer", "Si"}, {{"Au", {10, 20, 50}}, {"Si", {}}}, {}, true},
+      {{"--tilt", "0"}, {}, {0}, false},
+      {{"--tilt", "89.5,0,30", "--layer", "C"}, {{"C", {}}}, {89.5, 0, 30}, true},
+  };
+  for (const Case& c : cases) {
+    SimOptions o;
+    std::string error;
+    ASSERT_EQ(ParseSimOptions(c.args, o, error), ParseStatus::ok) << Shown(c.args) << ": " << error;
+    ASSERT_EQ(o.layers.size(), c.layers.size()) << Shown(c.args);
+    for (size_t k = 0; k < c.layers.size(); ++k) {
+      EXPECT_EQ(o.layers[k].material, c.layers[k].material) << Shown(c.args);
+      EXPECT_EQ(o.layers[k].thicknessesNm, c.layers[k].thicknessesNm) << Shown(c.args);
+    }
+    EXPECT_EQ(o.tiltsDeg, c.tilts) << Shown(c.args);
+    EXPECT_EQ(o.IsSweep(), c.sweep) << Shown(c.args);
+    EXPECT_TRUE(o.DescribesStack()) << Shown(c.args);
+  }
+  SimOptions plain;
+  std::string error;
+  ASSERT_EQ(ParseSimOptions({"--element", "79", "--energy", "5,10"}, plain, error), ParseStatus::ok);
+  EXPECT_FALSE(plain.DescribesStack());
+}
+
 TEST(SimOptions, EnergyRangeEnds) {
   const struct {
     const char* text;
@@ -260,7 +298,8 @@ TEST(SimOptions, HelpListsEveryOption) {
   for (const char* name : {"-h,--help", "--data DIR", "--seed N", "--electrons K", "--element Z[,...]",
                            "--compound CODE[,...]", "--energy KEV[,...]", "--size-x NM", "--size-y NM", "--size-z NM", "--trajectories FILE",
                            "--trajectories-all", "--threads N", "--single-stream", "--max-steps N", "--verbose",
-                           "--histograms FILE", "--csv"}) {
+                           "--histograms FILE", "--csv", "--layer MATERIAL[:NM]", "--tilt DEG[,...]",
+                           "--sample FILE"}) {
     // Each option starts a line of its own and has a description after it.
     const size_t at = usage.find("\n  " + std::string(name) + " ");
     ASSERT_NE(at, std::string::npos) << name << " is not listed:\n" << usage;
