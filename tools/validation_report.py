@@ -9,7 +9,8 @@ matplotlib (Agg backend) into docs/validation/ and writes docs/validation.md.
 
 Reference data: docs/reference/ (measured backscatter coefficients with their
 sources; the fits and the Kanaya-Okayama range are written out below, with
-their sources, and in docs/reference/README.md).
+their sources, and in docs/reference/README.md). The sections on tilted beams
+and films on substrates are in tools/validation_layers.py.
 """
 from __future__ import annotations
 
@@ -27,6 +28,7 @@ import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
+sys.dont_write_bytecode = True  # the sections imported from tools/ leave no __pycache__ there
 
 
 # --------------------------------------------------------------------------- set-up
@@ -151,15 +153,21 @@ class Runner:
         probe = subprocess.run([str(exe), "--data", str(data), "--element", "6,13", "--energy", "5",
                                 "--electrons", "1", "--threads", "1"], capture_output=True, text=True)
         self.has_lists = probe.returncode == 0
+        self.has_tilt = "--tilt" in help_text
+        self.has_layers = "--layer" in help_text
 
-    def _call(self, elements, energies, size_nm, electrons, hist_file):
-        cmd = [str(self.exe), "--data", str(self.data),
-               "--element", ",".join(str(z) for z in elements),
-               "--energy", ",".join(f"{e:g}" for e in energies),
-               "--size-x", f"{size_nm[0]:.0f}", "--size-y", f"{size_nm[1]:.0f}",
-               "--size-z", f"{size_nm[2]:.0f}",
-               "--electrons", str(electrons), "--seed", str(self.seed),
-               "--threads", str(self.threads), "--max-steps", str(self.max_steps)]
+    def _call(self, elements, energies, size_nm, electrons, hist_file, options=()):
+        """`options` are passed as given, after the rest (e.g. --tilt, --layer); with
+        `elements` empty no --element is given (the layers name the materials)."""
+        cmd = [str(self.exe), "--data", str(self.data)]
+        if elements:
+            cmd += ["--element", ",".join(str(z) for z in elements)]
+        cmd += ["--energy", ",".join(f"{e:g}" for e in energies),
+                # sizes as given: a film a few nm thick must not be rounded to whole nm
+                "--size-x", f"{size_nm[0]:.10g}", "--size-y", f"{size_nm[1]:.10g}",
+                "--size-z", f"{size_nm[2]:.10g}",
+                "--electrons", str(electrons), "--seed", str(self.seed),
+                "--threads", str(self.threads), "--max-steps", str(self.max_steps)] + list(options)
         if hist_file is not None:
             cmd += ["--histograms", str(hist_file)]
         t0 = time.time()
@@ -200,6 +208,13 @@ class Runner:
                 sys.exit(f"summary out of order: expected Z={z} E={e}, got {summ['sample']['mean_z']} "
                          f"{summ['energy_kev']}")
         return list(zip(s, h))
+
+    def run_options(self, elements, energies, size_nm, electrons, options):
+        """One call with extra options that may sweep by themselves (a --tilt list, a
+        --layer thickness list); the summaries in the runner's order, unchecked: the
+        caller matches them by what each summary says it ran."""
+        s, _ = self._call(elements, energies, size_nm, electrons, None, options)
+        return s
 
     def caption(self, electrons, box):
         return (f"{electrons} electrons per point, seed {self.seed}, {self.threads} threads, "
@@ -263,6 +278,8 @@ class Report:
         self.n_film = 300 if q else args.electrons_film
         self.n_depth = 500 if q else args.electrons_depth
         self.n_hist = 1000 if q else args.electrons_hist
+        self.n_tilt = 300 if q else args.electrons_tilt
+        self.n_layers = 300 if q else args.electrons_layers
 
     # --- small utilities
     def ko(self, z, e):
@@ -725,6 +742,15 @@ class Report:
                     + f"; η = {s['backscatter_coefficient']:.3f}. 90 % of the mapped energy lies above "
                     f"{d90:.0f} nm, {d90 / r:.2f} R_KO.", ""]
 
+    # --- figures 7 and 8: tilted beams, films on substrates
+    def tilt(self):
+        import validation_layers
+        validation_layers.tilt_section(self)
+
+    def films(self):
+        import validation_layers
+        validation_layers.film_section(self)
+
     # --- assemble
     def write(self, t_start):
         a = self.args
@@ -756,7 +782,9 @@ class Report:
                 "Cambridge); K. F. J. Heinrich, Proc. 4th ICXOM (Hermann, Paris, 1966) p. 159; "
                 "H.-J. Hunger and L. Küchler (1979); L. Reimer and C. Tollkamp, Scanning 3, 35 (1980); "
                 "G. Neubert and S. Rogaschewski, phys. stat. sol. (a) 59, 35 (1980).",
-                "- D. C. Joy and S. Luo, Scanning 11, 176 (1989) (the modified Bethe law).", ""]
+                "- D. C. Joy and S. Luo, Scanning 11, 176 (1989) (the modified Bethe law).",
+                "- F. Arnal, P. Verdier and P.-D. Vincensini, C. R. Acad. Sci. Paris 268, 1526 (1969) "
+                "(η against tilt).", ""]
         text = "\n".join(head + self.md + refs)
         path = self.out / "validation.md"
         path.write_text(text, encoding="utf-8")
@@ -869,6 +897,16 @@ class Report:
             r, d90, frac, _ = self.map_numbers
             out.append(f"- Fe at 20 keV: 90 % of the deposited energy above {d90 / r:.2f} R_KO "
                        f"(R_KO = {r:.0f} nm); {100 * frac:.1f} % of the beam energy deposited.")
+        if hasattr(self, "tilt_rows"):
+            out.append(f"- η against tilt at 20 keV, η({self.tilt_max:g}°)/η(0) simulated against the Arnal et al. fit: "
+                       + ", ".join(f"{self.sym(z)} {rs:.2f} vs {rf:.2f}" for z, _, _, rs, rf in self.tilt_rows)
+                       + " (no measured tilt data found).")
+        if hasattr(self, "film_rows"):
+            out.append("- Films on substrates, thickness for half the change between the bulk limits: "
+                       + "; ".join(f"{self.sym(f)} on {self.sym(sb)} {e:g} keV "
+                                   + (f"{h:.0f} nm ({h / r:.3f} R_KO)" if h is not None else "not reached")
+                                   for f, sb, e, _, _, h, _, _, r in self.film_rows)
+                       + " (no measured film data found).")
         return out
 
 
@@ -887,8 +925,10 @@ def main():
     ap.add_argument("--electrons-film", type=int, default=3000)
     ap.add_argument("--electrons-depth", type=int, default=5000)
     ap.add_argument("--electrons-hist", type=int, default=20000)
-    ap.add_argument("--only", default="eta_z,eta_e,film,depth,spectra,map",
-                    help="comma-separated subset of eta_z,eta_e,film,depth,spectra,map")
+    ap.add_argument("--electrons-tilt", type=int, default=10000)
+    ap.add_argument("--electrons-layers", type=int, default=5000)
+    ap.add_argument("--only", default="eta_z,eta_e,film,depth,spectra,map,tilt,layers",
+                    help="comma-separated subset of eta_z,eta_e,film,depth,spectra,map,tilt,layers")
     args = ap.parse_args()
     if args.out is None:
         args.out = str(REPO / ("build/validation-quick" if args.quick else "docs"))
@@ -900,15 +940,20 @@ def main():
     plt = ensure_matplotlib()
     t0 = time.time()
     rep = Report(args, plt)
-    steps = [("eta_z", rep.eta_vs_z, False), ("eta_e", rep.eta_vs_e, False), ("film", rep.transmission, False),
-             ("depth", rep.depth, True), ("spectra", rep.spectra, True), ("map", rep.deposit_map, True)]
+    # each step with the runner option it needs, if any
+    has = {"--histograms": rep.runner.has_histograms, "--tilt": rep.runner.has_tilt,
+           "--layer": rep.runner.has_layers}
+    steps = [("eta_z", rep.eta_vs_z, None), ("eta_e", rep.eta_vs_e, None), ("film", rep.transmission, None),
+             ("depth", rep.depth, "--histograms"), ("spectra", rep.spectra, "--histograms"),
+             ("map", rep.deposit_map, "--histograms"), ("tilt", rep.tilt, "--tilt"),
+             ("layers", rep.films, "--layer")]
     wanted = set(args.only.split(","))
-    for name, fn, needs_hist in steps:
+    for name, fn, needs in steps:
         if name not in wanted:
             continue
-        if needs_hist and not rep.runner.has_histograms:
-            rep.skipped.append(f"{name}: this varnisk-sim has no --histograms option")
-            print(f"skipped {name}: no --histograms", file=sys.stderr)
+        if needs is not None and not has[needs]:
+            rep.skipped.append(f"{name}: this varnisk-sim has no {needs} option")
+            print(f"skipped {name}: no {needs}", file=sys.stderr)
             continue
         t1 = time.time()
         fn()

@@ -19,6 +19,9 @@ SIM = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else REPO / "build" / "varnisk-
 sys.dont_write_bytecode = True  # no __pycache__ left in tools/
 sys.path.insert(0, str(REPO / "tools"))
 import validation_report as vr  # noqa: E402
+import validation_layers as vl  # noqa: E402
+
+FAKE_SIM = Path(__file__).resolve().parent / "fake_sim.py"
 
 
 class Formulas(unittest.TestCase):
@@ -47,6 +50,50 @@ class Formulas(unittest.TestCase):
         # Heavy elements backscatter more at higher energy, light ones less.
         self.assertGreater(vr.eta_august(79, 30.0), vr.eta_august(79, 10.0))
         self.assertLess(vr.eta_august(6, 30.0), vr.eta_august(6, 10.0))
+
+    def test_arnal_tilt_fit_against_hand_values(self):
+        # (1 + cos theta)^(-9/sqrt(Z)), worked out with bc to 12 digits.
+        cases = [(79, 0, 0.495659363282), (79, 60, 0.663275062915),
+                 (6, 0, 0.078333074048), (6, 60, 0.225423610156)]
+        for z, tilt, want in cases:
+            with self.subTest(z=z, tilt=tilt):
+                self.assertAlmostEqual(vl.eta_arnal(z, tilt), want, places=10)
+        # At grazing incidence every electron comes back, whatever the element.
+        for z in (6, 29, 79):
+            self.assertAlmostEqual(vl.eta_arnal(z, 90), 1.0, places=12)
+
+
+class Crossing(unittest.TestCase):
+    def test_crossing_thickness_interpolates_in_log_thickness(self):
+        cases = [  # points, level, expected thickness (None: never reached)
+            ([(10, 0.0), (1000, 1.0)], 0.5, 100.0),           # halfway in log between 10 and 1000
+            ([(1, 0.0), (10, 0.2), (100, 0.8)], 0.5, 10 ** 1.5),
+            ([(1, 1.0), (10, 0.6), (100, 0.1)], 0.5, 10 ** 1.2),  # falling values
+            ([(1, 0.0), (10, 0.5), (100, 1.0)], 0.5, 10.0),   # exactly on a point
+            ([(1, 0.0), (10, 0.3), (100, 0.4)], 0.5, None),   # never gets there
+            ([(1, 0.0), (10, 0.7), (100, 0.4), (1000, 0.9)], 0.5, 10 ** (0.5 / 0.7)),  # the first crossing
+        ]
+        for points, level, want in cases:
+            with self.subTest(points=points, level=level):
+                got = vl.crossing_thickness(points, level)
+                if want is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, want, places=9)
+
+    def test_outside_limits_uses_the_error_of_the_difference(self):
+        gold, carbon = (0.55, 0.0035), (0.06, 0.002)
+        cases = [  # eta, its standard error, outside?
+            (0.575, 0.007, True),    # 0.025 above gold, 2 sigma of the difference is 0.0157
+            (0.565, 0.007, False),   # 0.015 above: beyond the point's own 2 sigma, not the difference's
+            (0.040, 0.003, True),    # below carbon by more than 2 x 0.0036
+            (0.055, 0.003, False),
+            (0.300, 0.007, False),
+        ]
+        for eta, se, want in cases:
+            for limits in ([gold, carbon], [carbon, gold]):
+                with self.subTest(eta=eta, limits=limits):
+                    self.assertEqual(vl.outside_limits(eta, se, limits), want)
 
 
 class ReferenceTable(unittest.TestCase):
@@ -87,6 +134,68 @@ def _matplotlib_available():
     return False
 
 
+def _run_report(sim, only, out):
+    import subprocess
+    return subprocess.run([sys.executable, str(REPO / "tools" / "validation_report.py"), "--quick",
+                           "--only", only, "--sim", str(sim), "--out", str(out)],
+                          capture_output=True, text=True)
+
+
+def _read_csv(path):
+    with open(path) as f:
+        return list(csv.DictReader(f))
+
+
+@unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
+class FakeRunner(unittest.TestCase):
+    """The tilt and film sections against a stand-in runner that answers every sweep
+    in reverse order with values from known formulas (tests/report/fake_sim.py)."""
+
+    def test_summaries_land_in_their_own_rows(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            p = _run_report(FAKE_SIM, "tilt,layers", tmp)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            tilt = _read_csv(Path(tmp) / "validation" / "eta_vs_tilt.csv")
+            self.assertEqual({(r["element"], int(r["tilt_deg"])) for r in tilt},
+                             {(el, t) for el in ("C", "Al", "Cu", "Au") for t in (0, 40, 80)})
+            for r in tilt:  # the stand-in's eta is the fit itself
+                self.assertAlmostEqual(float(r["eta"]), float(r["eta_arnal_fit"]), places=4, msg=r)
+            films = _read_csv(Path(tmp) / "validation" / "eta_vs_film.csv")
+            self.assertEqual(len(films), 3 * 3)
+            z = {"C": 6, "Si": 14, "Au": 79}
+            for r in films:
+                t = float(r["thickness_nm"])
+                lo, hi = vl.eta_arnal(z[r["substrate"]], 0), vl.eta_arnal(z[r["film"]], 0)
+                self.assertAlmostEqual(float(r["eta"]), lo + (hi - lo) * (1 - math.exp(-t / 50.0)),
+                                       places=4, msg=r)
+                self.assertAlmostEqual(float(r["t_free_film"]), math.exp(-t / 100.0), places=4, msg=r)
+            md = (Path(tmp) / "validation.md").read_text()
+            for name in ("eta_vs_tilt.png", "eta_vs_film.png"):
+                self.assertIn(f"validation/{name}", md)
+                self.assertEqual((Path(tmp) / "validation" / name).read_bytes()[:4], b"\x89PNG")
+            self.assertNotIn("Not drawn", md)
+
+    def test_a_runner_without_the_options_leaves_the_figures_out_and_says_so(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            os.environ["FAKE_SIM_OLD"] = "1"
+            try:
+                p = _run_report(FAKE_SIM, "tilt,layers", tmp)
+            finally:
+                del os.environ["FAKE_SIM_OLD"]
+            self.assertEqual(p.returncode, 0, p.stderr)
+            md = (Path(tmp) / "validation.md").read_text()
+            self.assertIn("- tilt: this varnisk-sim has no --tilt option", md)
+            self.assertIn("- layers: this varnisk-sim has no --layer option", md)
+            self.assertNotIn("## 7.", md)
+            self.assertFalse((Path(tmp) / "validation" / "eta_vs_film.csv").exists())
+
+
+def _has_option(sim, option):
+    import subprocess
+    return SIM.is_file() and option in subprocess.run([str(sim), "--help"], capture_output=True,
+                                                      text=True).stdout
+
+
 @unittest.skipUnless(SIM.is_file(), f"{SIM} not built")
 @unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
 class QuickRun(unittest.TestCase):
@@ -107,6 +216,33 @@ class QuickRun(unittest.TestCase):
             gold = [float(r["eta"]) for r in rows if r["element"] == "Au"]
             carbon = [float(r["eta"]) for r in rows if r["element"] == "C"]
             self.assertGreater(min(gold), max(carbon))
+
+
+@unittest.skipUnless(_has_option(SIM, "--tilt") and _has_option(SIM, "--layer"),
+                     f"{SIM} has no --tilt or --layer")
+@unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
+class QuickTiltAndFilms(unittest.TestCase):
+    def test_tilt_and_film_figures_from_the_real_runner(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            p = _run_report(SIM, "tilt,layers", tmp)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            eta = {(r["element"], int(r["tilt_deg"])): float(r["eta"])
+                   for r in _read_csv(Path(tmp) / "validation" / "eta_vs_tilt.csv")}
+            for t in (0, 40, 80):
+                self.assertGreater(eta[("Au", t)], eta[("C", t)])
+            # Tilting towards grazing incidence sends far more carbon electrons back.
+            self.assertGreater(eta[("C", 80)], 3 * eta[("C", 0)])
+            films = {}
+            for r in _read_csv(Path(tmp) / "validation" / "eta_vs_film.csv"):
+                films.setdefault((r["film"], r["substrate"]), []).append(
+                    (float(r["thickness_nm"]), float(r["eta"]), float(r["t_free_film"])))
+            au_on_c, c_on_au = sorted(films[("Au", "C")]), sorted(films[("C", "Au")])
+            # A thick gold film backscatters like gold, a thick carbon film like carbon.
+            self.assertGreater(au_on_c[-1][1], au_on_c[0][1] + 0.2)
+            self.assertLess(c_on_au[-1][1], c_on_au[0][1] - 0.2)
+            # The thinnest free film lets most electrons through, one range of gold none.
+            self.assertGreater(au_on_c[0][2], 0.8)
+            self.assertLess(au_on_c[-1][2], 0.05)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,354 @@
+"""Tilted beams and films on substrates, two sections of the validation report.
+
+Used by tools/validation_report.py (its Report object is passed in as `rep`);
+needs a varnisk-sim with --tilt and --layer.
+"""
+from __future__ import annotations
+
+import math
+import sys
+
+import validation_report as vr
+
+BULK_BOX_NM = (100000.0, 100000.0, 100000.0)
+
+
+# --------------------------------------------------------------------------- reference formula
+
+def eta_arnal(z, tilt_deg):
+    """Arnal, Verdier and Vincensini (1969): eta(theta) = (1 + cos theta)^(-9/sqrt(Z)),
+    theta the angle between the beam and the surface normal. A fit; no energy dependence.
+    F. Arnal, P. Verdier and P.-D. Vincensini, C. R. Acad. Sci. Paris 268, 1526 (1969)."""
+    return (1.0 + math.cos(math.radians(tilt_deg))) ** (-9.0 / math.sqrt(z))
+
+
+# --------------------------------------------------------------------------- small pure helpers
+
+def crossing_thickness(points, level):
+    """First thickness at which the values cross `level`, interpolated linearly in
+    log thickness between the two points around it; None when they never reach it.
+    `points` is [(thickness_nm, value)], thinnest first, all thicknesses positive."""
+    for (t1, v1), (t2, v2) in zip(points, points[1:]):
+        if v1 == level:
+            return t1
+        if (v1 - level) * (v2 - level) < 0:
+            w = (level - v1) / (v2 - v1)
+            return math.exp(math.log(t1) + w * (math.log(t2) - math.log(t1)))
+    if points and points[-1][1] == level:
+        return points[-1][0]
+    return None
+
+
+def top_layer_nm(summary):
+    """Thickness of the top layer as the runner reports it in `layers`."""
+    layers = summary.get("layers")
+    if not layers or "thickness_nm" not in layers[0]:
+        sys.exit(f"summary without the top layer's thickness: {summary.get('layers')!r}")
+    return float(layers[0]["thickness_nm"])
+
+
+def check_layer_balance(s, notes, label):
+    """The energy left in the layers must add up to the energy deposited."""
+    bal = s.get("energy_balance") or {}
+    by_layer = bal.get("deposited_by_layer_kev")
+    if by_layer is None:
+        return
+    if abs(sum(by_layer) - bal["deposited_kev"]) > 1e-9 * bal["beam_kev"] + 1e-6:
+        notes.append(f"{label}: the layers hold {sum(by_layer):.3f} keV, "
+                     f"the energy balance says {bal['deposited_kev']:.3f} keV deposited")
+
+
+def measured_bulk(rep, z, e_kev):
+    """Mean of the measured normal-incidence values within 1.5 keV, or None."""
+    m = vr.measured_near(rep.measured, z, e_kev)
+    return sum(x["eta"] for x in m) / len(m) if m else None
+
+
+# --------------------------------------------------------------------------- figure 7: tilt
+
+TILT_ZS = [6, 13, 29, 79]
+COLORS = {6: "tab:gray", 13: "tab:blue", 14: "tab:cyan", 29: "tab:orange", 79: "tab:red"}
+
+
+def tilt_section(rep):
+    plt = rep.plt
+    e = 20.0
+    tilts = [0, 40, 80] if rep.args.quick else list(range(0, 90, 10))
+    n = rep.n_tilt
+    res = rep.runner.run_options(TILT_ZS, [e], BULK_BOX_NM, n,
+                                 ["--tilt", ",".join(str(t) for t in tilts)])
+    table = {}
+    for s in res:
+        z, t = round(s["sample"]["mean_z"]), float(s.get("tilt_deg", 0.0))
+        vr.check_summary(s, rep.notes, f"tilt {rep.sym(z)} {t:g}°")
+        table[(z, round(t, 6))] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+    missing = [(z, t) for z in TILT_ZS for t in tilts if (z, float(t)) not in table]
+    if missing:
+        sys.exit(f"varnisk-sim gave no summary for tilt runs {missing}")
+    vr.write_csv(rep.fig_dir / "eta_vs_tilt.csv",
+                 ["z", "element", "energy_kev", "tilt_deg", "eta", "eta_stderr", "eta_arnal_fit"],
+                 [[z, rep.sym(z), e, t, f"{table[(z, float(t))][0]:.5f}", f"{table[(z, float(t))][1]:.5f}",
+                   f"{eta_arnal(z, t):.5f}"] for z in TILT_ZS for t in tilts])
+
+    fig, axes = plt.subplots(1, 2, figsize=(13, 4.8))
+    tf = [0.5 * i for i in range(0, 171)]
+    for z in TILT_ZS:
+        col = COLORS[z]
+        eta0 = table[(z, 0.0)][0]
+        axes[0].errorbar(tilts, [table[(z, float(t))][0] for t in tilts],
+                         yerr=[table[(z, float(t))][1] for t in tilts], fmt="o", color=col, ms=4,
+                         capsize=2, label=f"{rep.sym(z)} varnisk-sim")
+        axes[0].plot(tf, [eta_arnal(z, t) for t in tf], "--", color=col, lw=1,
+                     label=f"{rep.sym(z)} Arnal et al. fit")
+        meas = measured_bulk(rep, z, e)
+        if meas is not None:
+            axes[0].plot([0], [meas], "D", mfc="none", color=col, ms=8)
+        axes[1].errorbar(tilts, [table[(z, float(t))][0] / eta0 for t in tilts],
+                         yerr=[table[(z, float(t))][1] / eta0 for t in tilts], fmt="o", color=col,
+                         ms=4, capsize=2, label=f"{rep.sym(z)}")
+        axes[1].plot(tf, [eta_arnal(z, t) / eta_arnal(z, 0) for t in tf], "--", color=col, lw=1)
+    axes[0].plot([], [], "D", mfc="none", color="k", label="measured, normal incidence")
+    axes[0].set_ylabel("backscatter coefficient η")
+    axes[0].set_ylim(0, 1)
+    axes[0].legend(fontsize=7, ncol=2, loc="upper left")
+    axes[1].set_ylabel("η(θ) / η(0)")
+    axes[1].set_title("relative to normal incidence (dashed: the fit)")
+    axes[1].legend(fontsize=8, loc="upper left")
+    for ax in axes:
+        ax.set_xlabel("tilt θ, beam to surface normal (degrees)")
+        ax.set_xlim(0, 85)
+        ax.grid(alpha=0.3)
+    fig.tight_layout()
+    img = rep.save(fig, "eta_vs_tilt.png")
+
+    shown = [t for t in (0, 40, 60, 80) if t in tilts]
+    meas0 = [(z, m) for z in TILT_ZS for m in [measured_bulk(rep, z, e)] if m is not None]
+    md = ["## 7. Backscatter coefficient against tilt", "",
+          f"![eta against tilt]({img})", "",
+          f"*Figure 7. η of bulk C, Al, Cu and Au at 20 keV against the tilt θ of the sample (the angle "
+          f"between the beam and the normal of the top face): simulation (points, one binomial standard "
+          f"error) against the fit of Arnal, Verdier and Vincensini (1969), η(θ) = (1 + cos θ)^(−9/√Z) "
+          f"(dashed); open diamonds at θ = 0: the mean of the measured normal-incidence values at 20 keV "
+          f"(section 1). Right: each curve divided by its own value at θ = 0. "
+          f"{rep.runner.caption(n, 'a bulk cube of 100 µm')}; θ = {', '.join(str(t) for t in tilts)}°.*",
+          "",
+          "| element | " + " | ".join(f"η sim. / fit at {t}°" for t in shown)
+          + f" | η({shown[-1]}°)/η(0) sim. | same, fit |",
+          "|---|" + "---|" * (len(shown) + 2)]
+    rows = []
+    for z in TILT_ZS:
+        cells = [f"{table[(z, float(t))][0]:.3f} / {eta_arnal(z, t):.3f}" for t in shown]
+        r_sim = table[(z, float(shown[-1]))][0] / table[(z, 0.0)][0]
+        r_fit = eta_arnal(z, shown[-1]) / eta_arnal(z, 0)
+        rows.append((z, table[(z, 0.0)][0], table[(z, float(shown[-1]))][0], r_sim, r_fit))
+        md.append(f"| {rep.sym(z)} | " + " | ".join(cells) + f" | {r_sim:.2f} | {r_fit:.2f} |")
+    steeper = [rep.sym(z) for z, _, _, rs, rf in rows if rs > rf]
+    flatter = [rep.sym(z) for z, _, _, rs, rf in rows if rs <= rf]
+    md += ["", f"From 0° to {shown[-1]}° the simulated η rises more steeply than the fit for "
+           f"{', '.join(steeper) or 'none'} and less steeply for {', '.join(flatter) or 'none'} "
+           "(last two columns)."]
+    md += ["",
+           "No measured η against tilt could be found in a form that could be read for this report "
+           "(see reference/README.md), so the comparison is with the fit only. At θ = 0 the fit gives "
+           "2^(−9/√Z), a normal-incidence fit of its own: against the measured means at 20 keV it reads "
+           + ", ".join(f"{rep.sym(z)} {vr.fmt_pct((eta_arnal(z, 0) - m) / m)}" for z, m in meas0)
+           + ", the simulation " + ", ".join(f"{rep.sym(z)} {vr.fmt_pct((table[(z, 0.0)][0] - m) / m)}"
+                                            for z, m in meas0)
+           + "; the right panel compares the shapes alone. Where the model is expected to deviate: at "
+           "normal incidence it carries the errors of section 1 (the screened Rutherford cross section "
+           "overestimates large-angle scattering by heavy atoms); at grazing incidence the backscattered "
+           "electrons have been "
+           "scattered only a few times close to the surface, where single scattering with continuous "
+           "energy loss is at its most literal and the result rests on the small-angle part of the "
+           "cross section; real surfaces are rough and carry contamination, which the flat, clean box "
+           "of the model does not, and that matters most at grazing incidence.", ""]
+    rep.tilt_rows, rep.tilt_max = rows, shown[-1]
+    rep.md += md
+
+
+# --------------------------------------------------------------------------- figure 8: films
+
+FILM_SYSTEMS = [(79, 6), (6, 79), (79, 14)]  # (film, substrate)
+FILM_FRACS = [0.003, 0.01, 0.02, 0.05, 0.1, 0.2, 0.35, 0.5, 1.0]  # of the film's Kanaya-Okayama range
+FILM_BOX_NM = (100000.0, 100000.0, 100000.0)
+
+
+def film_thicknesses(rep, z_film, e, fracs):
+    return [round(f * rep.ko(z_film, e), 1) for f in fracs]
+
+
+def _layered_runs(rep, film, sub, e, thicknesses, n):
+    opts = ["--layer", f"{rep.sym(film)}:" + ",".join(f"{t:g}" for t in thicknesses),
+            "--layer", rep.sym(sub)]
+    res = rep.runner.run_options([], [e], FILM_BOX_NM, n, opts)
+    got = {}
+    for s in res:
+        t = top_layer_nm(s)
+        label = f"film {rep.sym(film)} {t:g} nm on {rep.sym(sub)} {e:g} keV"
+        vr.check_summary(s, rep.notes, label)
+        check_layer_balance(s, rep.notes, label)
+        got[t] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+    out = []
+    for t in thicknesses:
+        near = [k for k in got if abs(k - t) <= 1e-6 * max(1.0, t)]
+        if not near:
+            sys.exit(f"varnisk-sim gave no summary for a {t:g} nm {rep.sym(film)} film on {rep.sym(sub)}")
+        out.append((t,) + got[near[0]])
+    return out
+
+
+def _free_film_runs(rep, z, e, thicknesses, n):
+    out = []
+    for t in thicknesses:
+        [(s, _)] = rep.runner.run([z], [e], (FILM_BOX_NM[0], t, FILM_BOX_NM[2]), n)
+        vr.check_summary(s, rep.notes, f"free film {rep.sym(z)} {t:g} nm {e:g} keV")
+        out.append((t, s["backscatter_coefficient"], s["transmission_coefficient"],
+                    s["transmission_coefficient_stderr"]))
+    return out
+
+
+def film_section(rep):
+    plt = rep.plt
+    energies = [20.0] if rep.args.quick else [10.0, 20.0]
+    fracs = [0.01, 0.1, 1.0] if rep.args.quick else FILM_FRACS
+    n = rep.n_layers
+    zs = sorted({z for pair in FILM_SYSTEMS for z in pair})
+    # the limits with four times the electrons: every point of a curve is compared with them
+    n_bulk = 4 * n
+    bulk, bulk_se = {}, {}
+    for s, _ in rep.runner.run(zs, energies, BULK_BOX_NM, n_bulk):
+        key = (round(s["sample"]["mean_z"]), s["energy_kev"])
+        vr.check_summary(s, rep.notes, f"bulk {rep.sym(key[0])} {key[1]:g} keV")
+        bulk[key], bulk_se[key] = s["backscatter_coefficient"], s["backscatter_coefficient_stderr"]
+    stacked, free = {}, {}
+    for film, sub in FILM_SYSTEMS:
+        for e in energies:
+            th = film_thicknesses(rep, film, e, fracs)
+            stacked[(film, sub, e)] = _layered_runs(rep, film, sub, e, th, n)
+            if (film, e) not in free:
+                free[(film, e)] = _free_film_runs(rep, film, e, th, n)
+    vr.write_csv(rep.fig_dir / "eta_vs_film.csv",
+                 ["film", "substrate", "energy_kev", "thickness_nm", "eta", "eta_stderr",
+                  "eta_free_film", "t_free_film"],
+                 [[rep.sym(f), rep.sym(sb), e, t, f"{eta:.5f}", f"{se:.5f}", f"{ff[1]:.5f}", f"{ff[2]:.5f}"]
+                  for (f, sb, e), pts in stacked.items()
+                  for (t, eta, se), ff in zip(pts, free[(f, e)])])
+
+    fig, axes = plt.subplots(len(energies), len(FILM_SYSTEMS), figsize=(16, 4.4 * len(energies)),
+                             squeeze=False)
+    for i, e in enumerate(energies):
+        for j, (film, sub) in enumerate(FILM_SYSTEMS):
+            ax = axes[i][j]
+            pts, ff = stacked[(film, sub, e)], free[(film, e)]
+            th = [p[0] for p in pts]
+            ax.errorbar(th, [p[1] for p in pts], yerr=[p[2] for p in pts], fmt="o-", color="k", ms=4,
+                        capsize=2, label=f"η, {rep.sym(film)} on {rep.sym(sub)}")
+            ax.plot(th, [f[1] for f in ff], "s--", color="tab:purple", ms=3, lw=1,
+                    label=f"η, free {rep.sym(film)} film")
+            ax.plot(th, [f[2] for f in ff], "^:", color="tab:blue", ms=3, lw=1,
+                    label=f"T, free {rep.sym(film)} film")
+            for z, what in ((film, "film"), (sub, "substrate")):
+                col = COLORS[z]
+                ax.axhline(bulk[(z, e)], color=col, lw=1.2,
+                           label=f"bulk {rep.sym(z)} ({what}), sim.")
+                meas = measured_bulk(rep, z, e)
+                if meas is not None:
+                    ax.axhline(meas, color=col, lw=1, ls=":", label=f"bulk {rep.sym(z)}, measured")
+            ax.axvline(rep.ko(film, e), color="0.4", ls="-.", lw=1)
+            ax.set_xscale("log")
+            ax.set_ylim(-0.02, 1.02)
+            ax.set_title(f"{rep.sym(film)} film on {rep.sym(sub)}, {e:g} keV (dash-dot: R_KO of the film)",
+                         fontsize=9)
+            ax.set_xlabel("film thickness (nm)")
+            ax.grid(alpha=0.3)
+            ax.legend(fontsize=6)
+        axes[i][0].set_ylabel("η, or T of the free film")
+    fig.tight_layout()
+    img = rep.save(fig, "eta_vs_film.png")
+
+    md = ["## 8. Films on substrates", "",
+          f"![eta against film thickness]({img})", "",
+          f"*Figure 8. η of a film on a bulk substrate against the film thickness: Au on C, C on Au and "
+          f"Au on Si at {' and '.join(f'{e:g}' for e in energies)} keV (black), between the two bulk limits "
+          f"(horizontal lines: simulated, solid; mean of the measured normal-incidence values of "
+          f"section 1, dotted). For comparison the free-standing film, the film material alone as a box "
+          f"of that thickness: its η (purple) and its transmission T (blue). "
+          f"{rep.runner.caption(n, 'substrate and free films 100 µm wide in x and z, substrate down to 100 µm')}; "
+          f"the bulk limits {n_bulk} electrons each; "
+          f"film thicknesses {', '.join(f'{f:g}' for f in fracs)} × R_KO of the film material.*", "",
+          "| film on substrate | E0 (keV) | η bulk substrate | η bulk film | film for half the change "
+          "(nm, / R_KO) | film for 90 % of the change (nm) | T of the free film: at half, at 90 % |",
+          "|---|---|---|---|---|---|---|"]
+    rows = []
+    for film, sub in FILM_SYSTEMS:
+        for e in energies:
+            pts, ff = stacked[(film, sub, e)], free[(film, e)]
+            lo, hi = bulk[(sub, e)], bulk[(film, e)]
+            frac = [(t, (eta - lo) / (hi - lo)) for t, eta, _ in pts]
+            free_t = [(t, tt) for t, _, tt, _ in ff]
+            half, ninety = crossing_thickness(frac, 0.5), crossing_thickness(frac, 0.9)
+            t_at = [None if x is None else _interp_log(free_t, x) for x in (half, ninety)]
+            r = rep.ko(film, e)
+            rows.append((film, sub, e, lo, hi, half, ninety, t_at, r))
+            md.append(f"| {rep.sym(film)} on {rep.sym(sub)} | {e:g} | {lo:.3f} | {hi:.3f} | "
+                      f"{_thickness_text(frac, half, 0.5, r)} | {_thickness_text(frac, ninety, 0.9)} | "
+                      + ", ".join(f"{x:.2f}" if x is not None else "–" for x in t_at) + " |")
+    md += ["", "No measured η of films on substrates could be found in a form that could be read for "
+           "this report (see reference/README.md); the figure is compared with the bulk limits only: the "
+           "simulated ones, and the measured bulk values where section 1 has them.", ""]
+    md += [f"- {line}" for line in _film_findings(rep, rows, stacked, bulk, bulk_se, energies)]
+    md += ["", "Where the model is expected to deviate: the film is a flat, continuous layer of bulk "
+           "density with a sharp interface, while real films a few nanometres thick are islands of lower "
+           "density, often with a rough or mixed interface and a contamination layer on top; and both ends "
+           "of every curve carry the errors of the bulk values (section 1).", ""]
+    rep.film_rows = rows
+    rep.md += md
+
+
+def _thickness_text(frac, t, level, r=None):
+    if t is None:
+        first = frac[0]
+        return f"< {first[0]:g}" if first[1] >= level else "not reached"
+    return f"{t:.0f} ({t / r:.3f})" if r else f"{t:.0f}"
+
+
+def outside_limits(eta, se, limits):
+    """Whether eta lies beyond either limit by more than two standard errors of the
+    difference; `limits` is [(value, its standard error)] for the two bulk runs."""
+    (a, sa), (b, sb) = sorted(limits)
+    return eta < a - 2 * math.hypot(se, sa) or eta > b + 2 * math.hypot(se, sb)
+
+
+def _film_findings(rep, rows, stacked, bulk, bulk_se, energies):
+    """What the film runs show, each line from the numbers."""
+    out = []
+    outside = [(f, sb, e, t) for (f, sb, e), pts in stacked.items() for t, eta, se in pts
+               if outside_limits(eta, se, [(bulk[(z, e)], bulk_se[(z, e)]) for z in (f, sb)])]
+    n = sum(len(p) for p in stacked.values())
+    out.append(f"{n - len(outside)} of {n} film runs lie between the two simulated bulk limits "
+               f"(within two standard errors of the difference)" + ("." if not outside else "; outside: " + ", ".join(
+                   f"{rep.sym(f)} {t:g} nm on {rep.sym(sb)} at {e:g} keV" for f, sb, e, t in outside) + "."))
+    t90 = [(f, sb, e, t_at[1]) for f, sb, e, _, _, _, _, t_at, _ in rows if t_at[1] is not None]
+    if t90:
+        out.append("At the thickness that gives 90 % of the change the free film transmits T = "
+                   + ", ".join(f"{tt:.2f} ({rep.sym(f)} on {rep.sym(sb)}, {e:g} keV)" for f, sb, e, tt in t90)
+                   + (": η saturates at a thinner film than the one that stops the beam, as an electron "
+                      "that comes back has crossed the film twice." if all(x[3] > 0.05 for x in t90) else "."))
+    for z in sorted({z for f, sb, *_ in rows for z in (f, sb)}):
+        parts = []
+        for e in energies:
+            meas = measured_bulk(rep, z, e)
+            if meas is not None:
+                parts.append(f"{vr.fmt_pct((bulk[(z, e)] - meas) / meas)} at {e:g} keV")
+        if parts:
+            out.append(f"Bulk {rep.sym(z)}, simulated against the measured mean: " + ", ".join(parts) + ".")
+    return out
+
+
+def _interp_log(points, thickness):
+    """Value at `thickness`, linear in log thickness between the two points around it."""
+    for (t1, v1), (t2, v2) in zip(points, points[1:]):
+        if t1 <= thickness <= t2:
+            w = (math.log(thickness) - math.log(t1)) / (math.log(t2) - math.log(t1))
+            return v1 + w * (v2 - v1)
+    return None
