@@ -7,9 +7,12 @@ struct PointUm;
 struct LayerShade {
   float r, g, b;
 };
-// Layer k's colour in a stack whose top layer has the sample's colour: the
-// top as it is, each lower layer mixed with a tint of its own.
-LayerShade ShadeOfLayer(float r, float g, float b, int layer);
+// The colours of a stack of `count` layers whose top one has the sample's
+// colour: the top as it is, each lower layer the sample's colour mixed with
+// a tint, chosen so that it stands apart from the layer above it.
+void LayerShades(float r, float g, float b, int count, LayerShade* out);
+// How far apart two neighbouring layers' colours are at least, on some channel.
+constexpr float minLayerContrast = 0.2f;
 
 // The box cut into its layers, each in its shade with the faces and shading
 // of the homogeneous box, every interface outlined.

@@ -78,7 +78,9 @@ TEST_F(WindowSampleTest, ExperimentIsTheStackAndTheTiltOfTheBox) {
     EXPECT_EQ(beam.xSorgente, x.source.x);
     EXPECT_EQ(beam.ySorgente, x.source.y);
     EXPECT_EQ(beam.zSorgente, x.source.z);
-    if (c.tiltDeg > 0) EXPECT_LT(x.source.x, x.entry.x) << "the source moved";
+    if (c.tiltDeg > 0) {
+      EXPECT_LT(x.source.x, x.entry.x) << "the source moved";
+    }
   }
 }
 
