@@ -5,7 +5,6 @@
 #include "beam/incidentRay.h"
 #include "sample/mySample.h"
 #include "sim/layers.h"
-#include "view/facceScatola.h"
 
 namespace {
 constexpr LayerShade tints[] = {
@@ -15,33 +14,6 @@ constexpr float outline[3] = {0.05f, 0.05f, 0.05f};
 
 float Contrast(const LayerShade& a, const LayerShade& b) {
   return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
-}
-
-// The shade of a corner of a side face at height y: between the shades the
-// face has at its bottom and top edge, so the slabs join as the whole box shades.
-double ShadeAt(const Spigolo (&face)[4], const Spigolo& s, double t) {
-  for (const Spigolo& o : face)
-    if (o.sx == s.sx && o.sz == s.sz && o.sy != s.sy) {
-      const double bottom = s.sy < 0 ? s.ombra : o.ombra, top = s.sy < 0 ? o.ombra : s.ombra;
-      return bottom + (top - bottom) * t;
-    }
-  return s.ombra;
-}
-
-void DrawSlab(const _Campione& box, double yBottom, double yTop, bool top, bool bottom, LayerShade c) {
-  const double a = box.dimX / 2, cz = box.dimZ / 2;
-  for (int f = facceChiuse; f < 6; ++f) {
-    if ((f == facciaSopra && !top) || (f == facciaSotto && !bottom)) continue;
-    glBegin(GL_POLYGON);
-    for (const Spigolo& s : facce[f]) {
-      const double y = s.sy > 0 ? yTop : yBottom;
-      const double ombra = ShadeAt(facce[f], s, (y - box.yMin) / box.dimY);
-      glColor3f(static_cast<float>(c.r - ombra), static_cast<float>(c.g - ombra), static_cast<float>(c.b - ombra));
-      glVertex3f(static_cast<float>(box.centroX + s.sx * a), static_cast<float>(y),
-                 static_cast<float>(box.centroZ + s.sz * cz));
-    }
-    glEnd();
-  }
 }
 }  // namespace
 
@@ -61,15 +33,25 @@ void LayerShades(float r, float g, float b, int count, LayerShade* out) {
 }
 
 void DrawLayers(const _Campione& box, const SampleLayers& l) {
-  // The faces a hair behind the outlines drawn on them.
   LayerShade shades[maxLayers];
   LayerShades(box.coloreR, box.coloreG, box.coloreB, l.count, shades);
-  glEnable(GL_POLYGON_OFFSET_FILL);
+  // Each layer is the whole box in its shade, cut to its slab by two clip
+  // planes: its faces carry exactly the homogeneous box's shading. The top
+  // and bottom faces are not cut, so the planes stop short of them.
+  _Campione slab = box;
+  glEnable(GL_POLYGON_OFFSET_FILL);  // the faces a hair behind the outlines drawn on them
   glPolygonOffset(1.0f, 1.0f);
   for (int k = 0; k < l.count; ++k) {
-    const double yTop = k == 0 ? box.yMax : l.interfaceY[k];
-    const double yBottom = k + 1 < l.count ? l.interfaceY[k + 1] : box.yMin;
-    DrawSlab(box, yBottom, yTop, k == 0, k + 1 == l.count, shades[k]);
+    const GLdouble underTop[4] = {0, -1, 0, k == 0 ? 0.0 : l.interfaceY[k]};               // y <= y_k
+    const GLdouble overBottom[4] = {0, 1, 0, k + 1 < l.count ? -l.interfaceY[k + 1] : 0.0};  // y >= y_k+1
+    glClipPlane(GL_CLIP_PLANE0, underTop);
+    glClipPlane(GL_CLIP_PLANE1, overBottom);
+    if (k > 0) glEnable(GL_CLIP_PLANE0);
+    if (k + 1 < l.count) glEnable(GL_CLIP_PLANE1);
+    slab.coloreR = shades[k].r, slab.coloreG = shades[k].g, slab.coloreB = shades[k].b;
+    slab.disegnaCampione(false);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glColor3fv(outline);

@@ -1,6 +1,24 @@
 #include <GL/gl.h>
 #include "sample/mySample.h"
-#include "view/facceScatola.h"
+
+namespace {
+// One corner of a face: signs of the offsets from the centre, and its shade.
+struct Spigolo {
+  int sx, sy, sz;
+  double ombra;
+};
+
+// Faces in drawing order; the first two (+z, +x) make the box closed.
+constexpr Spigolo facce[6][4] = {
+    {{+1, -1, +1, 0.15}, {+1, +1, +1, 0.45}, {-1, +1, +1, 0.30}, {-1, -1, +1, 0.0}},
+    {{+1, -1, -1, 0.0}, {+1, +1, -1, 0.15}, {+1, +1, +1, 0.30}, {+1, -1, +1, 0.45}},
+    {{-1, -1, +1, 0.0}, {-1, +1, +1, 0.15}, {-1, +1, -1, 0.30}, {-1, -1, -1, 0.45}},
+    {{+1, +1, +1, 0.15}, {+1, +1, -1, 0.30}, {-1, +1, -1, 0.45}, {-1, +1, +1, 0.0}},
+    {{+1, -1, -1, 0.30}, {+1, -1, +1, 0.15}, {-1, -1, +1, 0.45}, {-1, -1, -1, 0.0}},
+    {{+1, -1, -1, 0.15}, {+1, +1, -1, 0.45}, {-1, +1, -1, 0.30}, {-1, -1, -1, 0.0}},
+};
+constexpr int facceChiuse = 2;
+}  // namespace
 
 void _Campione::disegnaCampione(bool tutteLeFacce) {
   if (!(densitaMedia > 0)) return;

@@ -22,6 +22,7 @@
 #include "ui/VarniskFrame.h"
 #include "ui/layersDialog.h"
 #include "ui/tiltDialog.h"
+#include "view/VarniskIo.h"
 
 using namespace guitest;
 
@@ -228,7 +229,9 @@ TEST_F(Strati, TiltDialogKeepsItsRangeAndTiltsTheBeam) {
     EXPECT_EQ(x.source.y, sorgente.y);
     EXPECT_EQ(beam.xSorgente, x.source.x) << "the ray drawn is the one followed";
     EXPECT_EQ(beam.ySorgente, x.source.y);
-    if (c.risposta == wxID_OK) EXPECT_EQ(beam.totaleElettroni, 0);
+    if (c.risposta == wxID_OK) {
+      EXPECT_EQ(beam.totaleElettroni, 0);
+    }
   }
 }
 
