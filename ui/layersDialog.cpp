@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "records/materialName.h"
 #include "state/globali.h"
 #include "state/lingua.h"
 #include "ui/VarniskCombo.h"
@@ -47,8 +48,9 @@ wxEND_EVENT_TABLE()
 
 wxString DialogoStrati::NomeMateriale(MaterialChoice m) {
   switch (m.kind) {
-    case MaterialChoice::element: return RigaElemento(m.slot).Strip(wxString::both);
-    case MaterialChoice::compound: return RigaComposto(m.slot).Strip(wxString::both);
+    case MaterialChoice::element: return wxString::FromUTF8(ElementName(Atomo, m.slot, m.slot));
+    // The tables hold 8-bit characters, read as Latin-1 as the lists read them.
+    case MaterialChoice::compound: return wxString(CompoundName(Composto, m.slot).c_str(), wxConvISO8859_1);
     case MaterialChoice::asLoaded: break;
   }
   return Tr("campione di partenza");

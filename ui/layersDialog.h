@@ -24,7 +24,8 @@ public:
   // OK: the layers applied to the window's sample, or the refusal shown.
   bool TransferDataFromWindow() override;
 
-  // The material of a choice as the lists show it, without padding.
+  // A layer's material as the runner's rows name it: the element's symbol or
+  // the compound's name.
   static wxString NomeMateriale(MaterialChoice m);
 
 private:

@@ -282,10 +282,9 @@ TEST_F(Strati, InformationBoxListsTheLayersAndTheTilt) {
   ASSERT_EQ(ApplyTilt(12.5), "");
   Messaggio m;
   wxTEST_DIALOG(InviaMenu(frame, idSysInfo), AspettaMessaggio(wxID_OK, &m));
-  const wxString atteso = wxString::FromUTF8(" STRATI DEL CAMPIONE, DALL'ALTO:\n   1)  ") + RigaElemento(79).Strip(wxString::both) +
-                          "   --   50 nm\n   2)  " + RigaComposto(1).Strip(wxString::both) + "   --   120.5 nm\n   3)  " +
-                          RigaElemento(14).Strip(wxString::both) +
-                          "   --   fino al fondo\n"
+  const wxString atteso = wxString::FromUTF8(" STRATI DEL CAMPIONE, DALL'ALTO:\n   1)  Au   --   50 nm\n   2)  ") +
+                          DialogoStrati::NomeMateriale({MaterialChoice::compound, 1}) +
+                          "   --   120.5 nm\n   3)  Si   --   fino al fondo\n"
                           " ----------------------------------------------\n"
                           " INCLINAZIONE DEL CAMPIONE: 12.5 gradi\n";
   EXPECT_TRUE(m.testo.Contains(atteso)) << m.testo.utf8_string();
