@@ -11,6 +11,7 @@ varnisk_room(varnisk_view
   view/myBeamDraw.cpp
   view/mySampleDraw.cpp
   view/leggiVista.cpp
+  view/layersDraw.cpp
 )
 target_include_directories(varnisk_view PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(varnisk_view PUBLIC ${wxWidgets_DEFINITIONS})
@@ -33,6 +34,8 @@ varnisk_room(varnisk_ui
   ui/grafico.cpp
   ui/graficiRisultati.cpp
   ui/risultati.cpp
+  ui/layersDialog.cpp
+  ui/tiltDialog.cpp
 )
 target_link_libraries(varnisk_ui PUBLIC varnisk_view)
 

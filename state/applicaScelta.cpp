@@ -6,12 +6,14 @@
 
 bool ApplicaElemento(int slot) {
   if (!ComposeElement(sample1, Atomo, slot)) return false;
+  KeepOneLayer({MaterialChoice::element, slot});
   sample1.SistemaCampione();
   return true;
 }
 
 bool ApplicaComposto(int c) {
   if (!ComposeCompound(sample1, Composto, Atomo, c)) return false;
+  KeepOneLayer({MaterialChoice::compound, c});
   sample1.SistemaCampione();
   return true;
 }
@@ -21,16 +23,26 @@ void ApplicaEnergia(double keV) {
   AzzeraContatori();
 }
 
-void ApplicaDimensione(int modo, double nanometri) {
+bool ApplicaDimensione(int modo, double nanometri) {
   const double micrometri = SizeUmFromNm(nanometri);
+  _Campione box = sample1;
   switch (modo) {
-    case modoDimensioneX: sample1.dimX = micrometri; break;
-    case modoDimensioneY: sample1.dimY = micrometri; break;
-    case modoDimensioneZ: sample1.dimZ = micrometri; break;
-    default: return;
+    case modoDimensioneX: box.dimX = micrometri; break;
+    case modoDimensioneY: box.dimY = micrometri; break;
+    case modoDimensioneZ: box.dimZ = micrometri; break;
+    default: return false;
   }
+  // A box too thin for its layers is refused, the sample left as it was.
+  box.CalcolaMedie(Atomo);
+  SampleLayers stack;
+  if (const std::string refusal = StackWindowLayers(stack, box); !refusal.empty()) {
+    MostraAvviso(wxString::FromUTF8(refusal), " _ _ ");
+    return false;
+  }
+  sample1 = box;
   sample1.SistemaCampione();
   beam.definisciFascio();  // after the sample's bounds: the ray meets the new top face
+  return true;
 }
 
 bool ApplicaScelta(int modo, int riga) {
@@ -42,8 +54,7 @@ bool ApplicaScelta(int modo, int riga) {
     case modoDimensioneX:
     case modoDimensioneY:
     case modoDimensioneZ:
-      ApplicaDimensione(modo, scala.Indice2Lak(riga + primoIndiceDimensione));
-      return true;
+      return ApplicaDimensione(modo, scala.Indice2Lak(riga + primoIndiceDimensione));
     default: return false;
   }
 }

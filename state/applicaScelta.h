@@ -12,10 +12,12 @@ enum ModoLista : int {
 
 // Each applies one choice to the shared sample or beam, with the
 // recomputation and resets that choice needs. False when nothing was applied.
+// An element or a compound makes the sample one layer of it.
 bool ApplicaElemento(int slot);          // slot of the element table, 1..99
 bool ApplicaComposto(int slot);          // slot of the compound table, 0..100
 void ApplicaEnergia(double keV);
-void ApplicaDimensione(int modo, double nanometri);  // modo 4, 5 or 6
+// modo 4, 5 or 6; false, with a warning, when the box would be too thin for its layers.
+bool ApplicaDimensione(int modo, double nanometri);
 
 // Applies the row at position riga of a list in the given mode, as the list
 // lays its rows out (elements from slot 1, compounds from slot 0, energies

@@ -9,6 +9,7 @@
 #include "sim/experiment.h"
 #include "sim/myMcFunctions.h"
 #include "state/datiFinestra.h"
+#include "state/windowSample.h"
 
 // Shared services of the program.
 class _varGlobali {
@@ -18,6 +19,7 @@ public:
   // The window's experiment, built from sample1 and beam (BindWindowExperiment):
   // calc and calcola() run from it.
   Experiment experiment;
+  WindowSample sample;                  // its layers and tilt as chosen
   RunCounts* windowCounts = nullptr;    // where the window's electrons are counted, if anywhere
   void (*onNewExperiment)() = nullptr;  // told of every new experiment
 

@@ -64,12 +64,14 @@ void _Campione::SistemaCampione() {
 
 void definisciCampione() {
   definisciCampione(sample1, Atomo, g_varnisk.cartellaDati.PercorsoDati(fileCampione));
+  KeepOneLayer({});
   AzzeraContatori();
 }
 
 // The ray meets a new top face: the window's experiment follows.
 void Fascio::definisciFascio() {
   definisciFascio(sample1);
+  TiltWindowBeam();
   BindWindowExperiment();
 }
 

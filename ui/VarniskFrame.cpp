@@ -19,6 +19,10 @@ wxBEGIN_EVENT_TABLE(VarniskFrame, wxFrame)
   EVT_MENU(idSetupDimSampleY, VarniskFrame::SetupDimSampleY)
   EVT_MENU(idSetupDimSampleZ, VarniskFrame::SetupDimSampleZ)
   EVT_MENU(idSetupFascio, VarniskFrame::SetupFascio)
+  EVT_MENU(idSetupStrati, VarniskFrame::SetupStrati)
+  EVT_MENU(idSetupInclinazione, VarniskFrame::SetupInclinazione)
+  EVT_MENU(idApriCampione, VarniskFrame::ApriCampione)
+  EVT_MENU(idSalvaCampione, VarniskFrame::SalvaCampione)
   EVT_MENU(idSetupColoreSfondo, VarniskFrame::SetupColoreSfondo)
   EVT_MENU(idSetupColoreSample1, VarniskFrame::SetupColoreSample1)
   wx__DECLARE_EVT1(wxEVT_MENU, wxID_CLOSE,
@@ -41,6 +45,9 @@ VarniskFrame::VarniskFrame(const char* titolo)
     : wxFrame(nullptr, wxID_ANY, titolo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               "frame") {
   auto* menuMenu = new wxMenu;
+  menuMenu->Append(idApriCampione, Tr("Apri campione…"), Tr("Legge strati, dimensioni, inclinazione ed energia da un file JSON"));
+  menuMenu->Append(idSalvaCampione, Tr("Salva campione…"), Tr("Scrive strati, dimensioni, inclinazione ed energia in un file JSON"));
+  menuMenu->AppendSeparator();
   menuMenu->Append(idSalvaImmagine, Tr("Salva immagine…\tCtrl+S"), Tr("Salva la vista 3D come immagine PNG"));
   menuMenu->Append(idEsportaTraiettorie, Tr("Esporta traiettorie…"),
                    Tr("Scrive le traiettorie conservate in un file CSV"));
@@ -56,6 +63,9 @@ VarniskFrame::VarniskFrame(const char* titolo)
   menuSetup->Append(idSetupDimSampleY, Tr("Setup dimensione Y del campione"));
   menuSetup->Append(idSetupDimSampleZ, Tr("Setup dimensione Z del campione"));
   menuSetup->Append(idSetupFascio, Tr("Setup energia del fascio"));
+  menuSetup->AppendSeparator();
+  menuSetup->Append(idSetupStrati, Tr("Strati del campione…"), Tr("Film e substrato: materiale e spessore di ogni strato"));
+  menuSetup->Append(idSetupInclinazione, Tr("Inclinazione del campione…"), Tr("Inclinazione del campione, da 0 a 89 gradi"));
 
   auto* menuImpostazioni = new wxMenu;
   menuImpostazioni->Append(idSetupColoreSample1, Tr("&Colore del campione"));

@@ -22,6 +22,10 @@ public:
   void SetupSample(wxCommandEvent& event);
   void SetupSampleComposti(wxCommandEvent& event);
   void SetupFascio(wxCommandEvent& event);
+  void SetupStrati(wxCommandEvent& event);
+  void SetupInclinazione(wxCommandEvent& event);
+  void ApriCampione(wxCommandEvent& event);
+  void SalvaCampione(wxCommandEvent& event);
   void SetupDimSampleX(wxCommandEvent& event);
   void SetupDimSampleY(wxCommandEvent& event);
   void SetupDimSampleZ(wxCommandEvent& event);
@@ -63,4 +67,8 @@ enum : int {
   idEsportaTraiettorie = 6337,
   idRisultati = 6338,
   idLingua = 6339,
+  idSetupStrati = 6340,
+  idSetupInclinazione = 6341,
+  idApriCampione = 6342,
+  idSalvaCampione = 6343,
 };

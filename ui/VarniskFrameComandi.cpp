@@ -1,5 +1,4 @@
 // Menu commands of the main window.
-#include <charconv>
 #include <string>
 
 #include <wx/colordlg.h>
@@ -12,18 +11,16 @@
 #include "state/applicaScelta.h"
 #include "ui/woutImg.h"
 #include "ui/woutText.h"
+#include "ui/testoNumero.h"
+#include "ui/layersDialog.h"
+#include "ui/tiltDialog.h"
 
 namespace {
 
 wxString PromptComposizione() { return Tr("Seleziona la composizione del campione:"); }
 wxString PromptDimensione() { return Tr("Seleziona lunghezza del campione, in nanometri:"); }
 
-// "%g" whatever locale the toolkit has set: the box always shows a point.
-wxString G(double valore) {
-  char testo[32];
-  const auto fine = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::general, 6).ptr;
-  return wxString::FromAscii(testo, fine - testo);
-}
+wxString G(double valore) { return TestoNumero(valore); }
 
 struct ColoreGL {
   float r, g, b;
@@ -44,6 +41,27 @@ wxString Simbolo(int z) {
   simbolo << wxUniChar(static_cast<unsigned char>(Atomo.simbolo1[z]));
   if (Atomo.simbolo2[z] != '\0') simbolo << wxUniChar(static_cast<unsigned char>(Atomo.simbolo2[z]));
   return simbolo;
+}
+
+// The layers, when there are more than one (the composition above is the
+// top one's), and the tilt.
+wxString StratiEInclinazione() {
+  const WindowSample& w = g_varnisk.sample;
+  wxString testo;
+  if (w.layerCount > 1) {
+    testo << Tr(" STRATI DEL CAMPIONE, DALL'ALTO:\n");
+    for (int k = 0; k < w.layerCount; ++k) {
+      testo << "   " << (k + 1) << ")  " << DialogoStrati::NomeMateriale(w.layers[k].material) << "   --   ";
+      if (k + 1 < w.layerCount)
+        testo << G(w.layers[k].thicknessNm) << " nm\n";
+      else
+        testo << Tr("fino al fondo") << "\n";
+    }
+    testo << " ----------------------------------------------\n";
+  }
+  testo << Tr(" INCLINAZIONE DEL CAMPIONE: ") << G(w.tiltDeg) << Tr(" gradi\n")
+        << " ----------------------------------------------\n";
+  return testo;
 }
 
 const wxString rigaVuotaLarga = wxString(' ', 97) + "\n";
@@ -72,6 +90,16 @@ void VarniskFrame::SetupDimSampleY(wxCommandEvent&) {
 
 void VarniskFrame::SetupDimSampleZ(wxCommandEvent&) {
   new ComboFrame(Tr("Dimensione Z del campione"), PromptDimensione(), modoDimensioneZ);
+}
+
+void VarniskFrame::SetupStrati(wxCommandEvent&) {
+  DialogoStrati dialogo(this);
+  dialogo.ShowModal();
+}
+
+void VarniskFrame::SetupInclinazione(wxCommandEvent&) {
+  DialogoInclinazione dialogo(this);
+  dialogo.ShowModal();
 }
 
 void VarniskFrame::SetupColoreSfondo(wxCommandEvent&) {
@@ -124,6 +152,7 @@ void VarniskFrame::SysInfo(wxCommandEvent&) {
         << " y = " << G(campione.dimY) << "  "
         << " z = " << G(campione.dimZ) << "  \n"
         << " ----------------------------------------------\n";
+  testo << StratiEInclinazione();
   wxMessageBox(testo, Tr("Informazioni sul campione e sul fascio incidente"), wxOK | wxICON_INFORMATION, this);
 }
 

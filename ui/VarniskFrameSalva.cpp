@@ -1,10 +1,12 @@
-// Main-window commands that keep what the window shows: the picture of the
-// view, the stored trajectories; the results window; the language.
+// Main-window commands that keep what the window shows: the sample's
+// description, the picture of the view, the stored trajectories; the results
+// window; the language.
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
 
 #include "state/lingua.h"
 #include "state/linguaSalvata.h"
+#include "state/windowSampleFile.h"
 #include "ui/VarniskFrame.h"
 #include "ui/esportaTraiettorie.h"
 #include "ui/risultati.h"
@@ -12,6 +14,32 @@
 #include "ui/scritturaSicura.h"
 #include "view/VarniskIo.h"
 #include "view/leggiVista.h"
+
+namespace {
+wxString FiltroCampioni() { return Tr("Descrizioni di campione (*.json)|*.json"); }
+}  // namespace
+
+void VarniskFrame::ApriCampione(wxCommandEvent&) {
+  const wxString percorso = ChiediFileDaAprire(this, Tr("Apri campione"), FiltroCampioni());
+  if (percorso.empty()) return;
+  const std::string nome = percorso.utf8_string();
+  SampleDescription d;
+  std::string errore = ReadSampleFile(nome, d);
+  if (errore.empty()) errore = ApplySampleDescription(d, nome);
+  if (!errore.empty()) wxMessageBox(wxString::FromUTF8(errore), Tr("Apri campione"), wxOK | wxICON_ERROR, this);
+}
+
+void VarniskFrame::SalvaCampione(wxCommandEvent&) {
+  SampleDescription d;
+  if (const std::string rifiuto = DescribeWindowSample(d); !rifiuto.empty()) {
+    wxMessageBox(wxString::FromUTF8(rifiuto), Tr("Salva campione"), wxOK | wxICON_ERROR, this);
+    return;
+  }
+  const wxString percorso = ChiediFileDaSalvare(this, Tr("Salva campione"), "campione.json", FiltroCampioni());
+  if (percorso.empty()) return;
+  if (const std::string errore = WriteSampleFile(percorso.utf8_string(), d); !errore.empty())
+    wxMessageBox(wxString::FromUTF8(errore), Tr("Salva campione"), wxOK | wxICON_ERROR, this);
+}
 
 void VarniskFrame::SalvaImmagine(wxCommandEvent&) {
   const wxString percorso =

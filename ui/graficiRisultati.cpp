@@ -39,6 +39,23 @@ void Barre(wxGraphicsContext& gc, const Grafico::Area& a, const Histogram& h, X 
   p.CloseSubpath();
   gc.DrawPath(p);
 }
+// The interfaces between the sample's layers, at their depths (nm): lines
+// across a depth axis along x, or along y (the map).
+void Interfacce(wxGraphicsContext& gc, const Grafico::Area& a, bool profonditaInY) {
+  const SampleLayers& l = g_varnisk.experiment.layers;
+  gc.SetPen(wxPen(wxColour(0, 140, 255), 2, wxPENSTYLE_DOT));
+  double profondita = 0;
+  for (int k = 1; k < l.count; ++k) {
+    profondita += l.thicknessNm[k - 1];
+    if (profonditaInY) {
+      if (profondita < std::min(a.assi.y0, a.assi.y1) || profondita > std::max(a.assi.y0, a.assi.y1)) continue;
+      gc.StrokeLine(a.rett.m_x, a.Y(profondita), a.rett.GetRight(), a.Y(profondita));
+    } else {
+      if (profondita < a.assi.x0 || profondita > a.assi.x1) continue;
+      gc.StrokeLine(a.X(profondita), a.rett.m_y, a.X(profondita), a.rett.GetBottom());
+    }
+  }
+}
 }  // namespace
 
 wxString GraficoSpettro::Titolo() const { return Tr("Spettro in energia degli elettroni retrodiffusi"); }
@@ -83,6 +100,7 @@ void GraficoProfondita::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   const Histogram& h = H().maxDepth;
   Barre(
       gc, a, h, [&](int i) { return h.Edge(i); }, wxColour(90, 170, 90));
+  Interfacce(gc, a, false);
   const double r = RangeKanayaOkayamaNm();
   if (!std::isfinite(r)) return;
   const wxString etichetta = wxString::Format(Tr("R Kanaya-Okayama = %.0f nm"), r);
@@ -122,6 +140,7 @@ Grafico::Assi GraficoDose::Limiti() const {
 void GraficoDose::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   const Histogram& righe = H().depositDepth.Rows();
   const uint64_t n = ConteggiFinestra().electrons;
+  Interfacce(gc, a, false);
   if (n == 0 || righe.Bins() == 0) return;
   gc.SetPen(wxPen(wxColour(190, 90, 20), 2));
   wxGraphicsPath p = gc.CreatePath();
@@ -173,6 +192,7 @@ void GraficoMappa::Contenuto(wxGraphicsContext& gc, const Area& a) const {
     }
   gc.SetInterpolationQuality(wxINTERPOLATION_NONE);
   gc.DrawBitmap(gc.CreateBitmapFromImage(celle), a.rett.m_x, a.rett.m_y, a.rett.m_width, a.rett.m_height);
+  Interfacce(gc, a, true);
 
   // The colour scale beside the picture, in keV per cell.
   gc.ResetClip();

@@ -1,7 +1,8 @@
 #include "ui/sceltaFile.h"
 
-DialogoSalva::DialogoSalva(wxWindow* genitore, const wxString& titolo, const wxString& nome, const wxString& filtro)
-    : wxFileDialog(genitore, titolo, wxEmptyString, nome, filtro, wxFD_SAVE | wxFD_OVERWRITE_PROMPT) {}
+DialogoSalva::DialogoSalva(wxWindow* genitore, const wxString& titolo, const wxString& nome, const wxString& filtro,
+                           long stile)
+    : wxFileDialog(genitore, titolo, wxEmptyString, nome, filtro, stile) {}
 
 void DialogoSalva::SetPath(const wxString& percorso) {
   impostato = percorso;

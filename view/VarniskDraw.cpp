@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include "state/globali.h"
+#include "view/layersDraw.h"
 
 _OpenGL::_OpenGL(wxGLCanvas* canvas) : wxGLContext(canvas, nullptr) { SetCurrent(*canvas); }
 
@@ -17,6 +18,8 @@ void _OpenGL::DrawSimulazione(float rotazioneX, float rotazioneY, float rotazion
 void myDraw::Scena(float rotazioneX, float rotazioneY, float rotazioneZ, float traslaX, float traslaY,
                    float traslaZ, float scalaZ, const wxSize& dimensione) {
   SetModeView(rotazioneX, rotazioneY, rotazioneZ, traslaX, traslaY, traslaZ, scalaZ, dimensione);
+  const Experiment& x = g_varnisk.experiment;
+  ViewAsTilted(x.entry, x.tiltDeg);
   Samples();
   beam.disegnaFascioInAria();
   beam.disegnaFascioNelCampione();
@@ -52,4 +55,10 @@ void myDraw::SetModeView(float rotazioneX, float rotazioneY, float rotazioneZ, f
   glRotatef(rotazioneZ, 0.0f, 0.0f, 1.0f);
 }
 
-void myDraw::Samples() { sample1.disegnaCampione(false); }
+void myDraw::Samples() {
+  const SampleLayers& strati = g_varnisk.experiment.layers;
+  if (strati.Layered())
+    DrawLayers(sample1, strati);
+  else
+    sample1.disegnaCampione(false);
+}

@@ -137,6 +137,7 @@ void StatoCore::SetUp() {
   ImpostaMostraAvviso(&StatoCore::Cattura);
   CaricaTabelleDiProva();
   g_varnisk.cartellaDati.ImpostaCartellaDati(Fixture(""));
+  g_varnisk.sample = WindowSample{};
   ::testing::internal::CaptureStdout();  // the sample file's header echo
   definisciCampione();
   ::testing::internal::GetCapturedStdout();

@@ -91,9 +91,11 @@ inline wxRect Inchiostro(const wxImage& img, const wxColour& fondo) {
 // test that changes them.
 class StatoSalvato {
 public:
-  StatoSalvato() : campione(sample1), atomi(Atomo), composti(Composto), energia(beam.energiaFascio) {}
+  StatoSalvato()
+      : campione(sample1), atomi(Atomo), composti(Composto), energia(beam.energiaFascio), strati(g_varnisk.sample) {}
   ~StatoSalvato() {
     sample1 = campione;
+    g_varnisk.sample = strati;
     Atomo = atomi;
     Composto = composti;
     beam.energiaFascio = energia;
@@ -106,6 +108,7 @@ private:
   const _Atomi atomi;
   const _Composti composti;
   double energia;
+  WindowSample strati;
 };
 
 }  // namespace guitest

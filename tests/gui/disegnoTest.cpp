@@ -14,6 +14,9 @@
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"
 #include "view/traiettorieGL.h"
+#include "view/layersDraw.h"
+#include "state/applicaScelta.h"
+#include "aiutiFinestre.h"
 
 using namespace guitest;
 
@@ -373,6 +376,84 @@ TEST_F(Disegno, OnlyTheSlotThatChangedIsRebuilt) {
   beam.definisciFascio();
   traiettorieGL.Aggiorna(beam);
   for (int s = 0; s < slotFascio; ++s) ASSERT_EQ(traiettorieGL.Segmenti(s), 0) << "slot " << s;
+}
+
+// Each layer of a stack is drawn as the homogeneous box would be in its own
+// shade, the interfaces outlined dark; neighbouring shades stand apart
+// whatever the sample's colour.
+TEST_F(Disegno, LayersShowInTheirShadesWithTheirInterfacesOutlined) {
+  const LayerShade basi[] = {{0.6f, 0.6f, 0.6f}, {1, 1, 1}, {0, 0, 0}, {0.2f, 0.4f, 0.95f}, {0.95f, 0.55f, 0.15f},
+                             {0.25f, 0.8f, 0.3f}, {0.75f, 0.3f, 0.85f}, {0.5f, 0.6f, 0.9f}};
+  for (const LayerShade& b : basi) {
+    LayerShade ombre[maxLayers];
+    LayerShades(b.r, b.g, b.b, maxLayers, ombre);
+    EXPECT_EQ(ombre[0].r, b.r);
+    for (int k = 1; k < maxLayers; ++k)
+      EXPECT_GE(std::max({std::fabs(ombre[k].r - ombre[k - 1].r), std::fabs(ombre[k].g - ombre[k - 1].g),
+                          std::fabs(ombre[k].b - ombre[k - 1].b)}),
+                minLayerContrast)
+          << "base " << b.r << "," << b.g << "," << b.b << " layer " << k;
+  }
+
+  StatoSalvato stato;
+  ASSERT_TRUE(ApplicaElemento(14));
+  const LayerSpec pila[] = {{{MaterialChoice::element, 79}, 300}, {{MaterialChoice::element, 6}, 200},
+                            {{MaterialChoice::element, 14}, 0}};
+  ASSERT_EQ(ApplyLayers(pila, 3), "");
+  beam.definisciFascio();
+  pausa = true;
+  sample1.coloreR = sample1.coloreG = sample1.coloreB = 0.6f;
+  const Immagine strati = Fotogramma();
+  const SampleLayers l = g_varnisk.experiment.layers;
+  LayerShade ombre[3];
+  LayerShades(0.6f, 0.6f, 0.6f, 3, ombre);
+  const double fondo[] = {l.interfaceY[1], l.interfaceY[2], sample1.yMin};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(testing::Message() << "layer " << k);
+    // The homogeneous box in this layer's shade.
+    g_varnisk.experiment.layers.count = 1;
+    sample1.coloreR = ombre[k].r, sample1.coloreG = ombre[k].g, sample1.coloreB = ombre[k].b;
+    const Immagine intera = Fotogramma();
+    g_varnisk.experiment.layers.count = 3;
+    sample1.coloreR = sample1.coloreG = sample1.coloreB = 0.6f;
+    const double cima = k == 0 ? sample1.yMax : l.interfaceY[k];
+    const double y = (cima + fondo[k]) / 2;
+    for (const Vettore& q : {Vettore{sample1.xMin, y, 0.3 * sample1.zMin}, Vettore{0.3 * sample1.xMin, y, sample1.zMin}}) {
+      const Punto2 p = Proietta(q.x, q.y, q.z);
+      const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+      for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(strati.At(px, py)[ch], intera.At(px, py)[ch], 2) << px << "," << py;
+    }
+  }
+  Fotogramma();  // the matrices of the layered frame
+  for (int k = 1; k < 3; ++k) {
+    const Punto2 p = Proietta(0.3 * sample1.xMin, l.interfaceY[k], sample1.zMin);
+    bool scuro = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      const Rgb c = strati.At(static_cast<int>(p.x), static_cast<int>(p.y) + dy);
+      scuro |= c[0] < 40 && c[1] < 40 && c[2] < 40;
+    }
+    EXPECT_TRUE(scuro) << "interface " << k << " not outlined";
+  }
+}
+
+// A tilted sample is shown as in a microscope: the tilted beam is drawn
+// where the vertical one was, and the box turns instead.
+TEST_F(Disegno, TiltedSampleTurnsAndTheBeamStaysVertical) {
+  StatoSalvato stato;
+  ASSERT_EQ(ApplyTilt(0), "");
+  pausa = true;
+  const Immagine diritto = Fotogramma();
+  std::vector<Punto2> raggio;
+  for (double y : {0.6, 1.0, 1.5}) raggio.push_back(Proietta(0, y, 0));
+  ASSERT_EQ(ApplyTilt(30), "");
+  const Immagine inclinato = Fotogramma();
+  for (const Punto2& p : raggio) {
+    const int px = static_cast<int>(std::floor(p.x)), py = static_cast<int>(std::floor(p.y));
+    bool verde = false;
+    for (int dx = -1; dx <= 1; ++dx) verde |= inclinato.At(px + dx, py) == Rgb{0, 255, 0};
+    EXPECT_TRUE(verde) << "no vertical ray at " << px << "," << py;
+  }
+  EXPECT_GT(ContaDiversi(diritto, inclinato), 2000) << "the box did not turn";
 }
 
 }  // namespace

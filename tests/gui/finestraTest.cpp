@@ -22,16 +22,22 @@ struct VoceAttesa {
 };
 
 const VoceAttesa vociAttese[] = {
-    {0, 0, 6336, "Salva immagine…\tCtrl+S", "Salva la vista 3D come immagine PNG"},
-    {0, 1, 6337, "Esporta traiettorie…", "Scrive le traiettorie conservate in un file CSV"},
+    {0, 0, 6342, "Apri campione…", "Legge strati, dimensioni, inclinazione ed energia da un file JSON"},
+    {0, 1, 6343, "Salva campione…", "Scrive strati, dimensioni, inclinazione ed energia in un file JSON"},
     {0, 2, wxID_SEPARATOR, "", ""},
-    {0, 3, wxID_CLOSE, "&Chiudi\tCtrl+W", "Chiude il programma, dopo conferma"},
+    {0, 3, 6336, "Salva immagine…\tCtrl+S", "Salva la vista 3D come immagine PNG"},
+    {0, 4, 6337, "Esporta traiettorie…", "Scrive le traiettorie conservate in un file CSV"},
+    {0, 5, wxID_SEPARATOR, "", ""},
+    {0, 6, wxID_CLOSE, "&Chiudi\tCtrl+W", "Chiude il programma, dopo conferma"},
     {1, 0, 6317, "Setup campione - singolo atomo", ""},
     {1, 1, 6334, "Setup campione - composti", ""},
     {1, 2, 6331, "Setup dimensione X del campione", ""},
     {1, 3, 6332, "Setup dimensione Y del campione", ""},
     {1, 4, 6333, "Setup dimensione Z del campione", ""},
     {1, 5, 6330, "Setup energia del fascio", ""},
+    {1, 6, wxID_SEPARATOR, "", ""},
+    {1, 7, 6340, "Strati del campione…", "Film e substrato: materiale e spessore di ogni strato"},
+    {1, 8, 6341, "Inclinazione del campione…", "Inclinazione del campione, da 0 a 89 gradi"},
     {2, 0, 6319, "&Colore del campione", ""},
     {2, 1, 6318, "&Colore dello sfondo", ""},
     {2, 2, 6339, "&Lingua (Language)…", "Lingua dei testi, dal prossimo avvio"},
@@ -45,7 +51,7 @@ const VoceAttesa vociAttese[] = {
 
 const char* const titoliAttesi[] = {"&Menu", "   &Setup sistema e campioni   ", "&Impostazioni",
                                     "  &Info", "  &Help"};
-const int vociPerMenu[] = {4, 6, 3, 2, 4};
+const int vociPerMenu[] = {7, 9, 3, 2, 4};
 
 class Finestra : public ::testing::Test {
 protected:
@@ -145,11 +151,13 @@ TEST_F(Finestra, StatusLineFollowsAMenuOpenedFromTheKeyboard) {
   };
   simulatore.Char(WXK_F10);
   simulatore.Char(WXK_DOWN);
-  EXPECT_TRUE(mostra("Salva la vista 3D come immagine PNG")) << barra->GetStatusText(0).utf8_string();
+  const char* apri = "Legge strati, dimensioni, inclinazione ed energia da un file JSON";
+  const char* salva = "Scrive strati, dimensioni, inclinazione ed energia in un file JSON";
+  EXPECT_TRUE(mostra(apri)) << barra->GetStatusText(0).utf8_string();
   simulatore.Char(WXK_DOWN);
-  EXPECT_TRUE(mostra("Scrive le traiettorie conservate in un file CSV")) << barra->GetStatusText(0).utf8_string();
+  EXPECT_TRUE(mostra(salva)) << barra->GetStatusText(0).utf8_string();
   PompaPer(3 * BarraStato::intervalloMs);
-  EXPECT_EQ(barra->GetStatusText(0), "Scrive le traiettorie conservate in un file CSV");
+  EXPECT_EQ(barra->GetStatusText(0), wxString::FromUTF8(salva));
   simulatore.Char(WXK_ESCAPE);
   PompaPer(100);
   if (!numeri()) simulatore.Char(WXK_ESCAPE);  // the first Escape may only leave the menu bar

@@ -59,7 +59,9 @@ wxString TestoInfo(const char* energia, const char* medie, const char* elementi,
                             " ------------------------------------------\n\n"
                             " ----------------------------------------------\n"
                             " DIMENSIONE CAMPIONE IN MICROMETRI: " +
-                            dimensioni + " ----------------------------------------------\n");
+                            dimensioni + " ----------------------------------------------\n"
+                            " INCLINAZIONE DEL CAMPIONE: 0 gradi\n"
+                            " ----------------------------------------------\n");
 }
 
 TEST_F(Comandi, InformationBoxListsTheSampleAndTheBeamCharacterForCharacter) {

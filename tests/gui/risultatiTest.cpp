@@ -4,6 +4,11 @@
 #include <wx/filename.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "aiutiFinestre.h"
@@ -102,6 +107,49 @@ TEST_F(Risultati, PlotsShowTheCountsAndMarkTheKanayaOkayamaRange) {
   double integrale = 0;
   for (int i = 0; i < righe.Bins(); ++i) integrale += GraficoDose::Dose(h, n, i) * (righe.Edge(i + 1) - righe.Edge(i));
   EXPECT_NEAR(integrale, h.depositDepth.Total() / n, 1e-9 * integrale);
+  frame->GetCanvas()->timer.Start(1);
+  NuovoEsperimento();
+}
+
+// Pixels of the interfaces' dotted blue, per column of a plot.
+std::vector<int> BluPerColonna(const wxImage& img) {
+  std::vector<int> n(img.GetWidth());
+  for (int x = 0; x < img.GetWidth(); ++x)
+    for (int y = 30; y < img.GetHeight() - 45; ++y)
+      n[x] += img.GetBlue(x, y) > 200 && img.GetRed(x, y) < 90 && img.GetGreen(x, y) > 90 && img.GetGreen(x, y) < 190;
+  return n;
+}
+
+// The depth plots mark each interface of a stack at its depth; one layer, no mark.
+TEST_F(Risultati, DepthPlotsMarkTheInterfaces) {
+  StatoSalvato stato;
+  frame->GetCanvas()->timer.Stop();
+  ApplicaElemento(6);
+  for (int asse = 0; asse < 3; ++asse) ApplicaDimensione(modoDimensioneX + asse, 1000);
+  ApplicaEnergia(5);
+  const wxSize dim(800, 520);
+  for (int strati : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << strati << " layers");
+    const LayerSpec film[] = {{{MaterialChoice::element, 14}, 250}, {{MaterialChoice::element, 6}, 0}};
+    ASSERT_EQ(ApplyLayers(strati == 2 ? film : film + 1, strati), "");
+    pausa = false;
+    for (int i = 0; i < 100; ++i) frame->GetCanvas()->DisegnaFrame();
+    for (const auto& g : GraficiRisultati()) {
+      if (std::string(g->NomeFile()) == "spettro") continue;
+      SCOPED_TRACE(g->NomeFile());
+      const std::vector<int> blu = BluPerColonna(ImmagineDi(*g, dim));
+      const int totale = std::accumulate(blu.begin(), blu.end(), 0);
+      if (strati == 1) {
+        EXPECT_EQ(totale, 0);
+      } else {
+        EXPECT_GT(totale, 60);
+      }
+    }
+  }
+  // On the greatest-depth plot, a line at 250 nm of a depth axis spanning the bins.
+  const std::vector<int> blu = BluPerColonna(ImmagineDi(GraficoProfondita(), dim));
+  const int colonna = static_cast<int>(std::max_element(blu.begin(), blu.end()) - blu.begin());
+  EXPECT_NEAR(colonna, 62 + 250 / DatiFinestra().istogrammi.maxDepth.Hi() * (800 - 62 - 16), 2.5);
   frame->GetCanvas()->timer.Start(1);
   NuovoEsperimento();
 }

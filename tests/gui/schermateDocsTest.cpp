@@ -1,4 +1,5 @@
-// Pictures of the selection, help and legend windows for the documentation.
+// Pictures of the selection, help and legend windows for the documentation
+// (the tilted film on a substrate is kept in img/).
 // Written only when VARNISK_SCHERMATE names a directory:
 //   VARNISK_SCHERMATE=docs tests/gui/run_under_xvfb.sh build/tests/gui/varnisk_gui_tests --gtest_filter='Schermate.*'
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "avvioCon.h"
 #include "ui/risultati.h"
 #include "ui/VarniskCombo.h"
+#include "ui/layersDialog.h"
+#include "state/applicaScelta.h"
 #include "ui/VarniskFrame.h"
 #include "ui/woutImg.h"
 #include "ui/woutText.h"
@@ -86,6 +89,30 @@ TEST(Schermate, ResultsAndEnglishWindows) {
   Salva(SchermataDi(inglese->GetScreenRect()), cartella, "english.png");
   ASSERT_TRUE(AvviaCon({}));
   RiapriFinestraPrincipale();
+}
+
+// A gold film on silicon, tilted, with a full ring; and the layers dialog.
+TEST(Schermate, FilmOnSubstrateTiltedAndLayersDialog) {
+  const char* cartella = std::getenv("VARNISK_SCHERMATE");
+  if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
+  VarniskFrame* frame = RiapriFinestraPrincipale();
+  ASSERT_NE(frame, nullptr);
+  StatoSalvato stato;
+  ASSERT_TRUE(ApplicaElemento(14));
+  const LayerSpec film[] = {{{MaterialChoice::element, 79}, 100}, {{MaterialChoice::element, 14}, 0}};
+  ASSERT_EQ(ApplyLayers(film, 2), "");
+  ASSERT_EQ(ApplyTilt(30), "");
+  const int pieni = beam.totaleElettroni + ultimoSlotAnello + 1;
+  PompaFinche([&] { return beam.totaleElettroni >= pieni; }, 60000);
+  PompaPer(300);
+  Salva(SchermataDi(frame->GetScreenRect()), cartella, "film_tilted.png");  // kept in img/
+
+  auto* dialogo = new DialogoStrati(frame);
+  dialogo->Show();
+  PompaPer(400);
+  Salva(SchermataDi(dialogo->GetScreenRect()), cartella, "layers.png");
+  dialogo->Destroy();
+  PompaPer(100);
 }
 
 }  // namespace

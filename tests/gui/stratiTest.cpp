@@ -1,0 +1,293 @@
+// The sample's layers and tilt in the window: the layer and tilt dialogs,
+// opening and saving the sample's description, the information box.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include "aiutiFinestre.h"
+#include "beam/incidentRay.h"
+#include "records/sampleFile.h"
+#include "state/applicaScelta.h"
+#include "ui/VarniskCombo.h"
+#include "ui/VarniskFrame.h"
+#include "ui/layersDialog.h"
+#include "ui/tiltDialog.h"
+#include "view/VarniskIo.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr MaterialChoice Element(int z) { return {MaterialChoice::element, z}; }
+
+// Answers a dialog of type T by running `azione` on it; its result is the answer.
+template <class T>
+class AspettaDialogo : public wxExpectModalBase<T, AspettaDialogo<T>> {
+public:
+  explicit AspettaDialogo(std::function<int(T*)> azione) : azione(std::move(azione)) {}
+
+protected:
+  int OnInvoked(T* dlg) const override { return azione(dlg); }
+
+private:
+  std::function<int(T*)> azione;
+};
+
+void Premi(wxWindow* dialogo, int id) {
+  wxCommandEvent evento(wxEVT_BUTTON, id);
+  evento.SetEventObject(dialogo->FindWindow(id));
+  dialogo->GetEventHandler()->ProcessEvent(evento);
+}
+
+// The material list's entry for a choice, picked as the user picks it.
+void ScegliMateriale(DialogoStrati* d, MaterialChoice m) {
+  const wxString testo = m.kind == MaterialChoice::element ? RigaElemento(m.slot) : RigaComposto(m.slot);
+  const int voce = d->Materiale()->FindString(testo, true);
+  ASSERT_NE(voce, wxNOT_FOUND) << testo;
+  d->Materiale()->SetSelection(voce);
+  wxCommandEvent evento(wxEVT_CHOICE, d->Materiale()->GetId());
+  evento.SetInt(voce);
+  evento.SetEventObject(d->Materiale());
+  d->Materiale()->GetEventHandler()->ProcessEvent(evento);
+}
+
+// Selects a row as a click on the list does.
+void SelezionaRiga(DialogoStrati* d, int riga) {
+  d->Lista()->Select(riga);
+  ASSERT_EQ(d->Selezionato(), riga);
+}
+
+// A layer as the tests write it: atomic number (0: start-up material) and thickness.
+struct Strato {
+  int z;
+  double nm;
+};
+
+std::vector<Strato> Visti(const DialogoStrati& d) {
+  std::vector<Strato> v;
+  for (const LayerSpec& s : d.Strati())
+    v.push_back({s.material.kind == MaterialChoice::element ? s.material.slot : 0, s.thicknessNm});
+  return v;
+}
+
+class Strati : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame = RiapriFinestraPrincipale();
+    ASSERT_NE(frame, nullptr);
+    stato = std::make_unique<StatoSalvato>();
+    frame->GetCanvas()->timer.Stop();  // no electron between a change and its check
+    cartella = wxFileName::CreateTempFileName("varnisk-strati");
+    wxRemoveFile(cartella);
+    ASSERT_TRUE(wxMkdir(cartella));
+  }
+  void TearDown() override {
+    stato.reset();
+    frame->GetCanvas()->timer.Start(1);
+    wxFileName::Rmdir(cartella, wxPATH_RMDIR_RECURSIVE);
+  }
+  VarniskFrame* frame = nullptr;
+  std::unique_ptr<StatoSalvato> stato;
+  wxString cartella;
+};
+
+// Add, choose, type, move and remove change the dialog's list only; the
+// buttons that cannot act are disabled; Cancel leaves the sample alone.
+TEST_F(Strati, LayerDialogEditsItsOwnList) {
+  ASSERT_TRUE(ApplicaElemento(14));
+  const WindowSample prima = g_varnisk.sample;
+  DialogoStrati d(frame);
+  const struct {
+    const char* passo;
+    std::function<void()> fai;
+    std::vector<Strato> atteso;
+    int selezionato;
+  } passi[] = {
+      {"opens on the one layer", [] {}, {{14, 0}}, 0},
+      {"add: a copy below, the upper one given 100 nm", [&] { Premi(&d, idAggiungiStrato); }, {{14, 100}, {14, 100}}, 1},
+      {"choose carbon for the lower", [&] { ScegliMateriale(&d, Element(6)); }, {{14, 100}, {6, 100}}, 1},
+      {"type 50 nm on the upper",
+       [&] {
+         SelezionaRiga(&d, 0);
+         d.Spessore()->SetValue("50");
+       },
+       {{14, 50}, {6, 100}}, 0},
+      {"down", [&] { Premi(&d, idStratoGiu); }, {{6, 100}, {14, 50}}, 1},
+      {"up", [&] { Premi(&d, idStratoSu); }, {{14, 50}, {6, 100}}, 0},
+      {"add below the top", [&] { Premi(&d, idAggiungiStrato); }, {{14, 50}, {14, 50}, {6, 100}}, 1},
+      {"gold", [&] { ScegliMateriale(&d, Element(79)); }, {{14, 50}, {79, 50}, {6, 100}}, 1},
+      {"remove the top", [&] {
+         SelezionaRiga(&d, 0);
+         Premi(&d, idRimuoviStrato);
+       },
+       {{79, 50}, {6, 100}}, 0},
+  };
+  for (const auto& p : passi) {
+    SCOPED_TRACE(p.passo);
+    p.fai();
+    const std::vector<Strato> visti = Visti(d);
+    ASSERT_EQ(visti.size(), p.atteso.size());
+    for (size_t k = 0; k < visti.size(); ++k) {
+      EXPECT_EQ(visti[k].z, p.atteso[k].z) << "layer " << k;
+      EXPECT_EQ(visti[k].nm, p.atteso[k].nm) << "layer " << k;
+      EXPECT_EQ(d.Lista()->GetItemText(static_cast<long>(k), 1),
+                DialogoStrati::NomeMateriale(d.Strati()[k].material));
+    }
+    EXPECT_EQ(d.Selezionato(), p.selezionato);
+    EXPECT_EQ(d.Lista()->GetItemText(static_cast<long>(visti.size() - 1), 2), "fino al fondo");
+    const int n = static_cast<int>(visti.size());
+    EXPECT_EQ(d.FindWindow(idRimuoviStrato)->IsEnabled(), n > 1);
+    EXPECT_EQ(d.FindWindow(idStratoSu)->IsEnabled(), p.selezionato > 0);
+    EXPECT_EQ(d.FindWindow(idStratoGiu)->IsEnabled(), p.selezionato + 1 < n);
+    EXPECT_EQ(d.Spessore()->IsEnabled(), p.selezionato + 1 < n) << "the last layer takes no thickness";
+  }
+  Premi(&d, wxID_CANCEL);
+  EXPECT_EQ(g_varnisk.sample.layerCount, prima.layerCount);
+  EXPECT_EQ(g_varnisk.experiment.layers.count, 1);
+}
+
+// OK through the menu: a stack thicker than the box and an empty thickness
+// are refused with the reason, the sample as it was and the dialog open;
+// a stack that fits is applied and the counters start again.
+TEST_F(Strati, LayerDialogRefusesWhatDoesNotFitAndAppliesWhatDoes) {
+  ASSERT_TRUE(ApplicaElemento(14));
+  const _Campione campione = sample1;
+  Messaggio troppo, vuoto;
+  bool chiuso = true;
+  wxTEST_DIALOG(InviaMenu(frame, idSetupStrati), AspettaDialogo<DialogoStrati>([&](DialogoStrati* d) {
+                  d->Show();
+                  Premi(d, idAggiungiStrato);
+                  SelezionaRiga(d, 0);
+                  ScegliMateriale(d, Element(79));
+                  d->Spessore()->SetValue("900");  // the box is 800 nm
+                  Premi(d, wxID_OK);
+                  EXPECT_EQ(sample1.densitaMedia, campione.densitaMedia) << "nothing applied";
+                  EXPECT_EQ(g_varnisk.experiment.layers.count, 1);
+                  d->Spessore()->SetValue("");
+                  Premi(d, wxID_OK);
+                  chiuso = !d->IsShown();
+                  d->Spessore()->SetValue("200");
+                  beam.totaleElettroni = 40;
+                  Premi(d, wxID_OK);
+                  return wxID_OK;
+                }),
+                AspettaMessaggio(wxID_OK, &troppo), AspettaMessaggio(wxID_OK, &vuoto));
+  EXPECT_TRUE(troppo.testo.Contains("the layers are thicker than the sample")) << troppo.testo;
+  EXPECT_TRUE(vuoto.testo.Contains("layer 1: the thickness must be a positive number of nm")) << vuoto.testo;
+  EXPECT_TRUE(troppo.stile & wxICON_ERROR);
+  EXPECT_FALSE(chiuso) << "a refused stack keeps the dialog open";
+
+  const SampleLayers& l = g_varnisk.experiment.layers;
+  ASSERT_EQ(l.count, 2);
+  EXPECT_EQ(l.choice[0], Element(79));
+  EXPECT_EQ(l.choice[1], Element(14));
+  EXPECT_EQ(l.interfaceY[1], sample1.yMax - 0.2);
+  EXPECT_EQ(sample1.numeroAtomico[0], 79) << "the box is of the top layer's material";
+  EXPECT_EQ(beam.totaleElettroni, 0);
+}
+
+// The tilt dialog offers 0 to 89 degrees and opens on the present tilt; OK
+// tilts the beam's source, Cancel leaves it.
+TEST_F(Strati, TiltDialogKeepsItsRangeAndTiltsTheBeam) {
+  const struct {
+    const char* caso;
+    double scritto;
+    int risposta;
+    double atteso;
+  } casi[] = {
+      {"30.5 degrees", 30.5, wxID_OK, 30.5},
+      {"cancelled", 45, wxID_CANCEL, 30.5},
+      {"beyond the range", 120, wxID_OK, 89},
+      {"below the range", -5, wxID_OK, 0},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    const double prima = g_varnisk.sample.tiltDeg;
+    beam.totaleElettroni = 40;
+    wxTEST_DIALOG(InviaMenu(frame, idSetupInclinazione), AspettaDialogo<DialogoInclinazione>([&](DialogoInclinazione* d) {
+                    EXPECT_EQ(d->Gradi()->GetMin(), 0);
+                    EXPECT_EQ(d->Gradi()->GetMax(), maxWindowTiltDeg);
+                    EXPECT_EQ(d->Gradi()->GetValue(), prima);
+                    d->Gradi()->SetValue(c.scritto);
+                    if (c.risposta == wxID_OK) Premi(d, wxID_OK);
+                    return c.risposta;
+                  }));
+    const Experiment& x = g_varnisk.experiment;
+    EXPECT_EQ(x.tiltDeg, c.atteso);
+    const PointUm sorgente = c.atteso == 0 ? IncidentRayOnto(sample1).source : TiltedSource(x.entry, c.atteso);
+    EXPECT_EQ(x.source.x, sorgente.x);
+    EXPECT_EQ(x.source.y, sorgente.y);
+    EXPECT_EQ(beam.xSorgente, x.source.x) << "the ray drawn is the one followed";
+    EXPECT_EQ(beam.ySorgente, x.source.y);
+    if (c.risposta == wxID_OK) {
+      EXPECT_EQ(beam.totaleElettroni, 0);
+    }
+  }
+}
+
+// Saved through the menu, opened again over another sample: the same
+// experiment. A bad file: one line naming the file and the field, nothing changed.
+TEST_F(Strati, SampleSavedAndOpenedThroughTheMenu) {
+  ASSERT_TRUE(ApplicaElemento(14));
+  const LayerSpec film[] = {{Element(79), 50}, {Element(14), 0}};
+  ASSERT_EQ(ApplyLayers(film, 2), "");
+  ASSERT_EQ(ApplyTilt(20), "");
+  const Experiment salvato = g_varnisk.experiment;
+  const wxString percorso = cartella + "/film.json";
+  wxTEST_DIALOG(InviaMenu(frame, idSalvaCampione), wxExpectModal<wxFileDialog>(percorso));
+  SampleDescription d;
+  ASSERT_EQ(ReadSampleFile(percorso.utf8_string(), d), "");
+  ASSERT_EQ(d.layers.size(), 2u);
+  EXPECT_EQ(d.layers[0].material, "Au");
+  EXPECT_EQ(d.layers[0].thicknessNm, 50);
+  EXPECT_EQ(d.layers[1].material, "Si");
+  EXPECT_EQ(d.tiltDeg, 20);
+
+  ASSERT_TRUE(ApplicaElemento(26));
+  ASSERT_EQ(ApplyTilt(0), "");
+  wxTEST_DIALOG(InviaMenu(frame, idApriCampione), wxExpectModal<wxFileDialog>(percorso));
+  const Experiment& x = g_varnisk.experiment;
+  EXPECT_EQ(std::memcmp(&x.layers, &salvato.layers, sizeof x.layers), 0);
+  EXPECT_EQ(x.tiltDeg, 20);
+  EXPECT_EQ(x.source.x, salvato.source.x);
+  EXPECT_EQ(x.sample.densitaMedia, salvato.sample.densitaMedia);
+
+  const wxString cattivo = cartella + "/cattivo.json";
+  ASSERT_TRUE(wxFFile(cattivo, "w").Write(R"({"layers": [{"material": "Qq", "thickness_nm": 5}, {"material": "Si"}]})"));
+  Messaggio m;
+  wxTEST_DIALOG(InviaMenu(frame, idApriCampione), wxExpectModal<wxFileDialog>(cattivo),
+                AspettaMessaggio(wxID_OK, &m));
+  EXPECT_TRUE(m.testo.StartsWith(cattivo + ": layers[0].material: 'Qq'")) << m.testo;
+  EXPECT_FALSE(m.testo.Contains("\n"));
+  EXPECT_EQ(std::memcmp(&x.layers, &salvato.layers, sizeof x.layers), 0);
+  EXPECT_EQ(x.tiltDeg, 20);
+}
+
+// The information box lists the layers top first, with their thicknesses,
+// and the tilt.
+TEST_F(Strati, InformationBoxListsTheLayersAndTheTilt) {
+  ASSERT_TRUE(ApplicaElemento(14));
+  const LayerSpec film[] = {{Element(79), 50}, {{MaterialChoice::compound, 1}, 120.5}, {Element(14), 0}};
+  ASSERT_EQ(ApplyLayers(film, 3), "");
+  ASSERT_EQ(ApplyTilt(12.5), "");
+  Messaggio m;
+  wxTEST_DIALOG(InviaMenu(frame, idSysInfo), AspettaMessaggio(wxID_OK, &m));
+  const wxString atteso = wxString::FromUTF8(" STRATI DEL CAMPIONE, DALL'ALTO:\n   1)  Au   --   50 nm\n   2)  ") +
+                          DialogoStrati::NomeMateriale({MaterialChoice::compound, 1}) +
+                          "   --   120.5 nm\n   3)  Si   --   fino al fondo\n"
+                          " ----------------------------------------------\n"
+                          " INCLINAZIONE DEL CAMPIONE: 12.5 gradi\n";
+  EXPECT_TRUE(m.testo.Contains(atteso)) << m.testo.utf8_string();
+}
+
+}  // namespace
