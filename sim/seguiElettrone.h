@@ -41,10 +41,11 @@ EsitoPercorso FollowElectron(Calcola& calc, const _Campione& campione, double xA
   return esito;
 }
 
-// From the experiment's entry point.
+// From the experiment's source; distances from the beam axis are measured
+// from the vertical through the entry point (a tilted beam's source stands aside).
 template <StepRecorder R>
 EsitoPercorso FollowElectron(Calcola& calc, const Experiment& x, const ImpostazioniPercorso& imp, R& registro,
                              RunCounts& raccolta) {
   StartElectron(calc, x);
-  return FollowElectron(calc, x.sample, x.source.x, x.source.z, x.energyKev, imp, registro, raccolta);
+  return FollowElectron(calc, x.sample, x.entry.x, x.entry.z, x.energyKev, imp, registro, raccolta);
 }

@@ -1,6 +1,7 @@
 // The window program's single instances bound to the engine and the records:
 // the argument-free entries work on sample1, beam, calc, the tables, the
 // counters and the flags declared in state/globali.h.
+#include "records/partCheck.h"
 #include "state/globali.h"
 #include "state/avviso.h"
 #include "sim/percorso.h"
@@ -16,7 +17,7 @@ void NuovoEsperimento() {
   if (RunCounts* r = g_varnisk.windowCounts) {
     r->tally = Tally{};
     const Experiment& x = g_varnisk.experiment;
-    if (r->histograms) *r->histograms = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+    if (r->histograms) *r->histograms = ExpectedLayout(x);  // the runner's bins
   }
   if (g_varnisk.onNewExperiment) g_varnisk.onNewExperiment();
 }
@@ -38,7 +39,7 @@ void Calcola::TraiettoriaNelCampione() {
   ImpostazioniPercorso impostazioni;  // the ring's length: maxFreePath steps
   impostazioni.fermo = &g_varnisk.inChiusura;
   if (RunCounts* conti = g_varnisk.windowCounts)
-    FollowElectron(*this, x.sample, x.source.x, x.source.z, x.energyKev, impostazioni, anello, *conti);
+    FollowElectron(*this, x.sample, x.entry.x, x.entry.z, x.energyKev, impostazioni, anello, *conti);
   else
     Segui(anello, x.energyKev, impostazioni);
 

@@ -1,6 +1,7 @@
 // varnisk-sim with a stack of layers, a tilted sample and a sample
 // description file: refusals, the energy each layer keeps, sweeps, shards
 // and the trajectories' layer column.
+#include <fstream>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -215,6 +216,24 @@ TEST(Layers, ThicknessAndTiltListsRunEachCombination) {
   EXPECT_NE(rows[0].find(",seconds,layers,tilt_deg"), std::string::npos) << rows[0];
   EXPECT_NE(rows[1].find(",Au:10/c1,0"), std::string::npos) << rows[1];
   EXPECT_NE(rows[2].find(",Au:200/c1,0"), std::string::npos) << rows[2];
+}
+
+// A tilted beam enters where the upright one does: distances from the beam
+// axis are measured from the vertical through that point, and every electron
+// that stops lies within the bins (the source stands 200 sin(tilt) um aside).
+TEST(Layers, ATiltedBeamsRadiiAreMeasuredFromWhereItEnters) {
+  const std::vector<std::string> bulk = With(kBase, {"--electrons", "1000", "--element", "29", "--size-y", "20000"});
+  const Json upright = Summary(bulk);
+  for (const char* tilt : {"30", "60"}) {
+    TempDir dir;
+    const Json tilted = Summary(With(bulk, {"--tilt", tilt, "--histograms", dir.File("h.json")}));
+    const double p90 = tilted["stop_radius_p90_nm"].get<double>();
+    EXPECT_GT(p90, 0.2 * upright["stop_radius_p90_nm"].get<double>()) << tilt;
+    EXPECT_LT(p90, 2.0 * upright["stop_radius_p90_nm"].get<double>()) << tilt;
+    std::ifstream in(dir.File("h.json"));
+    const Json h = Json::parse(in);
+    EXPECT_EQ(h["outside"]["stop_radius"].get<uint64_t>(), 0u) << tilt;
+  }
 }
 
 // Threads, shards and their merge share the blocks: the same numbers,
