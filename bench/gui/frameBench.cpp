@@ -11,6 +11,7 @@
 #include "riferimentoSegmenti.h"
 #include "ui/VarniskFrame.h"
 #include "state/raccoltaFinestra.h"
+#include "state/windowSample.h"
 #include "ui/grafico.h"
 #include "ui/risultati.h"
 #include "view/VarniskDraw.h"
@@ -73,6 +74,23 @@ void BM_Frame(benchmark::State& state) {
 
 void BM_FramePerSegmento(benchmark::State& state) { BM_Frame<FramePerSegmento>(state); }
 void BM_FrameArray(benchmark::State& state) { BM_Frame<FrameArray>(state); }
+
+// The same frame from arrays with a sample of three layers (Fe 100 nm, Cu
+// 300 nm, Fe below) tilted by 30 degrees: each layer is drawn in its own
+// shade with its interfaces, the scene turned.
+void BM_FrameStrati(benchmark::State& state) {
+  const LayerSpec strati[3] = {{{MaterialChoice::element, 26}, 100}, {{MaterialChoice::element, 29}, 300},
+                               {{MaterialChoice::element, 26}, 0}};
+  sample1.dimX = sample1.dimY = sample1.dimZ = 2.0;
+  sample1.SistemaCampione();
+  if (!ApplyLayers(strati, 3).empty() || !ApplyTilt(30).empty()) {
+    state.SkipWithError("the layers or the tilt were refused");
+    return;
+  }
+  BM_Frame<FrameArray>(state);
+  ApplyTilt(0);
+  ApplyLayers(strati + 2, 1);
+}
 
 // The frame without trajectories: clear, box, ray.
 void BM_FrameAnelloVuoto(benchmark::State& state) {
@@ -155,6 +173,7 @@ void BM_ProgrammaInEsecuzione(benchmark::State& state) {
 
 BENCHMARK(BM_FramePerSegmento)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameArray)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameStrati)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameAnelloVuoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoloSimulazione)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GraficiRisultati)->Unit(benchmark::kMillisecond)->UseRealTime();
