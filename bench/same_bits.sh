@@ -4,6 +4,7 @@
 # blocks runs on one thread and on two, of a single-stream run, the trajectories
 # files of a single-stream run and of a blocks run that store every point, a
 # run at a short step limit, and the merge of three shards; then a sweep as CSV.
+# The summaries' "elastic_model" line is left out of the comparison.
 #
 # usage: bench/same_bits.sh OLD_SIM NEW_SIM [data dir]
 # ELECTRONS (default 3000) sets the summary runs, TRAJ_ELECTRONS (default 40)
@@ -37,6 +38,13 @@ cases='
 
 fails=0
 runs=0
+# Summaries name their elastic model; builds from before the key have none.
+# The key's line is dropped from both sides before comparing.
+drop_model() {
+  for f; do
+    if [ -f "$f" ]; then sed -i '/^ *"elastic_model": "[a-z]*",$/d' "$f"; fi
+  done
+}
 # Three shards of a run and their merge, by each build; the merged summaries
 # and distributions compared.
 compare_merge() {  # label, then the options of the shards
@@ -54,6 +62,7 @@ compare_merge() {  # label, then the options of the shards
     "$sim" merge "$work/$build-part0.json" "$work/$build-part1.json" "$work/$build-part2.json" \
       --histograms-out "$work/$build-merged-h.json" >"$work/$build-merged.json" 2>"$work/$build-merged.err" || same=no
   done
+  drop_model "$work"/old-merged.json "$work"/new-merged.json "$work"/old-part?.json "$work"/new-part?.json
   for f in merged.json merged-h.json merged.err part0.json part1.json part2.json h0.json h1.json h2.json; do
     cmp -s "$work/old-$f" "$work/new-$f" || same=no
   done
@@ -73,6 +82,7 @@ compare() {  # label, then the options of both runs
   done
   "$new" --data "$data" "$@" >"$work/new.json" 2>"$work/new.err" || echo "exit $?" >>"$work/new.err"
   same=yes
+  drop_model "$work/old.json" "$work/new.json"
   cmp -s "$work/old.json" "$work/new.json" || same=no
   cmp -s "$work/old.err" "$work/new.err" || same=no
   for f in t.csv h.json; do

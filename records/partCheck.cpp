@@ -47,6 +47,17 @@ void ReadStream(const Json& c, const std::string& path) {
     throw Bad(path + ".stream", it->dump() + ", not this program's \"" + blockStreamScheme + "\"");
 }
 
+// Parts without the key were made by the screened-Rutherford model.
+void ReadElasticModel(const Json& c, const std::string& path, PartRun& run) {
+  const auto it = c.find("elastic_model");
+  run.elastic = ElasticModel::screenedRutherford;
+  if (it == c.end()) return;
+  if (it->is_string() && it->get_ref<const std::string&>() == "mott")
+    run.elastic = ElasticModel::mott;
+  else if (!(it->is_string() && it->get_ref<const std::string&>() == "rutherford"))
+    throw Bad(path + ".elastic_model", it->dump() + ", not \"mott\" or \"rutherford\"");
+}
+
 void ReadSample(const Json& c, const std::string& path, PartRun& run) {
   const std::string at = path + ".sample";
   const Json& s = Member(c, path, "sample");
@@ -168,6 +179,7 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
     run.electrons = WholeIn(Member(c, path, "electrons"), path + ".electrons", 0, maxElectrons);
     ReadSample(c, path, run);
     ReadStack(c, path, run);
+    ReadElasticModel(c, path, run);
     const bool layered = run.hasStack && run.stack.layers.count > 1;
     run.layout = ExpectedLayout(run.sample, layered ? &run.stack.layers : nullptr, run.axisX, run.axisZ, run.energyKeV);
   } catch (const std::exception& e) {

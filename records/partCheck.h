@@ -22,6 +22,7 @@ struct PartRun {
   Histograms layout;  // the bins its distributions have
   bool hasStack = false;  // asked about layers or tilt: its layers, tilt and deposits by layer
   StackDescription stack;
+  ElasticModel elastic = ElasticModel::screenedRutherford;  // "elastic_model"; absent: screened Rutherford
 };
 
 // Reads the configuration with every type and range checked; false with

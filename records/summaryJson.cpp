@@ -49,6 +49,7 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
   j["electrons"] = n;
   j["seed"] = run.seed;
   j["energy_kev"] = run.energyKeV;
+  j["elastic_model"] = ElasticModelName(run.elastic);
   j["sample"] = SampleJson(s);
   if (run.stack) {
     j["layers"] = LayersJson(*run.stack);

@@ -31,6 +31,7 @@ struct RunDescription {
   bool singleStream = false;
   bool complete = true;
   const StackDescription* stack = nullptr;  // layers, tilt and deposits by layer are said only with one
+  ElasticModel elastic = ElasticModel::screenedRutherford;
 };
 
 // The sample as the summary describes it: sizes and mean material values.

@@ -9,6 +9,7 @@ Calcola::Calcola()
 void Calcola::Collega(const _Campione& c, _MtRandom& r, double& energia, uint32_t& elettroni) {
   campione = &c;
   strati = nullptr;
+  mott = nullptr;
   caso = &r;
   contatoreEnergia = &energia;
   contatoreElettroni = &elettroni;

@@ -10,6 +10,7 @@
 #include "sim/energyLoss.h"
 #include "sim/freePath.h"
 #include "sim/joyFrame.h"
+#include "sim/mottModel.h"
 
 // Z^0.67 depends on the material only; keep it for as long as Z stays the same.
 double Calcola::ZPow067InMemoria(double z) {
@@ -74,16 +75,25 @@ int Calcola::CalcolaStep(int step) {
     const double e = energia;
     _MtRandom& caso = *this->caso;
 
-    const double alpha = ScreeningAlpha(zPow, e);
-    const double sigma = CrossSectionCm2(z, e, alpha);
-    const double lambda = MeanFreePathCm(pesoA, rho, sigma);
-    double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
-    while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
-    freePath = FreePathCm(lambda, r1);
-    if (!diritto) {
-      const double theta = ScatteringAngle(alpha, caso.GeneraDoubleCasuale(0.0, 1.0));
-      const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
-      dir = Deflect(dir, theta, phi);
+    if (mott) {
+      const MottScatter s = MottStep(*mott, questo, e, caso, diritto);
+      freePath = s.freePathCm;
+      if (!diritto) {
+        const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
+        dir = DeflectCos(dir, s.cosTheta, s.sinTheta, phi);
+      }
+    } else {
+      const double alpha = ScreeningAlpha(zPow, e);
+      const double sigma = CrossSectionCm2(z, e, alpha);
+      const double lambda = MeanFreePathCm(pesoA, rho, sigma);
+      double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
+      while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
+      freePath = FreePathCm(lambda, r1);
+      if (!diritto) {
+        const double theta = ScatteringAngle(alpha, caso.GeneraDoubleCasuale(0.0, 1.0));
+        const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
+        dir = Deflect(dir, theta, phi);
+      }
     }
 
     FromJoy({a1 + freePath * dir.ca, a2 + freePath * dir.cb, a3 + freePath * dir.cc}, k, xFine, yFine, zFine);

@@ -13,12 +13,11 @@ struct Direzione {
   double ca, cb, cc;
 };
 
-// Turns the direction cosines by the polar angle theta and the azimuth phi.
-// The result is not renormalised.
-inline Direzione Deflect(const Direzione& d, double theta, double phi) {
+// Turns the direction cosines by a polar angle given by its cosine and sine
+// and by the azimuth phi. The result is not renormalised.
+inline Direzione DeflectCos(const Direzione& d, double cosTheta, double sinTheta, double phi) {
   const double an = d.cc == 0.0 ? 9.9e37 : -d.ca / d.cc;
   const double am = 1.0 / std::sqrt(1.0 + an * an);
-  const double sinTheta = std::sin(theta), cosTheta = std::cos(theta);
   const double v1 = am * sinTheta;
   const double v2 = an * am * sinTheta;
   const double v3 = std::cos(phi);
@@ -26,4 +25,9 @@ inline Direzione Deflect(const Direzione& d, double theta, double phi) {
   return {d.ca * cosTheta + v1 * v3 + d.cb * v2 * v4,
           d.cb * cosTheta + v4 * (d.cc * v1 - d.ca * v2),
           d.cc * cosTheta + v2 * v3 - d.cb * v1 * v4};
+}
+
+// The same for the polar angle theta itself.
+inline Direzione Deflect(const Direzione& d, double theta, double phi) {
+  return DeflectCos(d, std::cos(theta), std::sin(theta), phi);
 }

@@ -16,6 +16,7 @@ Experiment ExperimentOf(const _Campione& sample, const Fascio& f) {
 
 void Bind(Calcola& c, const Experiment& x, _MtRandom& caso, double& energia, uint32_t& elettroni) {
   c.Collega(x.sample, x.layers, caso, energia, elettroni);
+  c.mott = x.elastic == ElasticModel::mott ? x.mott.get() : nullptr;
 }
 
 void StartElectron(Calcola& c, const Experiment& x) {

@@ -1,11 +1,13 @@
 #pragma once
 // Everything a run depends on, as one value: what the window shows and what
 // the batch runner is asked for both become an Experiment before the first
-// electron. A choice of elastic model will join these members.
+// electron.
 #include <cstdint>
+#include <memory>
 #include "beam/incidentRay.h"
 #include "sample/mySample.h"
 #include "sim/layers.h"
+#include "sim/mottModel.h"
 #include "sim/myMcFunctions.h"
 
 class Fascio;
@@ -29,6 +31,13 @@ constexpr int maxMaxSteps = 1000000;
 // far within the exact sums' 2^63 keV; blocks: 10^10.
 constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
 
+// The elastic scattering model: screened Rutherford (the default) or the
+// tabulated Mott cross sections of sim/mottModel.h.
+enum class ElasticModel { screenedRutherford, mott };
+// The Mott tables' range: beam energies up to their last energy.
+constexpr double maxMottEnergyKeV = 30.0;
+inline const char* ElasticModelName(ElasticModel m) { return m == ElasticModel::mott ? "mott" : "rutherford"; }
+
 struct Experiment {
   _Campione sample;     // bounds and mean material computed (CalcolaMedie): the top layer's
   SampleLayers layers;  // one layer unless stacked (StackLayers)
@@ -37,6 +46,8 @@ struct Experiment {
   double energyKev = 0;
   double tiltDeg = 0;   // set with TiltBeam
   int maxSteps = defaultMaxSteps;
+  ElasticModel elastic = ElasticModel::screenedRutherford;
+  std::shared_ptr<const MottMaterials> mott;  // every layer's, with the Mott model only
 };
 
 // Tilts the sample by `tiltDeg` (see TiltedSource): the source moves, the

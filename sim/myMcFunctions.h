@@ -6,6 +6,7 @@
 
 class _Campione;
 class _MtRandom;
+struct MottMaterials;
 
 constexpr int maxFreePath = 3000;
 constexpr double energiaMinima = 0.5;  // keV: below this the electron is no longer followed
@@ -54,6 +55,9 @@ public:
   // homogeneous box (the sample's mean material).
   const SampleLayers* strati = nullptr;
   _MtRandom* caso = nullptr;
+  // The layers' Mott materials when the Mott model scatters; null for the
+  // screened-Rutherford model.
+  const MottMaterials* mott = nullptr;
   double* contatoreEnergia = nullptr;
   uint32_t* contatoreElettroni = nullptr;
   EsitoPercorso ultimoEsito;  // the driver's report on the last electron followed

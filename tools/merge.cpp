@@ -104,6 +104,9 @@ std::string AddParts(const std::vector<std::string>& files, Merged& m) {
       m.run = loaded.run;
       m.threads = loaded.threads;
     } else {
+      if (loaded.run.elastic != m.run.elastic)
+        return "'" + files[i] + "': a part of the " + ElasticModelName(loaded.run.elastic) + " model, '" + files[0] +
+               "' of the " + ElasticModelName(m.run.elastic) + " model";
       if (p.configuration != m.whole.configuration)
         return "'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)";
       if (p.hasHistograms != m.whole.hasHistograms) return "'" + files[i] + "': histograms in some parts only";
@@ -148,6 +151,7 @@ int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut
   description.maxSteps = m.run.maxSteps;
   description.complete = complete;
   description.stack = m.run.hasStack ? &m.run.stack : nullptr;
+  description.elastic = m.run.elastic;
   const Tally tally = m.whole.totals.Result();
   const Histograms* histograms = m.whole.hasHistograms ? &m.whole.histograms : nullptr;
   std::fputs((SummaryJson(description, tally, histograms).dump(2) + "\n").c_str(), stdout);

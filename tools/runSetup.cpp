@@ -131,6 +131,22 @@ std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configurati
   return "";
 }
 
+namespace {
+// The model of --elastic into the experiment: with Mott, its range checked
+// and every layer's material built from the tables.
+std::string UseElasticModel(const SimOptions& o, const StartUpData& d, Experiment& x) {
+  x.elastic = o.elastic;
+  if (o.elastic != ElasticModel::mott) return "";
+  if (x.energyKev > maxMottEnergyKeV) {
+    char text[160];
+    std::snprintf(text, sizeof text, "--elastic mott: the tables end at %g keV, the beam has %g keV",
+                  maxMottEnergyKeV, x.energyKev);
+    return text;
+  }
+  return BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
+}
+}  // namespace
+
 std::string BuildExperiment(const SimOptions& o, const StartUpData& d, const Configuration& c, Experiment& x) {
   x = Experiment{};
   _Campione& s = x.sample;
@@ -165,7 +181,7 @@ std::string BuildExperiment(const SimOptions& o, const StartUpData& d, const Con
         !bad.empty())
       return bad;
   TiltBeam(x, c.tiltDeg);  // the ray is final: the tilt moves its source
-  return "";
+  return UseElasticModel(o, d, x);
 }
 
 std::string MaterialName(const StartUpData& d, const Configuration& c) {

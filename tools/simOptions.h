@@ -67,6 +67,9 @@ struct SimOptions {
 
   bool verbose = false;
 
+  // The elastic scattering model (--elastic mott|rutherford).
+  ElasticModel elastic = ElasticModel::screenedRutherford;
+
   std::string histograms;  // JSON path; empty: no file
   // Run only shard shardIndex of shardCount (blocks split in contiguous runs).
   bool hasShard = false;

@@ -83,6 +83,8 @@ nlohmann::ordered_json PartConfiguration(const SimOptions& o, const StartUpData&
                                                           x.energyKev, o.seed, o.electrons, o.maxSteps);
   AddRunGeometry(configuration, x.sample, x.entry.x, x.entry.z);
   if (o.DescribesStack()) AddRunStack(configuration, StackOf(d, c, x));
+  // Only the Mott model says so: a part without the key is screened Rutherford.
+  if (x.elastic == ElasticModel::mott) configuration["elastic_model"] = ElasticModelName(x.elastic);
   return configuration;
 }
 
@@ -180,6 +182,7 @@ nlohmann::ordered_json ConfigurationSummary(const SimOptions& o, const StartUpDa
   run.maxSteps = o.maxSteps;
   run.singleStream = o.singleStream;
   run.complete = outcome.complete;
+  run.elastic = x.elastic;
   const StackDescription stack = StackOf(data, c, x);
   if (o.DescribesStack()) run.stack = &stack;
   nlohmann::ordered_json summary = SummaryJson(run, outcome.tally, &outcome.histograms);

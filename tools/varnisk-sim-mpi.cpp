@@ -196,6 +196,7 @@ int Summarise(const std::vector<std::string>& reports, const SingleRun& single, 
   run.maxSteps = o.maxSteps;
   run.complete = ran == blocks;
   run.stack = single.hasStack ? &single.stack : nullptr;
+  run.elastic = x.elastic;
   std::fputs((SummaryJson(run, totals.Result(), &histograms).dump(2) + "\n").c_str(), stdout);
   if (!o.histograms.empty()) {
     const std::string h = HistogramsJson(histograms, totals.counts.electrons, run.complete).dump() + "\n";

@@ -1,0 +1,78 @@
+#include "sample/mottTable.h"
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include "sample/fileRegolare.h"
+
+std::string MottTableFile(int z) {
+  char name[32];
+  std::snprintf(name, sizeof name, "ini/mott/%02d.dat", z);
+  return name;
+}
+
+namespace {
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The file's bytes, or the reason it cannot be read.
+std::string ReadAll(const std::string& path, std::string& text) {
+  switch (StatoDelFileDati(path.c_str(), mottTableMaxBytes)) {
+    case StatoFileDati::mancante: return "missing";
+    case StatoFileDati::nonRegolare: return "not a regular file";
+    case StatoFileDati::troppoGrande: return "larger than " + std::to_string(mottTableMaxBytes) + " bytes";
+    case StatoFileDati::leggibile: break;
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) return "cannot be opened";
+  char buf[1 << 14];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+    text.append(buf, got);
+    if (static_cast<long long>(text.size()) > mottTableMaxBytes)
+      return "larger than " + std::to_string(mottTableMaxBytes) + " bytes";
+  }
+  return std::ferror(f.get()) ? "read error" : "";
+}
+
+// The numbers of `text` in order into `v`; the reason when it holds anything else.
+std::string Numbers(const std::string& text, double* v) {
+  size_t end = text.size();
+  if (end > 0 && text[end - 1] == '\x1a') --end;  // an old end-of-file mark
+  int n = 0;
+  for (size_t p = 0; p < end;) {
+    if (Blank(text[p])) {
+      ++p;
+      continue;
+    }
+    size_t q = p;
+    while (q < end && !Blank(text[q])) ++q;
+    double x = 0;
+    const auto r = std::from_chars(text.data() + p, text.data() + q, x);
+    if (r.ec != std::errc() || r.ptr != text.data() + q)
+      return "not a number at byte " + std::to_string(p) + ": '" + text.substr(p, std::min<size_t>(q - p, 16)) + "'";
+    if (!std::isfinite(x)) return "number " + std::to_string(n + 1) + " is not finite";
+    if (x < 0) return "number " + std::to_string(n + 1) + " is negative";
+    if (n == mottNumbers) return "more than " + std::to_string(mottNumbers) + " numbers";
+    v[n++] = x;
+    p = q;
+  }
+  if (n < mottNumbers) return std::to_string(n) + " numbers, not " + std::to_string(mottNumbers);
+  return "";
+}
+}  // namespace
+
+std::string ReadMottTable(const std::string& path, MottTable& out) {
+  std::string text;
+  std::string bad = ReadAll(path, text);
+  auto v = std::make_unique<double[]>(mottNumbers);
+  if (bad.empty()) bad = Numbers(text, v.get());
+  for (int i = 0; bad.empty() && i < mottEnergyCount; ++i) {
+    const double* block = v.get() + i * mottNumbersPerEnergy;
+    for (int j = 0; j < mottAngleCount; ++j) out.dcsA2PerSr[i][j] = block[j];
+    out.totalA2[i] = block[mottAngleCount];
+    out.meanFreePathA[i] = block[mottAngleCount + 1];
+    if (!(out.totalA2[i] > 0 && out.meanFreePathA[i] > 0))
+      bad = "energy " + std::to_string(i + 1) + ": the total cross section and mean free path must be positive";
+  }
+  return bad.empty() ? "" : "Mott table '" + path + "': " + bad;
+}
