@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$scratch/prefisso
 "$cmake_exe" --install "$build" --prefix "$prefix" >/dev/null
 expected="bin/varnisk-sim share/varnisk/ini/defAtomieDens.VarniskDati share/varnisk/ini/defComposti.VarniskDati
-  share/varnisk/ini/help.VarniskDati share/varnisk/ini/sample.ini share/varnisk/img/ScalaEnergieFascioEcommentiS.png"
+  share/varnisk/ini/help.VarniskDati share/varnisk/ini/sample.ini share/varnisk/img/ScalaEnergieFascioEcommentiS.png
+  share/varnisk/ini/mott/01.dat share/varnisk/ini/mott/94.dat share/varnisk/ini/mott/NOTICE.txt share/varnisk/ini/mott/README.md"
 [ "$gui" = ON ] && expected="$expected bin/varnisk share/applications/varnisk.desktop
   share/icons/hicolor/64x64/apps/varnisk.png"
 for f in $expected; do

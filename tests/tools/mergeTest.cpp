@@ -82,9 +82,43 @@ TEST(Merge, ShardsGiveTheWholeRunEvenWithMoreShardsThanBlocks) {
        2},
       {"zinc at a step limit of 40",
        {"--element", "30", "--energy", "20", "--max-steps", "40", "--electrons", "2500"}, 3},
+      {"gold on silicon, Mott",
+       {"--elastic", "mott", "--layer", "Au:30", "--layer", "Si", "--energy", "15", "--electrons", "2500"}, 3},
   };
   for (const Case& c : cases)
     ExpectShardsGiveTheWholeRun(With({"--data", data, "--seed", "3"}, c.args), c.shards, c.name);
+}
+
+// Parts of the two elastic models never add up, whichever comes first;
+// a part without the model's key is screened Rutherford.
+TEST(Merge, PartsOfDifferentElasticModelsAreRefused) {
+  TempDir dir;
+  const std::vector<std::string> args = {"--data", VARNISK_SOURCE_DIR, "--element", "29", "--energy", "10",
+                                         "--electrons", "2000", "--threads", "1"};
+  const RunResult rutherford = RunSim(With(args, {"--shard", "0/2"}));
+  const RunResult mott = RunSim(With(args, {"--shard", "1/2", "--elastic", "mott"}));
+  ASSERT_EQ(rutherford.status, 0) << rutherford.err;
+  ASSERT_EQ(mott.status, 0) << mott.err;
+  Ordered part = Ordered::parse(rutherford.out);
+  EXPECT_FALSE(part["part"]["configuration"].contains("elastic_model"));
+  EXPECT_EQ(Ordered::parse(mott.out)["part"]["configuration"]["elastic_model"], "mott");
+  const std::string r = dir.File("r.json"), m = dir.File("m.json"), named = dir.File("named.json");
+  Write(r, rutherford.out);
+  Write(m, mott.out);
+  part["part"]["configuration"]["elastic_model"] = "rutherford";
+  Write(named, part.dump(2));
+  for (const auto& files : {std::vector<std::string>{r, m}, {m, r}, {named, m}}) {
+    const RunResult merged = RunSim({"merge", files[0], files[1]});
+    EXPECT_EQ(merged.status, 2) << merged.err;
+    EXPECT_EQ(merged.out, "");
+    ASSERT_EQ(Lines(merged.err).size(), 1u) << merged.err;
+    EXPECT_NE(merged.err.find("model"), std::string::npos) << merged.err;
+  }
+  part["part"]["configuration"]["elastic_model"] = "classical";
+  Write(named, part.dump(2));
+  const RunResult unknown = RunSim({"merge", named});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("elastic_model"), std::string::npos) << unknown.err;
 }
 
 // A real part, and the same part changed in one way each.

@@ -1,0 +1,221 @@
+// The Mott model's draws against the shipped tables, recomputed here from
+// the raw numbers: the angles at a table energy follow the tabulated
+// distribution, between energies the mean of 1 - cos(theta) follows the
+// interpolation in ln E, and a compound scatters from its elements in
+// proportion n_k sigma_k with the free path of the summed cross sections.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "sample/materiali.h"
+#include "sample/mottTable.h"
+#include "sim/MtRandom.h"
+#include "sim/mottModel.h"
+
+namespace {
+
+const std::string dataDir = std::string(VARNISK_SOURCE_DIR) + "/";
+
+MottTable Raw(int z) {
+  MottTable t;
+  EXPECT_EQ(ReadMottTable(dataDir + MottTableFile(z), t), "");
+  return t;
+}
+
+double Radians(int j) { return MottAngleDeg(j) * std::numbers::pi / 180.0; }
+
+// Probability of each grid interval at table energy i: the trapezoid of
+// 2 pi sin(theta) f(theta), normalised.
+std::vector<double> IntervalProbabilities(const MottTable& t, int i) {
+  std::vector<double> p;
+  double sum = 0;
+  for (int j = 0; j + 1 < mottAngleCount; ++j) {
+    const double a = Radians(j), b = Radians(j + 1);
+    p.push_back(0.5 * (b - a) * 2 * std::numbers::pi *
+                (std::sin(a) * t.dcsA2PerSr[i][j] + std::sin(b) * t.dcsA2PerSr[i][j + 1]));
+    sum += p.back();
+  }
+  for (double& x : p) x /= sum;
+  return p;
+}
+
+// <1 - mu> at table energy i, mu uniform within each interval.
+double MeanOneMinusMu(const MottTable& t, int i) {
+  const std::vector<double> p = IntervalProbabilities(t, i);
+  double m = 0;
+  for (int j = 0; j + 1 < mottAngleCount; ++j)
+    m += p[j] * (1 - 0.5 * (std::cos(Radians(j)) + std::cos(Radians(j + 1))));
+  return m;
+}
+
+// Pearson's chi-square of counts against expected counts, bins of fewer than
+// 5 expected pooled; `dof` receives the degrees of freedom.
+double ChiSquare(const std::vector<double>& counts, const std::vector<double>& expected, int& dof) {
+  double chi = 0, c = 0, e = 0;
+  dof = -1;
+  for (size_t k = 0; k < counts.size(); ++k) {
+    c += counts[k], e += expected[k];
+    if (e < 5 && k + 1 < counts.size()) continue;
+    chi += (c - e) * (c - e) / e;
+    ++dof;
+    c = e = 0;
+  }
+  return chi;
+}
+
+// A bound that a sound chi-square exceeds about once in 10^5 tries.
+double ChiBound(int dof) { return dof + 6.0 * std::sqrt(2.0 * dof); }
+
+struct Generator {
+  StatoMt state;
+  _MtRandom caso{state};
+  explicit Generator(uint32_t seed) { caso.generatore.seed(seed); }
+  double Next() { return caso.GeneraDoubleCasuale(0.0, 1.0); }
+};
+
+// The box filled with the given elements (atomic number, g/cm^3), as the Mott materials take it.
+std::shared_ptr<const MottMaterials> Materials(const std::vector<std::pair<int, double>>& elements,
+                                               const _Atomi& atoms) {
+  _Campione box;
+  box.Azzera();
+  for (size_t e = 0; e < elements.size(); ++e) {
+    box.numeroAtomico[e] = elements[e].first;
+    box.densita[e] = elements[e].second;
+    box.numeroAtomi[e] = 1;
+  }
+  box.totaleAtomi = static_cast<int>(elements.size());
+  box.CalcolaMedie(atoms);
+  std::shared_ptr<const MottMaterials> m;
+  EXPECT_EQ(BuildMottMaterials(box, SingleLayer(box), atoms, _Composti(), dataDir, m), "");
+  return m;
+}
+
+const _Atomi& Atoms() {
+  static const _Atomi atoms = [] {
+    _Atomi a;
+    a.LeggiDati((dataDir + "ini/defAtomieDens.VarniskDati").c_str());
+    return a;
+  }();
+  return atoms;
+}
+
+TEST(MottModel, AnglesAtATableEnergyFollowTheTable) {
+  const int n = 400000;
+  const struct {
+    int z, i;  // element, table energy
+  } cases[] = {{6, 12}, {6, 23}, {79, 12}, {79, 23}};  // 1 and 20 keV
+  for (const auto& c : cases) {
+    SCOPED_TRACE("Z " + std::to_string(c.z) + " at " + std::to_string(mottEnergiesKev[c.i]) + " keV");
+    const MottTable raw = Raw(c.z);
+    const MottElement el = MottElementOf(c.z, raw);
+    const std::vector<double> p = IntervalProbabilities(raw, c.i);
+    std::vector<double> counts(p.size()), expected(p.size());
+    // Within an interval mu is uniform: the position of mu across it, in tenths.
+    std::vector<double> tenths(10), flat(10, n / 10.0);
+    Generator g(1234);
+    for (int s = 0; s < n; ++s) {
+      const double mu = MottCosTheta(el, c.i, g.Next());
+      int j = 0;
+      while (j + 2 < mottAngleCount && mu < el.mu[j + 1]) ++j;
+      counts[j] += 1;
+      const double across = (el.mu[j] - mu) / (el.mu[j] - el.mu[j + 1]);
+      tenths[std::min(9, static_cast<int>(across * 10))] += 1;
+    }
+    for (size_t j = 0; j < p.size(); ++j) expected[j] = n * p[j];
+    int dof = 0;
+    const double chi = ChiSquare(counts, expected, dof);
+    EXPECT_LT(chi, ChiBound(dof)) << "intervals, dof " << dof;
+    const double chiAcross = ChiSquare(tenths, flat, dof);
+    EXPECT_LT(chiAcross, ChiBound(dof)) << "across the intervals";
+  }
+}
+
+TEST(MottModel, BetweenEnergiesTheMeanDeflectionFollowsTheInterpolation) {
+  const struct {
+    int z;
+    double eKev;
+  } cases[] = {{79, 12.0}, {29, 4.5}, {6, 1.5}};
+  const int n = 300000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("Z " + std::to_string(c.z) + " at " + std::to_string(c.eKev) + " keV");
+    const MottTable raw = Raw(c.z);
+    const auto m = Materials({{c.z, 5.0}}, Atoms());
+    const MottBracket b = MottEnergyBracket(c.eKev);
+    ASSERT_LE(mottEnergiesKev[b.i], c.eKev);
+    ASSERT_LT(c.eKev, mottEnergiesKev[b.i + 1]);
+    const double low = MeanOneMinusMu(raw, b.i), high = MeanOneMinusMu(raw, b.i + 1);
+    const double w = std::log(c.eKev / mottEnergiesKev[b.i]) / std::log(mottEnergiesKev[b.i + 1] / mottEnergiesKev[b.i]);
+    const double expected = (1 - w) * low + w * high;
+    Generator g(99);
+    double sum = 0, sum2 = 0;
+    for (int s = 0; s < n; ++s) {
+      const MottScatter x = MottStep(*m, 0, c.eKev, g.caso, false);
+      ASSERT_NEAR(x.cosTheta * x.cosTheta + x.sinTheta * x.sinTheta, 1.0, 1e-12);
+      sum += 1 - x.cosTheta, sum2 += (1 - x.cosTheta) * (1 - x.cosTheta);
+    }
+    const double mean = sum / n, sigma = std::sqrt((sum2 / n - mean * mean) / n);
+    EXPECT_NEAR(mean, expected, 4 * sigma);
+    // The test tells the mixture from either table alone.
+    EXPECT_GT(std::fabs(low - expected), 8 * sigma);
+    EXPECT_GT(std::fabs(high - expected), 8 * sigma);
+  }
+}
+
+TEST(MottModel, ACompoundScattersFromItsElementsInProportion) {
+  // Carbon, copper and gold sharing 9 g/cm^3, at an energy between tables.
+  const std::vector<std::pair<int, double>> parts = {{6, 1.0}, {29, 3.0}, {79, 5.0}};
+  const auto m = Materials(parts, Atoms());
+  const double eKev = 7.3;
+  const int i = 18;  // 7 keV
+  ASSERT_EQ(MottEnergyBracket(eKev).i, i);
+  const double w = std::log(eKev / 7.0) / std::log(8.0 / 7.0);
+  std::vector<double> weight;
+  double total = 0;
+  for (const auto& [z, rho] : parts) {
+    const MottTable raw = Raw(z);
+    const double sigmaCm2 = raw.totalA2[i] * std::pow(raw.totalA2[i + 1] / raw.totalA2[i], w) * 1e-16;
+    weight.push_back(avogadro * rho / Atoms().pesoAtomico[z] * sigmaCm2);
+    total += weight.back();
+  }
+  const int n = 300000;
+  std::vector<double> counts(parts.size()), expected;
+  for (double x : weight) expected.push_back(n * x / total);
+  Generator g(7);
+  double path = 0;
+  for (int s = 0; s < n; ++s) {
+    const MottScatter x = MottStep(*m, 0, eKev, g.caso, false);
+    counts[x.element] += 1;
+    path += x.freePathCm;
+  }
+  int dof = 0;
+  const double chi = ChiSquare(counts, expected, dof);
+  EXPECT_LT(chi, ChiBound(dof));
+  // The exponential's standard deviation is its mean.
+  const double lambda = 1 / total;
+  EXPECT_NEAR(path / n, lambda, 4 * lambda / std::sqrt(n));
+  // A straight step draws its free path only, and from the same sum.
+  Generator a(5), b(5);
+  const MottScatter straight = MottStep(*m, 0, eKev, a.caso, true);
+  b.Next();
+  EXPECT_EQ(a.Next(), b.Next());
+  EXPECT_EQ(straight.cosTheta, 1.0);
+}
+
+TEST(MottModel, RefusesElementsBeyondTheTablesAndMissingTables) {
+  _Campione box;
+  box.Azzera();
+  box.numeroAtomico[0] = 95, box.densita[0] = 10, box.numeroAtomi[0] = 1, box.totaleAtomi = 1;
+  std::shared_ptr<const MottMaterials> m;
+  EXPECT_NE(BuildMottMaterials(box, SingleLayer(box), Atoms(), _Composti(), dataDir, m).find("1 to 94"),
+            std::string::npos);
+  box.numeroAtomico[0] = 26;
+  const std::string bad = BuildMottMaterials(box, SingleLayer(box), Atoms(), _Composti(), "/nonexistent/", m);
+  EXPECT_NE(bad.find("'/nonexistent/ini/mott/26.dat': missing"), std::string::npos) << bad;
+  EXPECT_EQ(m, nullptr);
+}
+
+}  // namespace

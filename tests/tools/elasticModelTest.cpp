@@ -1,0 +1,83 @@
+// The runner's --elastic: the Mott model changes the physics (less
+// backscattering from gold at 10 keV), keeps the same bits for the same seed
+// whatever the threads, and refuses what its tables do not cover before any
+// electron is followed.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "simTestSupport.h"
+
+namespace {
+
+using simtest::Json;
+using simtest::Lines;
+using simtest::ParseJson;
+using simtest::RunResult;
+using simtest::RunSim;
+
+std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+const std::vector<std::string> gold = {"--data", VARNISK_SOURCE_DIR, "--element", "79", "--energy", "10",
+                                       "--electrons", "4000", "--seed", "11"};
+
+TEST(ElasticModel, MottBackscattersLessFromGoldAndNamesItsModel) {
+  const RunResult r = RunSim(With(gold, {"--elastic", "rutherford"}));
+  const RunResult m = RunSim(With(gold, {"--elastic", "mott"}));
+  const RunResult byDefault = RunSim(gold);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(m.status, 0) << m.err;
+  EXPECT_EQ(byDefault.out, r.out);
+  const Json rj = ParseJson(r.out), mj = ParseJson(m.out);
+  EXPECT_EQ(rj["elastic_model"].text, "rutherford");
+  EXPECT_EQ(mj["elastic_model"].text, "mott");
+  const double etaR = rj["backscatter_coefficient"].num, etaM = mj["backscatter_coefficient"].num;
+  const double se = std::hypot(rj["backscatter_coefficient_stderr"].num, mj["backscatter_coefficient_stderr"].num);
+  EXPECT_GT(etaR - etaM, 5 * se) << etaR << " vs " << etaM;
+}
+
+TEST(ElasticModel, MottGivesTheSameBitsOnAnyThreadCount) {
+  // A film of gold on silicon, tilted: layers, interfaces and compounds of the table.
+  const std::vector<std::string> args = {"--data", VARNISK_SOURCE_DIR, "--elastic", "mott", "--layer", "Au:40",
+                                         "--layer", "Si", "--tilt", "30", "--energy", "20", "--electrons", "3000"};
+  const RunResult one = RunSim(With(args, {"--threads", "1"}));
+  const RunResult three = RunSim(With(args, {"--threads", "3"}));
+  ASSERT_EQ(one.status, 0) << one.err;
+  ASSERT_EQ(three.status, 0) << three.err;
+  std::string a, b;  // all but the thread count
+  for (const std::string& l : Lines(one.out)) a += l.find("\"threads\"") == std::string::npos ? l + "\n" : "";
+  for (const std::string& l : Lines(three.out)) b += l.find("\"threads\"") == std::string::npos ? l + "\n" : "";
+  EXPECT_EQ(a, b);
+}
+
+TEST(ElasticModel, WhatTheTablesDoNotCoverIsRefusedBeforeAnyElectron) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* why;
+  } cases[] = {
+      {"above 30 keV", {"--element", "79", "--energy", "30.5"}, "30 keV"},
+      {"one energy of a list above 30 keV", {"--element", "79", "--energy", "10,40"}, "30 keV"},
+      {"element 95", {"--element", "95", "--energy", "10"}, "1 to 94"},
+      {"a layer of element 96", {"--layer", "Au:20", "--layer", "96", "--energy", "10"}, "1 to 94"},
+      {"an unknown model", {"--element", "79", "--elastic", "classical"}, "mott or rutherford"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = With({"--data", VARNISK_SOURCE_DIR, "--electrons", "10"}, c.args);
+    if (std::string(c.name) != "an unknown model") args = With(args, {"--elastic", "mott"});
+    const RunResult r = RunSim(args);
+    EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.name;
+    ASSERT_EQ(Lines(r.err).size(), 1u) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << c.name << ": " << r.err;
+  }
+  // Thirty keV itself is the tables' last energy.
+  EXPECT_EQ(RunSim({"--data", VARNISK_SOURCE_DIR, "--electrons", "10", "--element", "79", "--energy", "30",
+                    "--elastic", "mott"})
+                .status,
+            0);
+}
+
+}  // namespace
