@@ -3,6 +3,7 @@
 // whatever the threads, and refuses what its tables do not cover before any
 // electron is followed.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "simTestSupport.h"
