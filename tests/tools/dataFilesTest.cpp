@@ -23,7 +23,7 @@ class DataWith {
 public:
   DataWith(const std::string& file, bool pipe) {
     const std::string ini = dir_.File("ini");
-    std::system(("mkdir -p '" + ini + "' && cp '" + std::string(VARNISK_SOURCE_DIR) + "'/ini/* '" + ini + "'").c_str());
+    std::system(("mkdir -p '" + ini + "' && cp -r '" + std::string(VARNISK_SOURCE_DIR) + "'/ini/* '" + ini + "'").c_str());
     const std::string path = ini + "/" + file;
     unlink(path.c_str());
     if (pipe) {

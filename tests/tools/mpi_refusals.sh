@@ -42,7 +42,7 @@ refused() {
 # A copy of the data directory; with a density, iron gets it.
 copy_data() {
   mkdir -p "$work/$1/ini"
-  cp "$data"/ini/* "$work/$1/ini/"
+  cp -r "$data"/ini/* "$work/$1/ini/"
   if [ $# -gt 1 ]; then
     sed -i "s/^26;Fe;55.845;[0-9.]*/26;Fe;55.845;$2/" "$work/$1/ini/defAtomieDens.VarniskDati"
     grep -q "^26;Fe;55.845;$2" "$work/$1/ini/defAtomieDens.VarniskDati" || fail "iron's density not changed"

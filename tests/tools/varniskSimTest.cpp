@@ -107,7 +107,7 @@ TEST(VarniskSim, RefusedCompoundRecordCannotBeChosen) {
 TEST(VarniskSim, SummaryHasTheDocumentedKeysAndAddsUp) {
   const RunResult r = RunSim(kFixture);
   const Json j = Summary(r);
-  EXPECT_EQ(j.Keys(), (std::vector<std::string>{"electrons", "seed", "energy_kev", "sample", "backscattered",
+  EXPECT_EQ(j.Keys(), (std::vector<std::string>{"electrons", "seed", "energy_kev", "elastic_model", "sample", "backscattered",
                                                  "transmitted", "side", "absorbed", "missed",
                                                  "backscatter_coefficient", "backscatter_coefficient_stderr",
                                                  "transmission_coefficient", "transmission_coefficient_stderr",
@@ -447,7 +447,7 @@ class BrokenData {
 public:
   BrokenData(const std::string& file, const std::string& bytes) {
     const std::string ini = dir_.File("ini");
-    std::system(("mkdir -p '" + ini + "' && cp '" + std::string(VARNISK_SOURCE_DIR) + "'/ini/* '" + ini + "'").c_str());
+    std::system(("mkdir -p '" + ini + "' && cp -r '" + std::string(VARNISK_SOURCE_DIR) + "'/ini/* '" + ini + "'").c_str());
     if (file.empty()) return;
     const std::string path = ini + "/" + file;
     std::remove(path.c_str());
