@@ -55,18 +55,19 @@ std::string BuildMottMaterials(const _Campione& box, const SampleLayers& layers,
       if (!(s.densita[e] > 0 && s.numeroAtomico[e] > 0)) continue;  // as CalcolaMedie skips it
       const double zValue = s.numeroAtomico[e];
       if (!(zValue == std::floor(zValue) && zValue <= mottLastElement))
-        return "--elastic mott: the tables hold elements 1 to " + std::to_string(mottLastElement) +
-               ", not atomic number " + std::to_string(static_cast<long long>(std::fmin(zValue, 1e9)));
+        return (layers.count > 1 ? "layer " + std::to_string(k + 1) + ": " : std::string()) +
+               "the tables hold elements 1 to " + std::to_string(mottLastElement) + ", not atomic number " +
+               std::to_string(static_cast<long long>(std::fmin(zValue, 1e9)));
       const int z = static_cast<int>(zValue);
       const double a = atoms.PesoAtomicoDi(z);
-      if (!(a > 0)) return "--elastic mott: element " + std::to_string(z) + " has no atomic weight";
+      if (!(a > 0)) return "element " + std::to_string(z) + " has no atomic weight";
       int index = 0;
       if (std::string bad = ElementIndex(z, dataDir, *m, index); !bad.empty()) return bad;
       l.element[l.count] = index;
       l.nScaled[l.count] = avogadro * s.densita[e] / a * 1e-16;
       ++l.count;
     }
-    if (l.count == 0) return "--elastic mott: layer " + std::to_string(k + 1) + " holds no element to scatter from";
+    if (l.count == 0) return "layer " + std::to_string(k + 1) + " holds no element to scatter from";
   }
   out = std::move(m);
   return "";

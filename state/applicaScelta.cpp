@@ -3,8 +3,19 @@
 #include "beam/incidentRay.h"
 #include "sample/composition.h"
 #include "state/Lak.h"
+#include "state/elasticChoice.h"
+
+namespace {
+// A change the chosen elastic model does not cover: said aloud, nothing applied.
+bool Rifiutata(const std::string& rifiuto) {
+  if (rifiuto.empty()) return false;
+  MostraAvviso(wxString::FromUTF8(rifiuto), " _ _ ");
+  return true;
+}
+}  // namespace
 
 bool ApplicaElemento(int slot) {
+  if (Rifiutata(ChosenModelRefusal({MaterialChoice::element, slot}))) return false;
   if (!ComposeElement(sample1, Atomo, slot)) return false;
   KeepOneLayer({MaterialChoice::element, slot});
   sample1.SistemaCampione();
@@ -12,15 +23,19 @@ bool ApplicaElemento(int slot) {
 }
 
 bool ApplicaComposto(int c) {
+  if (Rifiutata(ChosenModelRefusal({MaterialChoice::compound, c}))) return false;
   if (!ComposeCompound(sample1, Composto, Atomo, c)) return false;
   KeepOneLayer({MaterialChoice::compound, c});
   sample1.SistemaCampione();
   return true;
 }
 
-void ApplicaEnergia(double keV) {
+bool ApplicaEnergia(double keV) {
+  const Experiment& x = g_varnisk.experiment;
+  if (Rifiutata(ChosenModelRefusal(x.sample, x.layers, BeamEnergyKev(keV)))) return false;
   beam.energiaFascio = BeamEnergyKev(keV);
   AzzeraContatori();
+  return true;
 }
 
 bool ApplicaDimensione(int modo, double nanometri) {
@@ -50,7 +65,7 @@ bool ApplicaScelta(int modo, int riga) {
   switch (modo) {
     case modoElemento: return ApplicaElemento(riga + 1);
     case modoComposto: return ApplicaComposto(riga);
-    case modoEnergia: ApplicaEnergia(scala.Indice2Lak(riga + primoIndiceEnergia)); return true;
+    case modoEnergia: return ApplicaEnergia(scala.Indice2Lak(riga + primoIndiceEnergia));
     case modoDimensioneX:
     case modoDimensioneY:
     case modoDimensioneZ:

@@ -12,10 +12,11 @@ enum ModoLista : int {
 
 // Each applies one choice to the shared sample or beam, with the
 // recomputation and resets that choice needs. False when nothing was applied.
-// An element or a compound makes the sample one layer of it.
+// An element or a compound makes the sample one layer of it. A material or an
+// energy the chosen elastic model does not cover is refused with a warning.
 bool ApplicaElemento(int slot);          // slot of the element table, 1..99
 bool ApplicaComposto(int slot);          // slot of the compound table, 0..100
-void ApplicaEnergia(double keV);
+bool ApplicaEnergia(double keV);
 // modo 4, 5 or 6; false, with a warning, when the box would be too thin for its layers.
 bool ApplicaDimensione(int modo, double nanometri);
 

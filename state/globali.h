@@ -20,6 +20,7 @@ public:
   // calc and calcola() run from it.
   Experiment experiment;
   WindowSample sample;                  // its layers and tilt as chosen
+  ElasticModel elastic = ElasticModel::screenedRutherford;  // as chosen (state/elasticChoice.h)
   RunCounts* windowCounts = nullptr;    // where the window's electrons are counted, if anywhere
   void (*onNewExperiment)() = nullptr;  // told of every new experiment
 

@@ -39,6 +39,7 @@ RunDescription Descrizione() {
   run.maxSteps = maxFreePath;
   run.singleStream = true;
   run.complete = true;
+  run.elastic = g_varnisk.experiment.elastic;
   return run;
 }
 

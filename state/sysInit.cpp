@@ -1,3 +1,4 @@
+#include "state/elasticChoice.h"
 #include "state/globali.h"
 
 void BindWindowExperiment() {
@@ -14,7 +15,18 @@ void BindWindowExperiment() {
     }
   }
   TiltBeam(x, w.tiltDeg);
+  // Every change is checked against the model before it is made; tables that
+  // can no longer be read all the same bring back the default model, said aloud.
+  if (g_varnisk.elastic == ElasticModel::mott) {
+    if (const std::string refusal = ElasticModelRefusal(ElasticModel::mott, x.sample, x.layers, x.energyKev, &x.mott);
+        !refusal.empty()) {
+      g_varnisk.elastic = ElasticModel::screenedRutherford;
+      MostraAvviso(wxString::FromUTF8(refusal), " _ _ ");
+    }
+  }
+  x.elastic = g_varnisk.elastic;
   g_varnisk.experiment = x;
+  calc.mott = x.elastic == ElasticModel::mott ? g_varnisk.experiment.mott.get() : nullptr;  // calc holds no copy
 }
 
 void BindWindowEngine() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "beam/incidentRay.h"
 #include "sample/composition.h"
+#include "state/elasticChoice.h"
 #include "state/globali.h"
 
 namespace {
@@ -26,6 +27,7 @@ std::string ApplyLayers(const LayerSpec* specs, int count) {
   SampleLayers check;
   if (std::string refusal = StackLayers(check, box, specs, count, Atomo, Composto); !refusal.empty())
     return refusal;
+  if (std::string refusal = ChosenModelRefusal(box, check, beam.energiaFascio); !refusal.empty()) return refusal;
   WindowSample& w = Current();
   w.layerCount = count;
   std::copy_n(specs, count, w.layers);

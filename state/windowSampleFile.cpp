@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "beam/incidentRay.h"
 #include "sample/composition.h"
+#include "state/elasticChoice.h"
 #include "state/globali.h"
 
 namespace {
@@ -43,6 +44,9 @@ std::string ApplySampleDescription(const SampleDescription& d, const std::string
   }
   if (d.hasEnergy && !(d.energyKev > minEnergyKeV && d.energyKev <= maxEnergyKeV))
     return name + ": energy_kev: above 0.5 keV and at most 1000 keV";
+  if (const std::string bad = ChosenModelRefusal(box, stack, d.hasEnergy ? d.energyKev : beam.energiaFascio);
+      !bad.empty())
+    return name + ": " + bad;
 
   g_varnisk.sample = w;
   sample1 = box;

@@ -143,7 +143,9 @@ std::string UseElasticModel(const SimOptions& o, const StartUpData& d, Experimen
                   maxMottEnergyKeV, x.energyKev);
     return text;
   }
-  return BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
+  const std::string bad =
+      BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
+  return bad.empty() ? bad : "--elastic mott: " + bad;
 }
 }  // namespace
 

@@ -39,6 +39,8 @@ wxBEGIN_EVENT_TABLE(VarniskFrame, wxFrame)
   EVT_MENU(idEsportaTraiettorie, VarniskFrame::EsportaTraiettorie)
   EVT_MENU(idRisultati, VarniskFrame::Risultati)
   EVT_MENU(idLingua, VarniskFrame::SceltaLingua)
+  EVT_MENU_RANGE(idModelloRutherford, idModelloMott, VarniskFrame::SceltaModelloElastico)
+  EVT_UPDATE_UI_RANGE(idModelloRutherford, idModelloMott, VarniskFrame::MostraModelloElastico)
 wxEND_EVENT_TABLE()
 
 VarniskFrame::VarniskFrame(const char* titolo)
@@ -71,6 +73,13 @@ VarniskFrame::VarniskFrame(const char* titolo)
   menuImpostazioni->Append(idSetupColoreSample1, Tr("&Colore del campione"));
   menuImpostazioni->Append(idSetupColoreSfondo, Tr("&Colore dello sfondo"));
   menuImpostazioni->Append(idLingua, Tr("&Lingua (Language)…"), Tr("Lingua dei testi, dal prossimo avvio"));
+  auto* menuModello = new wxMenu;
+  menuModello->AppendRadioItem(idModelloRutherford, Tr("Rutherford schermato"),
+                               Tr("Sezioni d'urto di Rutherford schermate, a ogni energia"));
+  menuModello->AppendRadioItem(idModelloMott, Tr("Mott"),
+                               Tr("Sezioni d'urto di Mott tabulate: elementi da 1 a 94, fino a 30 keV"));
+  menuImpostazioni->Append(idModelloElastico, Tr("Modello di diffusione elastica"), menuModello,
+                           Tr("Il modello di diffusione elastica degli elettroni; la scelta azzera i contatori"));
 
   auto* menuInfo = new wxMenu;
   menuInfo->Append(idSysInfo, Tr("&Info su campione e fascio"), Tr("Info su campione e fascio"));

@@ -39,6 +39,8 @@ public:
   void EsportaTraiettorie(wxCommandEvent& event);
   void Risultati(wxCommandEvent& event);
   void SceltaLingua(wxCommandEvent& event);
+  void SceltaModelloElastico(wxCommandEvent& event);
+  void MostraModelloElastico(wxUpdateUIEvent& event);
 
   void getOGLColor(int colore);
   void getOGLColorSample1(int colore);
@@ -71,4 +73,7 @@ enum : int {
   idSetupInclinazione = 6341,
   idApriCampione = 6342,
   idSalvaCampione = 6343,
+  idModelloElastico = 6344,  // the submenu of the two below
+  idModelloRutherford = 6345,
+  idModelloMott = 6346,
 };

@@ -2,6 +2,7 @@
 #include <string>
 
 #include <wx/colordlg.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "state/globali.h"
@@ -9,6 +10,7 @@
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "state/applicaScelta.h"
+#include "state/elasticChoice.h"
 #include "ui/woutImg.h"
 #include "ui/woutText.h"
 #include "ui/testoNumero.h"
@@ -60,6 +62,9 @@ wxString StratiEInclinazione() {
     testo << " ----------------------------------------------\n";
   }
   testo << Tr(" INCLINAZIONE DEL CAMPIONE: ") << G(w.tiltDeg) << Tr(" gradi\n")
+        << " ----------------------------------------------\n"
+        << Tr(" MODELLO DI DIFFUSIONE ELASTICA: ")
+        << wxString::FromUTF8(ElasticModelLabel(g_varnisk.experiment.elastic)) << "\n"
         << " ----------------------------------------------\n";
   return testo;
 }
@@ -154,6 +159,20 @@ void VarniskFrame::SysInfo(wxCommandEvent&) {
         << " ----------------------------------------------\n";
   testo << StratiEInclinazione();
   wxMessageBox(testo, Tr("Informazioni sul campione e sul fascio incidente"), wxOK | wxICON_INFORMATION, this);
+}
+
+void VarniskFrame::SceltaModelloElastico(wxCommandEvent& event) {
+  const ElasticModel scelto = event.GetId() == idModelloMott ? ElasticModel::mott : ElasticModel::screenedRutherford;
+  const std::string rifiuto = ApplyElasticModel(scelto);
+  // A refused choice leaves the radio item on the model that still holds.
+  GetMenuBar()->Check(WindowElasticModel() == ElasticModel::mott ? idModelloMott : idModelloRutherford, true);
+  if (!rifiuto.empty())
+    wxMessageBox(Tr("Modello non cambiato:") + "\n" + wxString::FromUTF8(rifiuto),
+                 Tr("Modello di diffusione elastica"), wxOK | wxICON_ERROR, this);
+}
+
+void VarniskFrame::MostraModelloElastico(wxUpdateUIEvent& event) {
+  event.Check((event.GetId() == idModelloMott) == (WindowElasticModel() == ElasticModel::mott));
 }
 
 void VarniskFrame::HelpComandi(wxCommandEvent&) { new MyAutoFrame(this); }

@@ -4,7 +4,9 @@
 #include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
+#include "state/elasticChoice.h"
 #include "state/globali.h"
 #include "state/lingua.h"
 #include "state/raccoltaFinestra.h"
@@ -33,7 +35,11 @@ RisultatiFrame::RisultatiFrame()
               {idSalvaConteggiJson, Tr("Salva conteggi JSON…")},
               {idSalvaDistribuzioniJson, Tr("Salva distribuzioni JSON…")}};
   for (const auto& v : voci) pulsanti->Add(new wxButton(pannello, v.id, v.testo), 0, wxALL, 4);
+  modello = new wxStaticText(pannello, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                             "modello_elastico");
+  MostraModello();
   auto* colonna = new wxBoxSizer(wxVERTICAL);
+  colonna->Add(modello, 0, wxLEFT | wxTOP, 8);
   colonna->Add(griglia, 1, wxEXPAND | wxALL, 4);
   colonna->Add(pulsanti, 0, wxALIGN_RIGHT);
   pannello->SetSizer(colonna);
@@ -57,7 +63,16 @@ void RisultatiFrame::OnTimer(wxTimerEvent&) {
   }
   if (++tick % tickPerRidisegno != 0) return;
   ++ridisegni;
+  MostraModello();
   for (PannelloGrafico* p : pannelli) p->Refresh(false);
+}
+
+// The counters start again with every change of model, so the plots always
+// hold the numbers of the model the window follows now.
+void RisultatiFrame::MostraModello() {
+  const wxString testo =
+      Tr("Modello di diffusione elastica: ") + wxString::FromUTF8(ElasticModelLabel(g_varnisk.experiment.elastic));
+  if (modello->GetLabel() != testo) modello->SetLabel(testo);
 }
 
 bool RisultatiFrame::SalvaGrafici(const wxString& percorso) {

@@ -8,6 +8,7 @@
 #include "ui/grafico.h"
 
 class PannelloGrafico;
+class wxStaticText;
 
 // "Risultati": live plots of the window's experiment, redrawn twice a
 // second, and the saving of the plots (PNG) and of the counts (the batch
@@ -23,6 +24,8 @@ class RisultatiFrame : public wxFrame {
 
   const std::vector<std::unique_ptr<Grafico>>& Grafici() const { return grafici; }
   int Ridisegni() const { return ridisegni; }
+  // The line above the plots naming the elastic model of their numbers.
+  const wxStaticText* Modello() const { return modello; }
 
   // The saving commands, each after its file dialog; also callable with a
   // path. Every plot goes to <base>-<plot>.png beside `percorso`.
@@ -37,9 +40,11 @@ class RisultatiFrame : public wxFrame {
   void OnSalvaCsv(wxCommandEvent&);
   void OnSalvaJson(wxCommandEvent&);
   void OnSalvaDistribuzioni(wxCommandEvent&);
+  void MostraModello();
 
   std::vector<std::unique_ptr<Grafico>> grafici;
   std::vector<PannelloGrafico*> pannelli;
+  wxStaticText* modello = nullptr;
   wxTimer timer;
   int tick = 0;
   int ridisegni = 0;

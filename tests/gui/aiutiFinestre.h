@@ -87,15 +87,21 @@ inline wxRect Inchiostro(const wxImage& img, const wxColour& fondo) {
   return x1 < 0 ? wxRect() : wxRect(wxPoint(x0, y0), wxPoint(x1, y1));
 }
 
-// Keeps the shared sample, beam, tables and stop flag as they were before a
+// Keeps the shared sample, beam, tables, elastic model and stop flag as they were before a
 // test that changes them.
 class StatoSalvato {
 public:
   StatoSalvato()
-      : campione(sample1), atomi(Atomo), composti(Composto), energia(beam.energiaFascio), strati(g_varnisk.sample) {}
+      : campione(sample1),
+        atomi(Atomo),
+        composti(Composto),
+        energia(beam.energiaFascio),
+        strati(g_varnisk.sample),
+        elastico(g_varnisk.elastic) {}
   ~StatoSalvato() {
     sample1 = campione;
     g_varnisk.sample = strati;
+    g_varnisk.elastic = elastico;
     Atomo = atomi;
     Composto = composti;
     beam.energiaFascio = energia;
@@ -109,6 +115,7 @@ private:
   const _Composti composti;
   double energia;
   WindowSample strati;
+  ElasticModel elastico;
 };
 
 }  // namespace guitest

@@ -41,6 +41,8 @@ const VoceAttesa vociAttese[] = {
     {2, 0, 6319, "&Colore del campione", ""},
     {2, 1, 6318, "&Colore dello sfondo", ""},
     {2, 2, 6339, "&Lingua (Language)…", "Lingua dei testi, dal prossimo avvio"},
+    {2, 3, 6344, "Modello di diffusione elastica",
+     "Il modello di diffusione elastica degli elettroni; la scelta azzera i contatori"},
     {3, 0, 6329, "&Info su campione e fascio", "Info su campione e fascio"},
     {3, 1, 6338, "&Risultati", "Grafici e conteggi dell'esperimento"},
     {4, 0, 6323, "&Help comandi", "Help comandi"},
@@ -51,7 +53,7 @@ const VoceAttesa vociAttese[] = {
 
 const char* const titoliAttesi[] = {"&Menu", "   &Setup sistema e campioni   ", "&Impostazioni",
                                     "  &Info", "  &Help"};
-const int vociPerMenu[] = {7, 9, 3, 2, 4};
+const int vociPerMenu[] = {7, 9, 4, 2, 4};
 
 class Finestra : public ::testing::Test {
 protected:

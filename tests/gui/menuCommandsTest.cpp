@@ -61,6 +61,8 @@ wxString TestoInfo(const char* energia, const char* medie, const char* elementi,
                             " DIMENSIONE CAMPIONE IN MICROMETRI: " +
                             dimensioni + " ----------------------------------------------\n"
                             " INCLINAZIONE DEL CAMPIONE: 0 gradi\n"
+                            " ----------------------------------------------\n"
+                            " MODELLO DI DIFFUSIONE ELASTICA: Rutherford schermato\n"
                             " ----------------------------------------------\n");
 }
 

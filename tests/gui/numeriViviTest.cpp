@@ -70,6 +70,7 @@ struct Esperimento {
   double keV;
   uint32_t seme;
   int elettroni;
+  ElasticModel modello = ElasticModel::screenedRutherford;
 };
 
 class NumeriVivi : public ::testing::Test {
@@ -96,6 +97,8 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
       {"iron cube, start-up sizes", 26, {800, 800, 800}, 10, 7, 120},
       {"thin gold film, transmission", 79, {2000, 60, 2000}, 20, 11, 160},
       {"carbon, more electrons than the ring holds", 6, {1000, 1000, 1000}, 5, 3, 230},
+      {"gold cube, Mott", 79, {800, 800, 800}, 10, 5, 120, ElasticModel::mott},
+      {"thin gold film, Mott at the tables' last energy", 79, {2000, 60, 2000}, 30, 13, 160, ElasticModel::mott},
   };
   const wxString cartella = wxFileName::CreateTempFileName("varnisk-numeri");
   wxRemoveFile(cartella);
@@ -107,6 +110,9 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     ASSERT_TRUE(ApplicaElemento(e.z));
     for (int asse = 0; asse < 3; ++asse) ApplicaDimensione(modoDimensioneX + asse, e.nm[asse]);
     ApplicaEnergia(e.keV);
+    // The model as the user chooses it, from the settings menu.
+    InviaMenu(frame, e.modello == ElasticModel::mott ? idModelloMott : idModelloRutherford);
+    ASSERT_EQ(g_varnisk.experiment.elastic, e.modello);
     EXPECT_EQ(ConteggiFinestra().electrons, 0u) << "a new experiment starts the counts again";
     g_varnisk.mtRandom.generatore.seed(e.seme);
     DatiFinestra().semeFisso = true;
@@ -118,8 +124,9 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     char opzioni[512];
     std::snprintf(opzioni, sizeof opzioni,
                   " --data '%s' --single-stream --seed %u --electrons %d --element %d --energy %g"
-                  " --size-x %g --size-y %g --size-z %g",
-                  VARNISK_SOURCE_DIR, e.seme, e.elettroni, e.z, e.keV, e.nm[0], e.nm[1], e.nm[2]);
+                  " --size-x %g --size-y %g --size-z %g --elastic %s",
+                  VARNISK_SOURCE_DIR, e.seme, e.elettroni, e.z, e.keV, e.nm[0], e.nm[1], e.nm[2],
+                  ElasticModelName(e.modello));
     const std::string base = std::string("'") + VARNISK_SIM_EXE + "'" + opzioni;
     const nlohmann::ordered_json corsa =
         nlohmann::ordered_json::parse(Esegui(base + " --trajectories '" + traiettorie + "'"));
