@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "aiutiFinestre.h"
 #include "records/sampleFile.h"
@@ -73,6 +74,26 @@ TEST_F(ModelloElastico, SettingsOfferTwoExclusiveModelsRutherfordFirst) {
   EXPECT_EQ(g_varnisk.experiment.elastic, ElasticModel::screenedRutherford);
   EXPECT_TRUE(Spuntato(idModelloRutherford));
   EXPECT_FALSE(Spuntato(idModelloMott));
+}
+
+// As a user types it: F10 opens the menus, two steps right is Impostazioni,
+// Up reaches its last item, Right opens the models, Down and Enter choose Mott.
+TEST_F(ModelloElastico, MottChosenFromTheKeyboard) {
+  wxUIActionSimulator simulatore;
+  frame->GetCanvas()->SetFocus();
+  PompaPer(50);
+  pausa = true;  // the paints while the keys are pumped follow no electron (but count frames)
+  DatiFinestra().raccolta.tally.electrons = 40;
+  counterElettroni = 7;
+  for (int tasto : {WXK_F10, WXK_RIGHT, WXK_RIGHT, WXK_UP, WXK_RIGHT, WXK_DOWN, WXK_RETURN}) {
+    simulatore.Char(tasto);
+    PompaPer(100);
+  }
+  EXPECT_TRUE(PompaFinche([] { return g_varnisk.experiment.elastic == ElasticModel::mott; }, 3000));
+  EXPECT_TRUE(Spuntato(idModelloMott));
+  EXPECT_EQ(ConteggiFinestra().electrons, 0u) << "the choice starts the counts again";
+  EXPECT_EQ(counterElettroni, 0u);
+  pausa = false;
 }
 
 // Each choice through the menu, in order: an accepted one sets the window's
