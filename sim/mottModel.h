@@ -124,6 +124,16 @@ struct MottScatter {
 inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtRandom& caso, bool straight,
                             int& interval) {
   const MottLayer& l = m.layer[layer];
+  // The draws first, in their order: they need no cross section, and the
+  // processor can make them while the logarithm and exponentials run.
+  double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
+  while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
+  double rElement = 0, rEnergy = 0, rAngle = 0;
+  if (!straight) {
+    if (l.count > 1) rElement = caso.GeneraDoubleCasuale(0.0, 1.0);
+    rEnergy = caso.GeneraDoubleCasuale(0.0, 1.0);
+    rAngle = caso.GeneraDoubleCasuale(0.0, 1.0);
+  }
   interval = MottInterval(eKev, interval);
   const MottBracket b = MottBracketIn(eKev, interval);
   double running[maxCostituenti];
@@ -132,19 +142,16 @@ inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtR
     total += l.nScaled[k] * MottSigmaA2(m.elements[l.element[k]], b);
     running[k] = total;
   }
-  double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
-  while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
   MottScatter s{FreePathCm(1.0 / total, r1), 1.0, 0.0, 0};
   if (straight) return s;
   int k = 0;
   if (l.count > 1) {
-    const double target = caso.GeneraDoubleCasuale(0.0, 1.0) * total;
+    const double target = rElement * total;
     while (k + 1 < l.count && running[k] < target) ++k;
   }
   s.element = k;
   const MottElement& el = m.elements[l.element[k]];
-  const int table = caso.GeneraDoubleCasuale(0.0, 1.0) < b.w ? b.i + 1 : b.i;
-  s.cosTheta = MottCosTheta(el, table, caso.GeneraDoubleCasuale(0.0, 1.0));
+  s.cosTheta = MottCosTheta(el, rEnergy < b.w ? b.i + 1 : b.i, rAngle);
   s.sinTheta = std::sqrt(std::max(0.0, 1.0 - s.cosTheta * s.cosTheta));
   return s;
 }
