@@ -8,7 +8,8 @@
 #
 # usage: bench/same_bits.sh OLD_SIM NEW_SIM [data dir]
 # ELECTRONS (default 3000) sets the summary runs, TRAJ_ELECTRONS (default 40)
-# the runs that write trajectories. Exit status 1 on any difference.
+# the runs that write trajectories; OPTIONS (e.g. "--elastic mott") is added to
+# every run. Exit status 1 on any difference.
 set -eu
 
 old=$1
@@ -17,6 +18,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 data=${3:-$here}
 electrons=${ELECTRONS:-3000}
 traj=${TRAJ_ELECTRONS:-40}
+options=${OPTIONS:-}
 work=$(mktemp -d /tmp/same-bits-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -99,7 +101,7 @@ compare() {  # label, then the options of both runs
 
 echo "$cases" | while read -r material kev sx sy sz; do
   [ -n "$material" ] || continue
-  common="$material --energy $kev --size-x $sx --size-y $sy --size-z $sz --seed 7"
+  common="$material --energy $kev --size-x $sx --size-y $sy --size-z $sz --seed 7 $options"
   # shellcheck disable=SC2086
   compare "blocks $common" $common --electrons "$electrons" --histograms "$work/h.json"
   # shellcheck disable=SC2086
@@ -119,9 +121,12 @@ done
 read -r runs fails <"$work/count"
 # A sweep of materials and energies, as JSON and as CSV rows (whose last
 # column, the seconds a row took, differs from run to run).
-compare "sweep" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3
-"$old" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 --csv | sed 's/,[^,]*$//' >"$work/old.csv"
-"$new" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 --csv | sed 's/,[^,]*$//' >"$work/new.csv"
+# shellcheck disable=SC2086
+compare "sweep" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options
+# shellcheck disable=SC2086
+"$old" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options --csv | sed 's/,[^,]*$//' >"$work/old.csv"
+# shellcheck disable=SC2086
+"$new" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options --csv | sed 's/,[^,]*$//' >"$work/new.csv"
 runs=$((runs + 1))
 if ! cmp -s "$work/old.csv" "$work/new.csv"; then
   fails=$((fails + 1))

@@ -3,6 +3,17 @@
 #include "sample/composition.h"
 #include "sample/materiali.h"
 
+const std::array<double, mottEnergyCount - 1> mottLnEnergyStep = [] {
+  std::array<double, mottEnergyCount - 1> l{};
+  for (int i = 0; i + 1 < mottEnergyCount; ++i) {
+    // Read through volatile so that the compiler cannot fold the logarithm
+    // into a constant that might differ from the library's in the last place.
+    volatile double ratio = mottEnergiesKev[i + 1] / mottEnergiesKev[i];
+    l[i] = std::log(ratio);
+  }
+  return l;
+}();
+
 MottElement MottElementOf(int z, const MottTable& t) {
   MottElement el;
   el.z = z;
@@ -16,6 +27,10 @@ MottElement MottElementOf(int z, const MottTable& t) {
     for (int j = 0; j + 1 < mottAngleCount; ++j) {
       const double a = MottAngleDeg(j) * std::numbers::pi / 180.0, b = MottAngleDeg(j + 1) * std::numbers::pi / 180.0;
       c[j + 1] = c[j] + (b - a) * std::numbers::pi * (std::sin(a) * f[j] + std::sin(b) * f[j + 1]);
+    }
+    for (int g = 0; g < mottGuideCount; ++g) {
+      const double t = c[mottAngleCount - 1] * g / mottGuideCount;
+      el.guide[i][g] = static_cast<uint8_t>(std::upper_bound(c, c + mottAngleCount, t) - c - 1);
     }
   }
   return el;

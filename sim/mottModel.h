@@ -17,7 +17,9 @@
 // Draws per step: R1 (free path), R_el (several elements only), R_E, R_angle;
 // the azimuth follows as for the screened-Rutherford step.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,13 @@
 class _Atomi;
 class _Composti;
 
+constexpr int mottGuideCount = 256;
+static_assert(mottAngleCount <= 256, "the guide holds grid indices in a byte");
+
+// ln(E_{i+1} / E_i) of each interval, computed at run time once, by the same
+// call the bracket's weight has always made.
+extern const std::array<double, mottEnergyCount - 1> mottLnEnergyStep;
+
 // What sampling needs of one element's table.
 struct MottElement {
   int z = 0;
@@ -37,6 +46,10 @@ struct MottElement {
   double lnSigmaRatio[mottEnergyCount - 1] = {};  // ln(sigma_{i+1} / sigma_i)
   double cumulative[mottEnergyCount][mottAngleCount] = {};  // C_j, not normalised
   double mu[mottAngleCount] = {};                           // cos theta_j of the grid
+  // Where the angle search starts: for cell g of u (g = floor(u G)), the last
+  // j with C_j <= (g / G) C_95. It only saves time: the search moves on from
+  // there to the same j as a search of the whole grid.
+  uint8_t guide[mottEnergyCount][mottGuideCount] = {};
 };
 MottElement MottElementOf(int z, const MottTable& table);
 
@@ -44,13 +57,28 @@ struct MottBracket {
   int i;     // the interval's lower table
   double w;  // the weight of table i + 1
 };
-// The bracket of an energy within the tables' range.
-inline MottBracket MottEnergyBracket(double eKev) {
+// The interval i of an energy (see Bracket above).
+inline int MottInterval(double eKev) {
   const double* e = mottEnergiesKev;
-  int i = static_cast<int>(std::upper_bound(e, e + mottEnergyCount, eKev) - e) - 1;
-  i = std::clamp(i, 0, mottEnergyCount - 2);
-  return {i, std::log(eKev / e[i]) / std::log(e[i + 1] / e[i])};
+  const int i = static_cast<int>(std::upper_bound(e, e + mottEnergyCount, eKev) - e) - 1;
+  return std::clamp(i, 0, mottEnergyCount - 2);
 }
+
+// The same, trying `last` (0..24) first: the energy falls slowly, so most
+// steps stay in the interval of the step before.
+inline int MottInterval(double eKev, int last) {
+  const double* e = mottEnergiesKev;
+  if ((last == 0 || e[last] <= eKev) && (last == mottEnergyCount - 2 || eKev < e[last + 1])) return last;
+  return MottInterval(eKev);
+}
+
+// The bracket of an energy in interval i.
+inline MottBracket MottBracketIn(double eKev, int i) {
+  return {i, std::log(eKev / mottEnergiesKev[i]) / mottLnEnergyStep[i]};
+}
+
+// The bracket of an energy within the tables' range.
+inline MottBracket MottEnergyBracket(double eKev) { return MottBracketIn(eKev, MottInterval(eKev)); }
 
 // Total cross section at the bracket's energy, A^2.
 inline double MottSigmaA2(const MottElement& el, const MottBracket& b) {
@@ -62,7 +90,10 @@ inline double MottCosTheta(const MottElement& el, int i, double u) {
   const double* c = el.cumulative[i];
   const double* mu = el.mu;
   const double t = u * c[mottAngleCount - 1];
-  const int j = static_cast<int>(std::upper_bound(c, c + mottAngleCount, t) - c) - 1;
+  // The last j with C_j <= t, from the guide's start (C_0 = 0 <= t).
+  int j = el.guide[i][std::min(static_cast<int>(u * mottGuideCount), mottGuideCount - 1)];
+  while (j > 0 && c[j] > t) --j;
+  while (j + 1 < mottAngleCount && c[j + 1] <= t) ++j;
   if (j >= mottAngleCount - 1) return mu[mottAngleCount - 1];  // u = 1
   return mu[j] + (t - c[j]) / (c[j + 1] - c[j]) * (mu[j + 1] - mu[j]);
 }
@@ -87,31 +118,48 @@ struct MottScatter {
   int element;  // the layer's element that scattered (0 on a straight step)
 };
 
-// The step's draws in order (see above); `straight` (after an interface) draws the free path only.
-inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtRandom& caso, bool straight) {
+// The step's draws in order (see above); `straight` (after an interface)
+// draws the free path only. `interval` holds the energy interval of the
+// engine's last step (0..24) and receives this one's.
+inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtRandom& caso, bool straight,
+                            int& interval) {
   const MottLayer& l = m.layer[layer];
-  const MottBracket b = MottEnergyBracket(eKev);
+  // The draws first, in their order: they need no cross section, and the
+  // processor can make them while the logarithm and exponentials run.
+  double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
+  while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
+  double rElement = 0, rEnergy = 0, rAngle = 0;
+  if (!straight) {
+    if (l.count > 1) rElement = caso.GeneraDoubleCasuale(0.0, 1.0);
+    rEnergy = caso.GeneraDoubleCasuale(0.0, 1.0);
+    rAngle = caso.GeneraDoubleCasuale(0.0, 1.0);
+  }
+  interval = MottInterval(eKev, interval);
+  const MottBracket b = MottBracketIn(eKev, interval);
   double running[maxCostituenti];
   double total = 0;
   for (int k = 0; k < l.count; ++k) {
     total += l.nScaled[k] * MottSigmaA2(m.elements[l.element[k]], b);
     running[k] = total;
   }
-  double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
-  while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
   MottScatter s{FreePathCm(1.0 / total, r1), 1.0, 0.0, 0};
   if (straight) return s;
   int k = 0;
   if (l.count > 1) {
-    const double target = caso.GeneraDoubleCasuale(0.0, 1.0) * total;
+    const double target = rElement * total;
     while (k + 1 < l.count && running[k] < target) ++k;
   }
   s.element = k;
   const MottElement& el = m.elements[l.element[k]];
-  const int table = caso.GeneraDoubleCasuale(0.0, 1.0) < b.w ? b.i + 1 : b.i;
-  s.cosTheta = MottCosTheta(el, table, caso.GeneraDoubleCasuale(0.0, 1.0));
+  s.cosTheta = MottCosTheta(el, rEnergy < b.w ? b.i + 1 : b.i, rAngle);
   s.sinTheta = std::sqrt(std::max(0.0, 1.0 - s.cosTheta * s.cosTheta));
   return s;
+}
+
+// The same for a lone step.
+inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtRandom& caso, bool straight) {
+  int interval = 0;
+  return MottStep(m, layer, eKev, caso, straight, interval);
 }
 
 // The Mott materials of a stack: layer 0 from `box`, the others composed from

@@ -5,6 +5,7 @@
 // proportion n_k sigma_k with the free path of the summed cross sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -203,6 +204,67 @@ TEST(MottModel, ACompoundScattersFromItsElementsInProportion) {
   b.Next();
   EXPECT_EQ(a.Next(), b.Next());
   EXPECT_EQ(straight.cosTheta, 1.0);
+}
+
+// The angle search from the guide and the interval tried from the last step
+// are shortcuts: they must land where a search of the whole grid lands, on
+// grid values and the guide's cell edges too, where a slip by one would show.
+TEST(MottModel, ShortcutsFindWhatTheWholeSearchFinds) {
+  for (int z : {1, 6, 79, 94}) {
+    const MottElement el = MottElementOf(z, Raw(z));
+    for (int i = 0; i < mottEnergyCount; ++i) {
+      const double* c = el.cumulative[i];
+      const double last = c[mottAngleCount - 1];
+      std::vector<double> us = {0.0, 1.0, std::nextafter(1.0, 0.0)};
+      for (int g = 0; g <= mottGuideCount; ++g) {
+        const double u = static_cast<double>(g) / mottGuideCount;
+        us.insert(us.end(), {u, std::nextafter(u, 0.0), std::nextafter(u, 2.0)});
+      }
+      for (int j = 0; j < mottAngleCount; ++j) {
+        const double u = c[j] / last;
+        us.insert(us.end(), {u, std::nextafter(u, 0.0), std::nextafter(u, 2.0)});
+      }
+      Generator g(static_cast<uint32_t>(100 * z + i));
+      for (int k = 0; k < 2000; ++k) us.push_back(g.Next());
+      for (double u : us) {
+        if (!(u >= 0 && u <= 1)) continue;
+        const double t = u * last;
+        const int j = static_cast<int>(std::upper_bound(c, c + mottAngleCount, t) - c) - 1;
+        const double expected = j >= mottAngleCount - 1
+                                    ? el.mu[mottAngleCount - 1]
+                                    : el.mu[j] + (t - c[j]) / (c[j + 1] - c[j]) * (el.mu[j + 1] - el.mu[j]);
+        ASSERT_EQ(MottCosTheta(el, i, u), expected) << "Z " << z << ", table " << i << ", u " << u;
+      }
+    }
+  }
+  std::vector<double> energies = {0.001, 0.02, 0.0201, 0.05, 0.0999, 1, 1.5, 9.99, 10, 29.9, 30};
+  for (double e : mottEnergiesKev) energies.insert(energies.end(), {e, std::nextafter(e, 0.0), std::nextafter(e, 99.0)});
+  for (double e : energies) {
+    const double* x = mottEnergiesKev;
+    const int expected =
+        std::clamp(static_cast<int>(std::upper_bound(x, x + mottEnergyCount, e) - x) - 1, 0, mottEnergyCount - 2);
+    for (int last = 0; last < mottEnergyCount - 1; ++last)
+      ASSERT_EQ(MottInterval(e, last), expected) << e << " keV after interval " << last;
+    const MottBracket b = MottEnergyBracket(e);
+    EXPECT_EQ(b.w, std::log(e / x[expected]) / std::log(x[expected + 1] / x[expected])) << e << " keV";
+  }
+}
+
+// A run of steps with the engine's interval carried along draws the very
+// numbers of lone steps at falling energies.
+TEST(MottModel, CarriedIntervalGivesTheSameSteps) {
+  const auto m = Materials({{6, 1.0}, {79, 8.0}}, Atoms());
+  Generator a(31), b(31);
+  int interval = 0;
+  for (double e = 30.0; e > 0.01; e *= 0.9993) {
+    const bool straight = static_cast<int>(e * 1000) % 7 == 0;
+    const MottScatter x = MottStep(*m, 0, e, a.caso, straight, interval);
+    const MottScatter y = MottStep(*m, 0, e, b.caso, straight);
+    ASSERT_EQ(interval, MottInterval(e));
+    ASSERT_EQ(x.freePathCm, y.freePathCm) << e;
+    ASSERT_EQ(x.cosTheta, y.cosTheta) << e;
+    ASSERT_EQ(x.element, y.element) << e;
+  }
 }
 
 TEST(MottModel, RefusesElementsBeyondTheTablesAndMissingTables) {
