@@ -15,11 +15,7 @@ using simtest::Lines;
 using simtest::ParseJson;
 using simtest::RunResult;
 using simtest::RunSim;
-
-std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
-  base.insert(base.end(), more.begin(), more.end());
-  return base;
-}
+using simtest::With;
 
 const std::vector<std::string> gold = {"--data", VARNISK_SOURCE_DIR, "--element", "79", "--energy", "10",
                                        "--electrons", "4000", "--seed", "11"};

@@ -19,12 +19,9 @@ using simtest::ReadAll;
 using simtest::RunResult;
 using simtest::RunSim;
 using simtest::TempDir;
+using simtest::With;
+using simtest::Write;
 using Json = nlohmann::ordered_json;
-
-std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
-  base.insert(base.end(), more.begin(), more.end());
-  return base;
-}
 
 // The program's own tables at 20 keV; kRun: 1500 electrons into a box 2 um deep.
 const std::vector<std::string> kBase = {"--data", VARNISK_SOURCE_DIR, "--seed", "11", "--energy", "20"};
@@ -41,13 +38,6 @@ Json Numbers(Json j) {
   if (!j.is_array()) return j.erase("threads"), j;
   for (Json& item : j) item.erase("threads");
   return j;
-}
-
-void Write(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
 }
 
 bool Exists(const std::string& path) {

@@ -21,19 +21,9 @@ using simtest::ReadAll;
 using simtest::RunResult;
 using simtest::RunSim;
 using simtest::TempDir;
+using simtest::With;
+using simtest::Write;
 using Ordered = nlohmann::ordered_json;
-
-std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
-  base.insert(base.end(), more.begin(), more.end());
-  return base;
-}
-
-void Write(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-}
 
 // The summary without the thread count, which a merge takes from its first part.
 std::string Numbers(const std::string& summary) {

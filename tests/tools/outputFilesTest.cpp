@@ -27,6 +27,8 @@ using simtest::TempDir;
 using simtest::ChildOptions;
 using simtest::ChildResult;
 using simtest::RunChild;
+using simtest::With;
+using simtest::Write;
 
 // The umask of a test, put back at its end.
 class Umask {
@@ -46,13 +48,6 @@ mode_t ModeOf(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0;
-}
-
-void Write(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
 }
 
 // Names of a directory's entries that hold `part` (".tmp-" for temporaries).
@@ -182,11 +177,6 @@ TEST(JsonArrayStream, PrintsWhatTheWholeArrayWouldPrint) {
 
 const std::vector<std::string> kRun = {"--data", VARNISK_SOURCE_DIR, "--element", "29", "--energy", "20",
                                        "--size-y", "400", "--seed", "3"};
-
-std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
-  base.insert(base.end(), more.begin(), more.end());
-  return base;
-}
 
 TEST(RunnerOutputs, NewOutputsTakeTheUmaskReplacedOnesKeepTheirMode) {
   Umask mask(022);

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace simtest {
 
 struct RunResult {
@@ -119,6 +121,19 @@ inline RunResult RunSim(const std::vector<std::string>& args, int interruptAfter
   if (interruptAfterMs > 0) options.signal = SIGINT, options.signalAfterMs = interruptAfterMs;
   const ChildResult child = RunChild(args, options);
   return {child.status, child.out, child.err};
+}
+
+// The arguments of a run with more appended.
+inline std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+inline void Write(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

@@ -20,11 +20,7 @@ using simtest::ParseJson;
 using simtest::RunResult;
 using simtest::RunSim;
 using simtest::TempDir;
-
-std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
-  base.insert(base.end(), more.begin(), more.end());
-  return base;
-}
+using simtest::With;
 
 const std::vector<std::string> kFixture = {"--data", FixtureData(), "--electrons", "30"};
 
