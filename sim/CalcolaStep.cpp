@@ -76,7 +76,7 @@ int Calcola::CalcolaStep(int step) {
     _MtRandom& caso = *this->caso;
 
     if (mott) {
-      const MottScatter s = MottStep(*mott, questo, e, caso, diritto, mottInterval);
+      const MottScatter s = MottStep(*mott, questo, e, caso, diritto);
       freePath = s.freePathCm;
       if (!diritto) {
         const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);

@@ -57,6 +57,26 @@ std::string ElementIndex(int z, const std::string& dataDir, MottMaterials& m, in
 }
 }  // namespace
 
+namespace {
+double GridEnergyKev(int g) { return g / mottGridPerKev; }
+
+// The grid's cells and every layer's n_k sigma_k at the nodes, by the rules
+// between table energies.
+void FillGrid(MottMaterials& m) {
+  for (int g = mottGridFirst; g < mottGridLast; ++g) {
+    const int i = MottInterval(GridEnergyKev(g));
+    m.cell.push_back({i, MottBracketIn(GridEnergyKev(g), i).w, MottBracketIn(GridEnergyKev(g + 1), i).w});
+  }
+  for (MottLayer& l : m.layer) {
+    if (l.count == 0) continue;
+    for (int g = mottGridFirst; g <= mottGridLast; ++g) {
+      const MottBracket b = MottEnergyBracket(GridEnergyKev(g));
+      for (int k = 0; k < l.count; ++k) l.nSigmaPerCm.push_back(l.nScaled[k] * MottSigmaA2(m.elements[l.element[k]], b));
+    }
+  }
+}
+}  // namespace
+
 std::string BuildMottMaterials(const _Campione& box, const SampleLayers& layers, const _Atomi& atoms,
                                const _Composti& compounds, const std::string& dataDir,
                                std::shared_ptr<const MottMaterials>& out) {
@@ -84,6 +104,7 @@ std::string BuildMottMaterials(const _Campione& box, const SampleLayers& layers,
     }
     if (l.count == 0) return "layer " + std::to_string(k + 1) + " holds no element to scatter from";
   }
+  FillGrid(*m);
   out = std::move(m);
   return "";
 }

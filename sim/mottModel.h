@@ -11,6 +11,15 @@
 // and mu = mu_j + (u C_95 - C_j) / (C_{j+1} - C_j) (mu_{j+1} - mu_j),
 // mu_j = cos theta_j: cos(theta) is linear in the cumulative probability.
 // Between energies one draw R_E takes table i + 1 when R_E < w, else table i.
+// Energy grid: what a step needs of E is read from nodes E_g = g / 200 keV
+// (5 eV apart, g = 4..6000; every table energy is a node), so that a step
+// takes no logarithm or exponential. At each node the total cross sections
+// follow the log-log rule above, and each cell [E_g, E_{g+1}) holds its
+// interval i with w at both ends (the upper end's in the same interval, so
+// 1 at a table energy). For an energy E: g = floor(200 E) within 4..5999,
+// f = 200 E - g within [0, 1], and sigma(E) and w are linear in f between
+// the cell's ends. Linear against log-log, the difference is below 3e-5 of
+// sigma and 1e-4 in w at the electrons' lowest energy, 0.5 keV.
 // A material of several elements: n_k = N_A rho_k / A_k, the free path's
 // mean 1 / sum_k n_k sigma_k, and the element the first k whose running sum
 // of n_m sigma_m reaches R_el times the whole sum.
@@ -33,6 +42,9 @@ class _Atomi;
 class _Composti;
 
 constexpr int mottGuideCount = 256;
+constexpr double mottGridPerKev = 200;  // nodes per keV: 5 eV apart
+constexpr int mottGridFirst = 4;        // 0.02 keV, the first table energy
+constexpr int mottGridLast = 6000;      // 30 keV, the last
 static_assert(mottAngleCount <= 256, "the guide holds grid indices in a byte");
 
 // ln(E_{i+1} / E_i) of each interval, computed at run time once, by the same
@@ -62,14 +74,6 @@ inline int MottInterval(double eKev) {
   const double* e = mottEnergiesKev;
   const int i = static_cast<int>(std::upper_bound(e, e + mottEnergyCount, eKev) - e) - 1;
   return std::clamp(i, 0, mottEnergyCount - 2);
-}
-
-// The same, trying `last` (0..24) first: the energy falls slowly, so most
-// steps stay in the interval of the step before.
-inline int MottInterval(double eKev, int last) {
-  const double* e = mottEnergiesKev;
-  if ((last == 0 || e[last] <= eKev) && (last == mottEnergyCount - 2 || eKev < e[last + 1])) return last;
-  return MottInterval(eKev);
 }
 
 // The bracket of an energy in interval i.
@@ -103,13 +107,33 @@ struct MottLayer {
   int count = 0;
   int element[maxCostituenti] = {};       // index into MottMaterials::elements
   double nScaled[maxCostituenti] = {};    // n_k * 1e-16: 1/cm per A^2 of cross section
+  // n_k sigma_k (1/cm) at every grid node, node by node: [(g - first) * count + k].
+  std::vector<double> nSigmaPerCm;
 };
+
+// A cell of the energy grid: its interval and the weight w at its ends.
+struct MottCell {
+  int interval;
+  double wLow, wHigh;
+};
+
+// Where an energy falls on the grid: the cell g and the fraction f.
+struct MottGridPoint {
+  int g;
+  double f;
+};
+inline MottGridPoint MottGridAt(double eKev) {
+  const double x = eKev * mottGridPerKev;
+  const int g = std::clamp(static_cast<int>(x), mottGridFirst, mottGridLast - 1);
+  return {g, std::clamp(x - g, 0.0, 1.0)};
+}
 
 // Every layer's Mott material, built once with the experiment and shared
 // read-only by every engine.
 struct MottMaterials {
   std::vector<MottElement> elements;
   MottLayer layer[maxLayers];
+  std::vector<MottCell> cell;  // [g - first], g = first..last - 1
 };
 
 // What one Mott step draws: the free path, cm, and the polar angle's cosine and sine.
@@ -118,48 +142,47 @@ struct MottScatter {
   int element;  // the layer's element that scattered (0 on a straight step)
 };
 
-// The step's draws in order (see above); `straight` (after an interface)
-// draws the free path only. `interval` holds the energy interval of the
-// engine's last step (0..24) and receives this one's.
-inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtRandom& caso, bool straight,
-                            int& interval) {
-  const MottLayer& l = m.layer[layer];
-  // The draws first, in their order: they need no cross section, and the
-  // processor can make them while the logarithm and exponentials run.
-  double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
-  while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
-  double rElement = 0, rEnergy = 0, rAngle = 0;
-  if (!straight) {
-    if (l.count > 1) rElement = caso.GeneraDoubleCasuale(0.0, 1.0);
-    rEnergy = caso.GeneraDoubleCasuale(0.0, 1.0);
-    rAngle = caso.GeneraDoubleCasuale(0.0, 1.0);
-  }
-  interval = MottInterval(eKev, interval);
-  const MottBracket b = MottBracketIn(eKev, interval);
-  double running[maxCostituenti];
+// The layer's sum of n_k sigma_k (1/cm) at a grid point; `running` receives
+// the running sums element by element.
+inline double MottSumPerCm(const MottLayer& l, MottGridPoint p, double* running) {
+  const double* low = &l.nSigmaPerCm[static_cast<size_t>(p.g - mottGridFirst) * l.count];
+  const double* high = low + l.count;
   double total = 0;
   for (int k = 0; k < l.count; ++k) {
-    total += l.nScaled[k] * MottSigmaA2(m.elements[l.element[k]], b);
+    total += low[k] + p.f * (high[k] - low[k]);
     running[k] = total;
   }
+  return total;
+}
+
+// The interval and the weight of its upper table at a grid point.
+inline MottBracket MottGridBracket(const MottMaterials& m, MottGridPoint p) {
+  const MottCell& c = m.cell[p.g - mottGridFirst];
+  return {c.interval, c.wLow + p.f * (c.wHigh - c.wLow)};
+}
+
+// The step's draws in order (see above); `straight` (after an interface)
+// draws the free path only.
+inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtRandom& caso, bool straight) {
+  const MottLayer& l = m.layer[layer];
+  double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
+  while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
+  const MottGridPoint p = MottGridAt(eKev);
+  double running[maxCostituenti];
+  const double total = MottSumPerCm(l, p, running);
   MottScatter s{FreePathCm(1.0 / total, r1), 1.0, 0.0, 0};
   if (straight) return s;
   int k = 0;
   if (l.count > 1) {
-    const double target = rElement * total;
+    const double target = caso.GeneraDoubleCasuale(0.0, 1.0) * total;
     while (k + 1 < l.count && running[k] < target) ++k;
   }
   s.element = k;
-  const MottElement& el = m.elements[l.element[k]];
-  s.cosTheta = MottCosTheta(el, rEnergy < b.w ? b.i + 1 : b.i, rAngle);
+  const MottBracket b = MottGridBracket(m, p);
+  const int table = caso.GeneraDoubleCasuale(0.0, 1.0) < b.w ? b.i + 1 : b.i;
+  s.cosTheta = MottCosTheta(m.elements[l.element[k]], table, caso.GeneraDoubleCasuale(0.0, 1.0));
   s.sinTheta = std::sqrt(std::max(0.0, 1.0 - s.cosTheta * s.cosTheta));
   return s;
-}
-
-// The same for a lone step.
-inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtRandom& caso, bool straight) {
-  int interval = 0;
-  return MottStep(m, layer, eKev, caso, straight, interval);
 }
 
 // The Mott materials of a stack: layer 0 from `box`, the others composed from

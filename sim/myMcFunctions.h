@@ -58,8 +58,6 @@ public:
   // The layers' Mott materials when the Mott model scatters; null for the
   // screened-Rutherford model.
   const MottMaterials* mott = nullptr;
-  // The Mott energy interval of the last step: where the next one looks first.
-  int mottInterval = 0;
   double* contatoreEnergia = nullptr;
   uint32_t* contatoreElettroni = nullptr;
   EsitoPercorso ultimoEsito;  // the driver's report on the last electron followed

@@ -206,10 +206,10 @@ TEST(MottModel, ACompoundScattersFromItsElementsInProportion) {
   EXPECT_EQ(straight.cosTheta, 1.0);
 }
 
-// The angle search from the guide and the interval tried from the last step
-// are shortcuts: they must land where a search of the whole grid lands, on
-// grid values and the guide's cell edges too, where a slip by one would show.
-TEST(MottModel, ShortcutsFindWhatTheWholeSearchFinds) {
+// The angle search from the guide is a shortcut: it must land where a search
+// of the whole grid lands, on grid values and the guide's cell edges too,
+// where a slip by one would show.
+TEST(MottModel, TheGuidedSearchFindsWhatTheWholeSearchFinds) {
   for (int z : {1, 6, 79, 94}) {
     const MottElement el = MottElementOf(z, Raw(z));
     for (int i = 0; i < mottEnergyCount; ++i) {
@@ -237,33 +237,60 @@ TEST(MottModel, ShortcutsFindWhatTheWholeSearchFinds) {
       }
     }
   }
-  std::vector<double> energies = {0.001, 0.02, 0.0201, 0.05, 0.0999, 1, 1.5, 9.99, 10, 29.9, 30};
-  for (double e : mottEnergiesKev) energies.insert(energies.end(), {e, std::nextafter(e, 0.0), std::nextafter(e, 99.0)});
-  for (double e : energies) {
-    const double* x = mottEnergiesKev;
-    const int expected =
-        std::clamp(static_cast<int>(std::upper_bound(x, x + mottEnergyCount, e) - x) - 1, 0, mottEnergyCount - 2);
-    for (int last = 0; last < mottEnergyCount - 1; ++last)
-      ASSERT_EQ(MottInterval(e, last), expected) << e << " keV after interval " << last;
-    const MottBracket b = MottEnergyBracket(e);
-    EXPECT_EQ(b.w, std::log(e / x[expected]) / std::log(x[expected + 1] / x[expected])) << e << " keV";
-  }
 }
 
-// A run of steps with the engine's interval carried along draws the very
-// numbers of lone steps at falling energies.
-TEST(MottModel, CarriedIntervalGivesTheSameSteps) {
-  const auto m = Materials({{6, 1.0}, {79, 8.0}}, Atoms());
-  Generator a(31), b(31);
-  int interval = 0;
-  for (double e = 30.0; e > 0.01; e *= 0.9993) {
-    const bool straight = static_cast<int>(e * 1000) % 7 == 0;
-    const MottScatter x = MottStep(*m, 0, e, a.caso, straight, interval);
-    const MottScatter y = MottStep(*m, 0, e, b.caso, straight);
-    ASSERT_EQ(interval, MottInterval(e));
-    ASSERT_EQ(x.freePathCm, y.freePathCm) << e;
-    ASSERT_EQ(x.cosTheta, y.cosTheta) << e;
-    ASSERT_EQ(x.element, y.element) << e;
+// The energy grid against the rules it stands for: at every node the log-log
+// cross sections to the bit and the interval's weight; between nodes within
+// the bounds the model states; across table energies without a jump; and a
+// compound's sums element by element.
+TEST(MottModel, TheEnergyGridFollowsTheRulesBetweenTables) {
+  const std::vector<std::pair<int, double>> parts = {{6, 1.0}, {29, 3.0}, {79, 5.0}};
+  const auto m = Materials(parts, Atoms());
+  const MottLayer& l = m->layer[0];
+  ASSERT_EQ(l.count, 3);
+  // The log-log sums and the exact weight at an energy.
+  auto exact = [&](double e, double* sums) {
+    const MottBracket b = MottEnergyBracket(e);
+    double total = 0;
+    for (int k = 0; k < l.count; ++k) sums[k] = total += l.nScaled[k] * MottSigmaA2(m->elements[l.element[k]], b);
+    return b;
+  };
+  double want[maxCostituenti], got[maxCostituenti];
+  for (int g = mottGridFirst; g < mottGridLast; ++g) {
+    const double e = g / mottGridPerKev;
+    const MottGridPoint p{g, 0.0};
+    // 200 E may round just off g: then at the cell's start, or at the end of the one below.
+    const MottGridPoint found = MottGridAt(e);
+    ASSERT_TRUE((found.g == g && found.f < 1e-12) || (found.g == g - 1 && found.f > 1 - 1e-12)) << e << " keV";
+    const MottBracket b = exact(e, want);
+    MottSumPerCm(l, p, got);
+    for (int k = 0; k < l.count; ++k) ASSERT_EQ(got[k], want[k]) << e << " keV";
+    ASSERT_EQ(MottGridBracket(*m, p).i, b.i) << e << " keV";
+    ASSERT_EQ(MottGridBracket(*m, p).w, b.w) << e << " keV";
+  }
+  // At a table energy the cell below ends with its upper table for sure, the
+  // cell above starts with its lower table for sure: the same draw either way.
+  for (int i = 1; i + 1 < mottEnergyCount; ++i) {
+    const MottBracket below = MottGridBracket(*m, {static_cast<int>(mottEnergiesKev[i] * mottGridPerKev) - 1, 1.0});
+    EXPECT_EQ(below.i + 1, i);
+    EXPECT_EQ(below.w, 1.0);
+  }
+  Generator r(17);
+  for (int s = 0; s < 200000; ++s) {
+    const double e = 0.5 + 29.5 * r.Next();
+    const MottBracket b = exact(e, want);
+    const MottBracket onGrid = MottGridBracket(*m, MottGridAt(e));
+    MottSumPerCm(l, MottGridAt(e), got);
+    ASSERT_EQ(onGrid.i, b.i) << e << " keV";
+    ASSERT_NEAR(onGrid.w, b.w, 1e-4) << e << " keV";
+    for (int k = 0; k < l.count; ++k) ASSERT_NEAR(got[k] / want[k], 1.0, 3e-5) << e << " keV, element " << k;
+  }
+  // Energies off the ends read the end cells, never beyond.
+  for (double e : {0.0, 0.001, 30.0}) {
+    const MottGridPoint p = MottGridAt(e);
+    EXPECT_GE(p.g, mottGridFirst);
+    EXPECT_LT(p.g, mottGridLast);
+    EXPECT_TRUE(p.f >= 0.0 && p.f <= 1.0) << e;
   }
 }
 
