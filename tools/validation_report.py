@@ -30,7 +30,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parent.parent
 sys.dont_write_bytecode = True  # the sections imported from tools/ leave no __pycache__ there
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from validation_goal import goal_result, measured_stats, why_missed  # noqa: E402
+from validation_goal import GOAL_TOLERANCE, goal_result, measured_stats, why_missed  # noqa: E402
 
 
 # --------------------------------------------------------------------------- set-up
@@ -281,6 +281,12 @@ class Runner:
 
 def fmt_pct(x):
     return f"{100 * x:+.1f} %"
+
+
+def closer_to_each_other(ra, rb):
+    """Two models' differences from a measurement lie on the same side and nearer to each
+    other than either is to the measurement."""
+    return ra * rb > 0 and abs(ra - rb) < min(abs(ra), abs(rb))
 
 
 def capital(text):
@@ -922,10 +928,55 @@ class Report:
             out.append(f"- **{capital(MODEL_LABEL[m])}: goal {'met' if r['met'] else 'not met'}.** "
                        f"{ok} of {len(r['points'])} points within 5 %; {gold_txt}.")
             if m == "mott" and not r["met"]:
-                out += [f"  - {self.sym(p['z'])} at {p['e']:g} keV, {fmt_pct(p['rel']) if p['rel'] is not None else '–'}: "
-                        + why_missed(p) + self.cutoff_text(m, p) + "." for p in r["failing"]]
+                out += [f"  - {self.sym(p['z'])} at {p['e']:g} keV, "
+                        + (f"{100 * p['rel']:+.2f} %" if p["rel"] is not None else "–") + ": "
+                        + why_missed(p) + self.cutoff_text(m, p) + self.other_model_text(p) + "."
+                        for p in r["failing"]]
         self.goal = results
-        return out
+        return out + self.shared_miss_lines(results)
+
+    def other_model_text(self, p):
+        """Whether screened Rutherford gives the same η at a point Mott misses: then the
+        elastic cross section is not what sets the difference."""
+        other = self.eta_table.get("rutherford", {}).get((p["z"], p["e"]))
+        if other is None or p["eta"] is None:
+            return ""
+        d, s2 = p["eta"] - other[0], 2 * math.hypot(p["se"], other[1])
+        return (f"; screened Rutherford gives {other[0]:.3f}, Mott {p['eta']:.3f}: "
+                + (f"the same within two standard errors of the difference (±{s2:.3f}), so the elastic "
+                   f"cross section does not set this point" if abs(d) <= s2 else
+                   f"{d:+.3f} apart (two standard errors ±{s2:.3f})"))
+
+    def shared_miss_lines(self, results):
+        """The points both models miss, and the bands of η(E0) where both read more than 5 %
+        off, the two nearer to each other than to the measurements: what the two models share
+        (the energy loss law, the 0.5 keV cut-off) or the measurements set those, not the
+        elastic cross section."""
+        if len(self.models) < 2:
+            return []
+        a, b = (results[m]["points"] for m in self.models)
+        both = [(p, q) for p, q in zip(a, b) if not p["ok"] and not q["ok"] and p["rel"] is not None
+                and q["rel"] is not None and closer_to_each_other(p["rel"], q["rel"])]
+        bands = []
+        if hasattr(self, "eta_e_bands"):
+            for (z, name), rel in self.eta_e_bands[self.models[0]].items():
+                other = self.eta_e_bands[self.models[1]].get((z, name))
+                if rel and other:
+                    ra, rb = sum(rel) / len(rel), sum(other) / len(other)
+                    if abs(ra) > GOAL_TOLERANCE and abs(rb) > GOAL_TOLERANCE and closer_to_each_other(ra, rb):
+                        bands.append(f"{self.sym(z)} {name} ({fmt_pct(ra)} / {fmt_pct(rb)})")
+        if not both and not bands:
+            return []
+        short = " / ".join(MODEL_SHORT[m] for m in self.models)
+        return ["- **Missed by both models alike** (" + short + "): "
+                + "; ".join(f"{self.sym(p['z'])} at {p['e']:g} keV ({fmt_pct(p['rel'])} / {fmt_pct(q['rel'])})"
+                            for p, q in both)
+                + (("; " if both else "") + "in η(E0) against all measured points, " + ", ".join(bands)
+                   if bands else "")
+                + ". There the two elastic cross sections agree with each other better than with the "
+                "measurements: what they share sets the difference — the continuous energy loss of Joy and "
+                "Luo, the 0.5 keV cut-off (the slow backscattered electrons above are the scale of what it "
+                "can remove) — or the measurements themselves, whose scatter is given with each point."]
 
     def cutoff_text(self, model, p):
         """How many backscattered electrons come back slowly, a scale for what the

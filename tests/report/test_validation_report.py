@@ -186,6 +186,19 @@ class Goal(unittest.TestCase):
         self.assertAlmostEqual(g["sim_se"], math.hypot(0.003, 0.003))
         self.assertAlmostEqual(g["measured"], 0.0)
 
+    def test_models_missing_alike(self):
+        cases = [  # the two models' differences from the measurement, alike?
+            (-0.116, -0.141, True),   # same side, 2.5 % apart
+            (0.063, 0.072, True),
+            (0.258, 0.116, False),    # same side, but further apart than Mott is from the data
+            (0.05, -0.06, False),     # opposite sides
+            (0.0, 0.08, False),
+        ]
+        for ra, rb, want in cases:
+            with self.subTest(ra=ra, rb=rb):
+                self.assertEqual(vr.closer_to_each_other(ra, rb), want)
+                self.assertEqual(vr.closer_to_each_other(rb, ra), want)
+
     def test_why_missed_names_what_covers_the_difference(self):
         base = {"eta": 0.1, "mean": 0.1}
         cases = [  # rel, 2 se, measured scatter, words the reason starts with
