@@ -90,4 +90,4 @@ def why_missed(p):
         return (f"within the two together (±{100 * combined:.1f} %: simulation ±{100 * s2:.1f} % "
                 f"at 2σ, measurements ±{100 * sc:.1f} %)")
     return (f"beyond the simulation's 2σ (±{100 * s2:.1f} %) and the measurements' scatter "
-            f"(±{100 * sc:.1f} %) together (±{100 * combined:.1f} %): a difference of the model")
+            f"(±{100 * sc:.1f} %) together (±{100 * combined:.1f} %): a real difference, not noise")

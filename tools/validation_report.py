@@ -984,6 +984,8 @@ class Report:
         share = self.low_bse.get((model, p["z"], p["e"]))
         if share is None:
             return ""
+        if p["rel"] > 0:
+            return "; the cut-off at 0.5 keV can only lower η, and this point reads high"
         return (f"; {100 * share:.1f} % of its backscattered electrons leave below 0.1 E0, so the cut-off at "
                 f"0.5 keV ({0.5 / p['e']:.3f} E0) removes electrons of that order, not the "
                 f"{100 * abs(p['rel']):.0f} %" if abs(p["rel"]) > 2 * share else
