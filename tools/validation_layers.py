@@ -70,50 +70,61 @@ TILT_ZS = [6, 13, 29, 79]
 COLORS = {6: "tab:gray", 13: "tab:blue", 14: "tab:cyan", 29: "tab:orange", 79: "tab:red"}
 
 
+def _tilt_runs(rep, model, e, tilts, n):
+    res = rep.runner.run_options(TILT_ZS, [e], BULK_BOX_NM, n,
+                                 ["--tilt", ",".join(str(t) for t in tilts)], elastic=rep.elastic(model))
+    table = {}
+    for s in res:
+        z, t = round(s["sample"]["mean_z"]), float(s.get("tilt_deg", 0.0))
+        vr.check_summary(s, rep.notes, f"tilt {rep.sym(z)} {t:g}° {model}")
+        table[(z, round(t, 6))] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+    missing = [(z, t) for z in TILT_ZS for t in tilts if (z, float(t)) not in table]
+    if missing:
+        sys.exit(f"varnisk-sim gave no summary for tilt runs {missing} ({model})")
+    return table
+
+
 def tilt_section(rep):
     plt = rep.plt
     e = 20.0
     tilts = [0, 40, 80] if rep.args.quick else list(range(0, 90, 10))
     n = rep.n_tilt
-    res = rep.runner.run_options(TILT_ZS, [e], BULK_BOX_NM, n,
-                                 ["--tilt", ",".join(str(t) for t in tilts)])
-    table = {}
-    for s in res:
-        z, t = round(s["sample"]["mean_z"]), float(s.get("tilt_deg", 0.0))
-        vr.check_summary(s, rep.notes, f"tilt {rep.sym(z)} {t:g}°")
-        table[(z, round(t, 6))] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
-    missing = [(z, t) for z in TILT_ZS for t in tilts if (z, float(t)) not in table]
-    if missing:
-        sys.exit(f"varnisk-sim gave no summary for tilt runs {missing}")
+    tables = {m: _tilt_runs(rep, m, e, tilts, n) for m in rep.models}
     vr.write_csv(rep.fig_dir / "eta_vs_tilt.csv",
-                 ["z", "element", "energy_kev", "tilt_deg", "eta", "eta_stderr", "eta_arnal_fit"],
-                 [[z, rep.sym(z), e, t, f"{table[(z, float(t))][0]:.5f}", f"{table[(z, float(t))][1]:.5f}",
-                   f"{eta_arnal(z, t):.5f}"] for z in TILT_ZS for t in tilts])
+                 ["z", "element", "energy_kev", "tilt_deg", "eta", "eta_stderr", "eta_arnal_fit", "model"],
+                 [[z, rep.sym(z), e, t, f"{tables[m][(z, float(t))][0]:.5f}",
+                   f"{tables[m][(z, float(t))][1]:.5f}", f"{eta_arnal(z, t):.5f}", m]
+                  for m in rep.models for z in TILT_ZS for t in tilts])
 
-    fig, axes = plt.subplots(1, 2, figsize=(13, 4.8))
+    fig, axes = plt.subplots(1, 2, figsize=(13, 5.2))
     tf = [0.5 * i for i in range(0, 171)]
+    marker = {"rutherford": dict(fmt="o", mfc=None), "mott": dict(fmt="s", mfc="none", mew=1.3)}
     for z in TILT_ZS:
         col = COLORS[z]
-        eta0 = table[(z, 0.0)][0]
-        axes[0].errorbar(tilts, [table[(z, float(t))][0] for t in tilts],
-                         yerr=[table[(z, float(t))][1] for t in tilts], fmt="o", color=col, ms=4,
-                         capsize=2, label=f"{rep.sym(z)} varnisk-sim")
-        axes[0].plot(tf, [eta_arnal(z, t) for t in tf], "--", color=col, lw=1,
+        for m in rep.models:
+            t = tables[m]
+            eta0 = t[(z, 0.0)][0]
+            style = {k: v for k, v in marker[m].items() if v is not None}
+            axes[0].errorbar(tilts, [t[(z, float(x))][0] for x in tilts],
+                             yerr=[t[(z, float(x))][1] for x in tilts], color=col, ms=5, capsize=2,
+                             label=f"{rep.sym(z)} {vr.MODEL_LABEL[m]}", **style)
+            axes[1].errorbar(tilts, [t[(z, float(x))][0] / eta0 for x in tilts],
+                             yerr=[t[(z, float(x))][1] / eta0 for x in tilts], color=col, ms=5, capsize=2,
+                             label=f"{rep.sym(z)} {vr.MODEL_LABEL[m]}", **style)
+        axes[0].plot(tf, [eta_arnal(z, x) for x in tf], "--", color=col, lw=1,
                      label=f"{rep.sym(z)} Arnal et al. fit")
         meas = measured_bulk(rep, z, e)
         if meas is not None:
-            axes[0].plot([0], [meas], "D", mfc="none", color=col, ms=8)
-        axes[1].errorbar(tilts, [table[(z, float(t))][0] / eta0 for t in tilts],
-                         yerr=[table[(z, float(t))][1] / eta0 for t in tilts], fmt="o", color=col,
-                         ms=4, capsize=2, label=f"{rep.sym(z)}")
-        axes[1].plot(tf, [eta_arnal(z, t) / eta_arnal(z, 0) for t in tf], "--", color=col, lw=1)
+            axes[0].plot([0], [meas], "D", mfc="none", color=col, ms=9)
+        axes[1].plot(tf, [eta_arnal(z, x) / eta_arnal(z, 0) for x in tf], "--", color=col, lw=1)
     axes[0].plot([], [], "D", mfc="none", color="k", label="measured, normal incidence")
     axes[0].set_ylabel("backscatter coefficient η")
     axes[0].set_ylim(0, 1)
-    axes[0].legend(fontsize=7, ncol=2, loc="upper left")
+    axes[0].legend(fontsize=6, ncol=2, loc="upper left")
     axes[1].set_ylabel("η(θ) / η(0)")
-    axes[1].set_title("relative to normal incidence (dashed: the fit)")
-    axes[1].legend(fontsize=8, loc="upper left")
+    axes[1].set_title("relative to normal incidence (dashed: the fit); filled: screened Rutherford, "
+                      "open squares: Mott", fontsize=9)
+    axes[1].legend(fontsize=6, ncol=2, loc="upper left")
     for ax in axes:
         ax.set_xlabel("tilt θ, beam to surface normal (degrees)")
         ax.set_xlim(0, 85)
@@ -123,37 +134,46 @@ def tilt_section(rep):
 
     shown = [t for t in (0, 40, 60, 80) if t in tilts]
     meas0 = [(z, m) for z in TILT_ZS for m in [measured_bulk(rep, z, e)] if m is not None]
+    both = " / ".join(vr.MODEL_SHORT[m] for m in rep.models)
     md = ["## 7. Backscatter coefficient against tilt", "",
           f"![eta against tilt]({img})", "",
           f"*Figure 7. η of bulk C, Al, Cu and Au at 20 keV against the tilt θ of the sample (the angle "
           f"between the beam and the normal of the top face): simulation (points, one binomial standard "
-          f"error) against the fit of Arnal, Verdier and Vincensini (1969), η(θ) = (1 + cos θ)^(−9/√Z) "
+          f"error; {', '.join(f'{vr.MODEL_LABEL[m]} {marker_text}' for m, marker_text in (('rutherford', 'filled circles'), ('mott', 'open squares')) if m in rep.models)}) "
+          f"against the fit of Arnal, Verdier and Vincensini (1969), η(θ) = (1 + cos θ)^(−9/√Z) "
           f"(dashed); open diamonds at θ = 0: the mean of the measured normal-incidence values at 20 keV "
           f"(section 1). Right: each curve divided by its own value at θ = 0. "
-          f"{rep.runner.caption(n, 'a bulk cube of 100 µm')}; θ = {', '.join(str(t) for t in tilts)}°.*",
+          f"{rep.runner.caption(n, 'a bulk cube of 100 µm')} for each model; "
+          f"θ = {', '.join(str(t) for t in tilts)}°.*",
           "",
-          "| element | " + " | ".join(f"η sim. / fit at {t}°" for t in shown)
-          + f" | η({shown[-1]}°)/η(0) sim. | same, fit |",
-          "|---|" + "---|" * (len(shown) + 2)]
+          f"η simulated ({both}) and the fit:", "",
+          "| element | " + " | ".join(f"η at {t}°: {both} / fit" for t in shown)
+          + " | " + " | ".join(f"η({shown[-1]}°)/η(0) {vr.MODEL_LABEL[m]}" for m in rep.models) + " | same, fit |",
+          "|---|" + "---|" * (len(shown) + len(rep.models) + 1)]
     rows = []
     for z in TILT_ZS:
-        cells = [f"{table[(z, float(t))][0]:.3f} / {eta_arnal(z, t):.3f}" for t in shown]
-        r_sim = table[(z, float(shown[-1]))][0] / table[(z, 0.0)][0]
+        cells = [" / ".join(f"{tables[m][(z, float(t))][0]:.3f}" for m in rep.models) + f" / {eta_arnal(z, t):.3f}"
+                 for t in shown]
+        r_sim = {m: tables[m][(z, float(shown[-1]))][0] / tables[m][(z, 0.0)][0] for m in rep.models}
         r_fit = eta_arnal(z, shown[-1]) / eta_arnal(z, 0)
-        rows.append((z, table[(z, 0.0)][0], table[(z, float(shown[-1]))][0], r_sim, r_fit))
-        md.append(f"| {rep.sym(z)} | " + " | ".join(cells) + f" | {r_sim:.2f} | {r_fit:.2f} |")
-    steeper = [rep.sym(z) for z, _, _, rs, rf in rows if rs > rf]
-    flatter = [rep.sym(z) for z, _, _, rs, rf in rows if rs <= rf]
-    md += ["", f"From 0° to {shown[-1]}° the simulated η rises more steeply than the fit for "
-           f"{', '.join(steeper) or 'none'} and less steeply for {', '.join(flatter) or 'none'} "
-           "(last two columns)."]
+        rows.append((z, r_sim, r_fit))
+        md.append(f"| {rep.sym(z)} | " + " | ".join(cells) + " | "
+                  + " | ".join(f"{r_sim[m]:.2f}" for m in rep.models) + f" | {r_fit:.2f} |")
+    md.append("")
+    for m in rep.models:
+        steeper = [rep.sym(z) for z, rs, rf in rows if rs[m] > rf]
+        flatter = [rep.sym(z) for z, rs, rf in rows if rs[m] <= rf]
+        md.append(f"- {vr.capital(vr.MODEL_LABEL[m])}: from 0° to {shown[-1]}° the simulated η rises more steeply than "
+                  f"the fit for {', '.join(steeper) or 'none'} and less steeply for {', '.join(flatter) or 'none'}.")
     md += ["",
            "No measured η against tilt could be found in a form that could be read for this report "
            "(see reference/README.md), so the comparison is with the fit only. At θ = 0 the fit gives "
            "2^(−9/√Z), a normal-incidence fit of its own: against the measured means at 20 keV it reads "
            + ", ".join(f"{rep.sym(z)} {vr.fmt_pct((eta_arnal(z, 0) - m) / m)}" for z, m in meas0)
-           + ", the simulation " + ", ".join(f"{rep.sym(z)} {vr.fmt_pct((table[(z, 0.0)][0] - m) / m)}"
-                                            for z, m in meas0)
+           + "; the simulation " + "; ".join(
+               f"{vr.MODEL_LABEL[md_]} " + ", ".join(
+                   f"{rep.sym(z)} {vr.fmt_pct((tables[md_][(z, 0.0)][0] - m) / m)}" for z, m in meas0)
+               for md_ in rep.models)
            + "; the right panel compares the shapes alone. Where the model is expected to deviate: at "
            "normal incidence it carries the errors of section 1 (the screened Rutherford cross section "
            "overestimates large-angle scattering by heavy atoms); at grazing incidence the backscattered "
@@ -177,14 +197,14 @@ def film_thicknesses(rep, z_film, e, fracs):
     return [round(f * rep.ko(z_film, e), 1) for f in fracs]
 
 
-def _layered_runs(rep, film, sub, e, thicknesses, n):
+def _layered_runs(rep, film, sub, e, thicknesses, n, model):
     opts = ["--layer", f"{rep.sym(film)}:" + ",".join(f"{t:g}" for t in thicknesses),
             "--layer", rep.sym(sub)]
-    res = rep.runner.run_options([], [e], FILM_BOX_NM, n, opts)
+    res = rep.runner.run_options([], [e], FILM_BOX_NM, n, opts, elastic=rep.elastic(model))
     got = {}
     for s in res:
         t = top_layer_nm(s)
-        label = f"film {rep.sym(film)} {t:g} nm on {rep.sym(sub)} {e:g} keV"
+        label = f"film {rep.sym(film)} {t:g} nm on {rep.sym(sub)} {e:g} keV {model}"
         vr.check_summary(s, rep.notes, label)
         check_layer_balance(s, rep.notes, label)
         got[t] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
@@ -192,19 +212,73 @@ def _layered_runs(rep, film, sub, e, thicknesses, n):
     for t in thicknesses:
         near = [k for k in got if abs(k - t) <= 1e-6 * max(1.0, t)]
         if not near:
-            sys.exit(f"varnisk-sim gave no summary for a {t:g} nm {rep.sym(film)} film on {rep.sym(sub)}")
+            sys.exit(f"varnisk-sim gave no summary for a {t:g} nm {rep.sym(film)} film on {rep.sym(sub)} ({model})")
         out.append((t,) + got[near[0]])
     return out
 
 
-def _free_film_runs(rep, z, e, thicknesses, n):
+def _free_film_runs(rep, z, e, thicknesses, n, model):
     out = []
     for t in thicknesses:
-        [(s, _)] = rep.runner.run([z], [e], (FILM_BOX_NM[0], t, FILM_BOX_NM[2]), n)
-        vr.check_summary(s, rep.notes, f"free film {rep.sym(z)} {t:g} nm {e:g} keV")
+        [(s, _)] = rep.runner.run([z], [e], (FILM_BOX_NM[0], t, FILM_BOX_NM[2]), n, elastic=rep.elastic(model))
+        vr.check_summary(s, rep.notes, f"free film {rep.sym(z)} {t:g} nm {e:g} keV {model}")
         out.append((t, s["backscatter_coefficient"], s["transmission_coefficient"],
                     s["transmission_coefficient_stderr"]))
     return out
+
+
+def _film_runs(rep, model, energies, fracs, n, n_bulk):
+    """Bulk limits, films on substrates and free films of one elastic model."""
+    zs = sorted({z for pair in FILM_SYSTEMS for z in pair})
+    bulk, bulk_se = {}, {}
+    for s, _ in rep.runner.run(zs, energies, BULK_BOX_NM, n_bulk, elastic=rep.elastic(model)):
+        key = (round(s["sample"]["mean_z"]), s["energy_kev"])
+        vr.check_summary(s, rep.notes, f"bulk {rep.sym(key[0])} {key[1]:g} keV {model}")
+        bulk[key], bulk_se[key] = s["backscatter_coefficient"], s["backscatter_coefficient_stderr"]
+    stacked, free = {}, {}
+    for film, sub in FILM_SYSTEMS:
+        for e in energies:
+            th = film_thicknesses(rep, film, e, fracs)
+            stacked[(film, sub, e)] = _layered_runs(rep, film, sub, e, th, n, model)
+            if (film, e) not in free:
+                free[(film, e)] = _free_film_runs(rep, film, e, th, n, model)
+    return bulk, bulk_se, stacked, free
+
+
+FILM_STYLE = {  # (film on substrate, free film): Rutherford filled, Mott open
+    "rutherford": (dict(fmt="o-", color="k", mfc="k"), dict(mfc=None, ls="--")),
+    "mott": (dict(fmt="s-", color="tab:blue", mfc="none", mew=1.3), dict(mfc="none", ls=":")),
+}
+
+
+def _film_panel(ax, rep, runs, film, sub, e):
+    for m in rep.models:
+        bulk, _, stacked, free = runs[m]
+        pts, ff = stacked[(film, sub, e)], free[(film, e)]
+        th = [p[0] for p in pts]
+        on, fr = FILM_STYLE[m]
+        label = vr.MODEL_SHORT[m]
+        ax.errorbar(th, [p[1] for p in pts], yerr=[p[2] for p in pts], ms=4, capsize=2, zorder=5,
+                    label=f"η, {rep.sym(film)} on {rep.sym(sub)}, {vr.MODEL_LABEL[m]}", **on)
+        fill = {} if fr["mfc"] is None else {"mfc": fr["mfc"]}
+        ax.plot(th, [f[1] for f in ff], marker="v", ls=fr["ls"], color="tab:purple", ms=3, lw=1,
+                label=f"η, free {rep.sym(film)} film ({label})", **fill)
+        ax.plot(th, [f[2] for f in ff], marker="^", ls=fr["ls"], color="tab:cyan", ms=3, lw=1,
+                label=f"T, free {rep.sym(film)} film ({label})", **fill)
+        for z, what in ((film, "film"), (sub, "substrate")):
+            ax.axhline(bulk[(z, e)], color=COLORS[z], lw=1.2, ls="-" if m == "rutherford" else "--",
+                       label=f"bulk {rep.sym(z)} ({what}), {label}")
+    for z in (film, sub):
+        meas = measured_bulk(rep, z, e)
+        if meas is not None:
+            ax.axhline(meas, color=COLORS[z], lw=1, ls=":", label=f"bulk {rep.sym(z)}, measured")
+    ax.axvline(rep.ko(film, e), color="0.4", ls="-.", lw=1)
+    ax.set_xscale("log")
+    ax.set_ylim(-0.02, 1.02)
+    ax.set_title(f"{rep.sym(film)} film on {rep.sym(sub)}, {e:g} keV (dash-dot: R_KO of the film)", fontsize=9)
+    ax.set_xlabel("film thickness (nm)")
+    ax.grid(alpha=0.3)
+    ax.legend(fontsize=5, ncol=2)
 
 
 def film_section(rep):
@@ -212,91 +286,67 @@ def film_section(rep):
     energies = [20.0] if rep.args.quick else [10.0, 20.0]
     fracs = [0.01, 0.1, 1.0] if rep.args.quick else FILM_FRACS
     n = rep.n_layers
-    zs = sorted({z for pair in FILM_SYSTEMS for z in pair})
     # the limits with four times the electrons: every point of a curve is compared with them
     n_bulk = 4 * n
-    bulk, bulk_se = {}, {}
-    for s, _ in rep.runner.run(zs, energies, BULK_BOX_NM, n_bulk):
-        key = (round(s["sample"]["mean_z"]), s["energy_kev"])
-        vr.check_summary(s, rep.notes, f"bulk {rep.sym(key[0])} {key[1]:g} keV")
-        bulk[key], bulk_se[key] = s["backscatter_coefficient"], s["backscatter_coefficient_stderr"]
-    stacked, free = {}, {}
-    for film, sub in FILM_SYSTEMS:
-        for e in energies:
-            th = film_thicknesses(rep, film, e, fracs)
-            stacked[(film, sub, e)] = _layered_runs(rep, film, sub, e, th, n)
-            if (film, e) not in free:
-                free[(film, e)] = _free_film_runs(rep, film, e, th, n)
+    runs = {m: _film_runs(rep, m, energies, fracs, n, n_bulk) for m in rep.models}
     vr.write_csv(rep.fig_dir / "eta_vs_film.csv",
                  ["film", "substrate", "energy_kev", "thickness_nm", "eta", "eta_stderr",
-                  "eta_free_film", "t_free_film"],
-                 [[rep.sym(f), rep.sym(sb), e, t, f"{eta:.5f}", f"{se:.5f}", f"{ff[1]:.5f}", f"{ff[2]:.5f}"]
-                  for (f, sb, e), pts in stacked.items()
-                  for (t, eta, se), ff in zip(pts, free[(f, e)])])
+                  "eta_free_film", "t_free_film", "model"],
+                 [[rep.sym(f), rep.sym(sb), e, t, f"{eta:.5f}", f"{se:.5f}", f"{ff[1]:.5f}", f"{ff[2]:.5f}", m]
+                  for m in rep.models for (f, sb, e), pts in runs[m][2].items()
+                  for (t, eta, se), ff in zip(pts, runs[m][3][(f, e)])])
 
-    fig, axes = plt.subplots(len(energies), len(FILM_SYSTEMS), figsize=(16, 4.4 * len(energies)),
+    fig, axes = plt.subplots(len(energies), len(FILM_SYSTEMS), figsize=(16, 4.8 * len(energies)),
                              squeeze=False)
     for i, e in enumerate(energies):
         for j, (film, sub) in enumerate(FILM_SYSTEMS):
-            ax = axes[i][j]
-            pts, ff = stacked[(film, sub, e)], free[(film, e)]
-            th = [p[0] for p in pts]
-            ax.errorbar(th, [p[1] for p in pts], yerr=[p[2] for p in pts], fmt="o-", color="k", ms=4,
-                        capsize=2, label=f"η, {rep.sym(film)} on {rep.sym(sub)}")
-            ax.plot(th, [f[1] for f in ff], "s--", color="tab:purple", ms=3, lw=1,
-                    label=f"η, free {rep.sym(film)} film")
-            ax.plot(th, [f[2] for f in ff], "^:", color="tab:blue", ms=3, lw=1,
-                    label=f"T, free {rep.sym(film)} film")
-            for z, what in ((film, "film"), (sub, "substrate")):
-                col = COLORS[z]
-                ax.axhline(bulk[(z, e)], color=col, lw=1.2,
-                           label=f"bulk {rep.sym(z)} ({what}), sim.")
-                meas = measured_bulk(rep, z, e)
-                if meas is not None:
-                    ax.axhline(meas, color=col, lw=1, ls=":", label=f"bulk {rep.sym(z)}, measured")
-            ax.axvline(rep.ko(film, e), color="0.4", ls="-.", lw=1)
-            ax.set_xscale("log")
-            ax.set_ylim(-0.02, 1.02)
-            ax.set_title(f"{rep.sym(film)} film on {rep.sym(sub)}, {e:g} keV (dash-dot: R_KO of the film)",
-                         fontsize=9)
-            ax.set_xlabel("film thickness (nm)")
-            ax.grid(alpha=0.3)
-            ax.legend(fontsize=6)
+            _film_panel(axes[i][j], rep, runs, film, sub, e)
         axes[i][0].set_ylabel("η, or T of the free film")
     fig.tight_layout()
     img = rep.save(fig, "eta_vs_film.png")
 
+    both = "mott" in rep.models
     md = ["## 8. Films on substrates", "",
           f"![eta against film thickness]({img})", "",
           f"*Figure 8. η of a film on a bulk substrate against the film thickness: Au on C, C on Au and "
-          f"Au on Si at {' and '.join(f'{e:g}' for e in energies)} keV (black), between the two bulk limits "
-          f"(horizontal lines: simulated, solid; mean of the measured normal-incidence values of "
-          f"section 1, dotted). For comparison the free-standing film, the film material alone as a box "
-          f"of that thickness: its η (purple) and its transmission T (blue). "
-          f"{rep.runner.caption(n, 'substrate and free films 100 µm wide in x and z, substrate down to 100 µm')}; "
-          f"the bulk limits {n_bulk} electrons each; "
+          f"Au on Si at {' and '.join(f'{e:g}' for e in energies)} keV, "
+          + ("screened Rutherford (black, filled circles) and Mott (blue, open squares), " if both else
+             "screened Rutherford (black), ")
+          + "between the two bulk limits (horizontal lines: simulated, solid"
+          + (" for screened Rutherford and dashed for Mott" if both else "")
+          + "; mean of the measured normal-incidence values of section 1, dotted). For comparison the "
+          "free-standing film, the film material alone as a box of that thickness: its η (purple) and its "
+          "transmission T (cyan)" + ("; R: screened Rutherford, dashed; M: Mott, dotted with open markers"
+                                      if both else "") + ". "
+          f"{rep.runner.caption(n, 'substrate and free films 100 µm wide in x and z, substrate down to 100 µm')} "
+          f"for each model; the bulk limits {n_bulk} electrons each; "
           f"film thicknesses {', '.join(f'{f:g}' for f in fracs)} × R_KO of the film material.*", "",
-          "| film on substrate | E0 (keV) | η bulk substrate | η bulk film | film for half the change "
+          "| film on substrate | E0 (keV) | model | η bulk substrate | η bulk film | film for half the change "
           "(nm, / R_KO) | film for 90 % of the change (nm) | T of the free film: at half, at 90 % |",
-          "|---|---|---|---|---|---|---|"]
+          "|---|---|---|---|---|---|---|---|"]
     rows = []
     for film, sub in FILM_SYSTEMS:
         for e in energies:
-            pts, ff = stacked[(film, sub, e)], free[(film, e)]
-            lo, hi = bulk[(sub, e)], bulk[(film, e)]
-            frac = [(t, (eta - lo) / (hi - lo)) for t, eta, _ in pts]
-            free_t = [(t, tt) for t, _, tt, _ in ff]
-            half, ninety = crossing_thickness(frac, 0.5), crossing_thickness(frac, 0.9)
-            t_at = [None if x is None else _interp_log(free_t, x) for x in (half, ninety)]
-            r = rep.ko(film, e)
-            rows.append((film, sub, e, lo, hi, half, ninety, t_at, r))
-            md.append(f"| {rep.sym(film)} on {rep.sym(sub)} | {e:g} | {lo:.3f} | {hi:.3f} | "
-                      f"{_thickness_text(frac, half, 0.5, r)} | {_thickness_text(frac, ninety, 0.9)} | "
-                      + ", ".join(f"{x:.2f}" if x is not None else "–" for x in t_at) + " |")
+            for m in rep.models:
+                bulk, _, stacked, free = runs[m]
+                pts, ff = stacked[(film, sub, e)], free[(film, e)]
+                lo, hi = bulk[(sub, e)], bulk[(film, e)]
+                frac = [(t, (eta - lo) / (hi - lo)) for t, eta, _ in pts]
+                free_t = [(t, tt) for t, _, tt, _ in ff]
+                half, ninety = crossing_thickness(frac, 0.5), crossing_thickness(frac, 0.9)
+                t_at = [None if x is None else _interp_log(free_t, x) for x in (half, ninety)]
+                r = rep.ko(film, e)
+                rows.append((m, film, sub, e, lo, hi, half, ninety, t_at, r))
+                md.append(f"| {rep.sym(film)} on {rep.sym(sub)} | {e:g} | {vr.MODEL_LABEL[m]} | {lo:.3f} | "
+                          f"{hi:.3f} | {_thickness_text(frac, half, 0.5, r)} | {_thickness_text(frac, ninety, 0.9)} | "
+                          + ", ".join(f"{x:.2f}" if x is not None else "–" for x in t_at) + " |")
     md += ["", "No measured η of films on substrates could be found in a form that could be read for "
            "this report (see reference/README.md); the figure is compared with the bulk limits only: the "
            "simulated ones, and the measured bulk values where section 1 has them.", ""]
-    md += [f"- {line}" for line in _film_findings(rep, rows, stacked, bulk, bulk_se, energies)]
+    for m in rep.models:
+        bulk, bulk_se, stacked, _ = runs[m]
+        md += [f"- {vr.capital(vr.MODEL_LABEL[m])}: {line}" for line in
+               _film_findings(rep, [r[1:] for r in rows if r[0] == m], stacked, bulk, bulk_se, energies)]
     md += ["", "Where the model is expected to deviate: the film is a flat, continuous layer of bulk "
            "density with a sharp interface, while real films a few nanometres thick are islands of lower "
            "density, often with a rough or mixed interface and a contamination layer on top; and both ends "

@@ -29,6 +29,8 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 sys.dont_write_bytecode = True  # the sections imported from tools/ leave no __pycache__ there
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from validation_goal import GOAL_TOLERANCE, goal_result, measured_stats, why_missed  # noqa: E402
 
 
 # --------------------------------------------------------------------------- set-up
@@ -138,6 +140,52 @@ SOURCE_MARKER = {"bishop1963": "s", "heinrich1966": "^", "hunger1979": "D",
                  "reimer1980": "v", "neubert1980": "P"}
 
 
+# --------------------------------------------------------------------------- elastic models
+
+# The runner's --elastic values, in the order the report shows them. Mott's tables end
+# at 30 keV and Z 94 and the runner refuses beyond, so those points are not run for it.
+MODELS = ("rutherford", "mott")
+MODEL_LABEL = {"rutherford": "screened Rutherford", "mott": "Mott"}
+MODEL_SHORT = {"rutherford": "R", "mott": "M"}
+# errorbar styles: Rutherford black filled, Mott blue open; the same error bars
+MODEL_STYLE = {"rutherford": dict(fmt="o", color="k", mfc="k"),
+               "mott": dict(fmt="s", color="tab:blue", mfc="none", mew=1.3)}
+MODEL_Z_SHIFT = {"rutherford": 0.0, "mott": 0.8}  # in figure 1, so the two do not hide each other
+MOTT_MAX_KEV, MOTT_MAX_Z = 30.0, 94
+
+
+def model_covers(model, z, e_kev):
+    """Whether the runner accepts this element and beam energy for the model."""
+    return model != "mott" or (e_kev <= MOTT_MAX_KEV and z <= MOTT_MAX_Z)
+
+
+def low_energy_share(hist, below):
+    """Share of the counts of an E/E0 histogram in the bins below `below`."""
+    total = sum(hist["counts"])
+    low = sum(c for c, lo in zip(hist["counts"], hist["edges"]) if lo < below - 1e-12)
+    return low / total if total else 0.0
+
+
+def band_differences(measured, table, energies, z, lo_kev, hi_kev):
+    """(simulated - measured) / measured for each measured point of element z with
+    lo_kev < E0 <= hi_kev inside the simulated energies, the simulation interpolated
+    linearly in log E0 between its two neighbouring energies."""
+    rel = []
+    for m in measured:
+        e = m["energy_kev"]
+        if m["z"] != z or not (lo_kev < e <= hi_kev) or not (energies[0] <= e <= energies[-1]):
+            continue
+        i = max(k for k in range(len(energies)) if energies[k] <= e)
+        if i == len(energies) - 1:
+            sim = table[(z, energies[i])][0]
+        else:
+            e1, e2 = energies[i], energies[i + 1]
+            w = math.log(e / e1) / math.log(e2 / e1)
+            sim = (1 - w) * table[(z, e1)][0] + w * table[(z, e2)][0]
+        rel.append((sim - m["eta"]) / m["eta"])
+    return rel
+
+
 # --------------------------------------------------------------------------- the runner
 
 class Runner:
@@ -155,10 +203,12 @@ class Runner:
         self.has_lists = probe.returncode == 0
         self.has_tilt = "--tilt" in help_text
         self.has_layers = "--layer" in help_text
+        self.has_elastic = "--elastic" in help_text
 
-    def _call(self, elements, energies, size_nm, electrons, hist_file, options=()):
+    def _call(self, elements, energies, size_nm, electrons, hist_file, options=(), elastic=None):
         """`options` are passed as given, after the rest (e.g. --tilt, --layer); with
-        `elements` empty no --element is given (the layers name the materials)."""
+        `elements` empty no --element is given (the layers name the materials).
+        `elastic` names the elastic model (None: the runner's default)."""
         cmd = [str(self.exe), "--data", str(self.data)]
         if elements:
             cmd += ["--element", ",".join(str(z) for z in elements)]
@@ -170,6 +220,8 @@ class Runner:
                 "--threads", str(self.threads), "--max-steps", str(self.max_steps)] + list(options)
         if hist_file is not None:
             cmd += ["--histograms", str(hist_file)]
+        if elastic is not None:
+            cmd += ["--elastic", elastic]
         t0 = time.time()
         p = subprocess.run(cmd, capture_output=True, text=True)
         self.seconds += time.time() - t0
@@ -178,13 +230,17 @@ class Runner:
             sys.exit(f"varnisk-sim failed ({p.returncode}): {' '.join(cmd)}\n{p.stderr.strip()}")
         out = json.loads(p.stdout)
         summaries = out if isinstance(out, list) else [out]
+        wrong = [s.get("elastic_model") for s in summaries
+                 if elastic is not None and s.get("elastic_model", elastic) != elastic]
+        if wrong:
+            sys.exit(f"varnisk-sim ran {wrong[0]} when asked for {elastic}: {' '.join(cmd)}")
         hists = [None] * len(summaries)
         if hist_file is not None:
             h = json.loads(Path(hist_file).read_text())
             hists = h if isinstance(h, list) else [h]
         return summaries, hists
 
-    def run(self, elements, energies, size_nm, electrons, histograms=False):
+    def run(self, elements, energies, size_nm, electrons, histograms=False, elastic=None):
         """Every (element, energy) pair, elements outer, energies inner; a list of
         (summary, histograms or None)."""
         if histograms and not self.has_histograms:
@@ -192,12 +248,12 @@ class Runner:
         with tempfile.TemporaryDirectory() as tmp:
             hist_file = Path(tmp) / "h.json" if histograms else None
             if self.has_lists:
-                s, h = self._call(elements, energies, size_nm, electrons, hist_file)
+                s, h = self._call(elements, energies, size_nm, electrons, hist_file, elastic=elastic)
             else:
                 s, h = [], []
                 for z in elements:
                     for e in energies:
-                        s1, h1 = self._call([z], [e], size_nm, electrons, hist_file)
+                        s1, h1 = self._call([z], [e], size_nm, electrons, hist_file, elastic=elastic)
                         s += s1
                         h += h1
         expected = [(z, e) for z in elements for e in energies]
@@ -209,11 +265,11 @@ class Runner:
                          f"{summ['energy_kev']}")
         return list(zip(s, h))
 
-    def run_options(self, elements, energies, size_nm, electrons, options):
+    def run_options(self, elements, energies, size_nm, electrons, options, elastic=None):
         """One call with extra options that may sweep by themselves (a --tilt list, a
         --layer thickness list); the summaries in the runner's order, unchecked: the
         caller matches them by what each summary says it ran."""
-        s, _ = self._call(elements, energies, size_nm, electrons, None, options)
+        s, _ = self._call(elements, energies, size_nm, electrons, None, options, elastic)
         return s
 
     def caption(self, electrons, box):
@@ -225,6 +281,16 @@ class Runner:
 
 def fmt_pct(x):
     return f"{100 * x:+.1f} %"
+
+
+def closer_to_each_other(ra, rb):
+    """Two models' differences from a measurement lie on the same side and nearer to each
+    other than either is to the measurement."""
+    return ra * rb > 0 and abs(ra - rb) < min(abs(ra), abs(rb))
+
+
+def capital(text):
+    return text[:1].upper() + text[1:]
 
 
 def write_csv(path: Path, header, rows):
@@ -280,6 +346,17 @@ class Report:
         self.n_hist = 1000 if q else args.electrons_hist
         self.n_tilt = 300 if q else args.electrons_tilt
         self.n_layers = 300 if q else args.electrons_layers
+        self.models = list(MODELS) if self.runner.has_elastic else ["rutherford"]
+        if not self.runner.has_elastic:
+            self.skipped.append("Mott: this varnisk-sim has no --elastic option; screened Rutherford only")
+
+    def elastic(self, model):
+        """The --elastic value for a model, None for a runner without the option."""
+        return model if self.runner.has_elastic else None
+
+    def models_text(self):
+        marks = {"rutherford": "black, filled", "mott": "blue, open"}
+        return " and ".join(f"the {MODEL_LABEL[m]} cross section ({marks[m]})" for m in self.models)
 
     # --- small utilities
     def ko(self, z, e):
@@ -301,25 +378,39 @@ class Report:
         zs = [4, 6, 12, 13, 14, 22, 26, 29, 32, 40, 42, 47, 50, 64, 73, 74, 78, 79, 82, 92]
         energies = [10.0, 20.0, 30.0]
         if self.args.quick:
-            zs = [6, 13, 29, 79]
+            zs = [6, 13, 14, 29, 79]
         box = (100000.0, 100000.0, 100000.0)
-        res = self.runner.run(zs, energies, box, self.n_eta)
-        table = {}
-        for s, _ in res:
-            z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
-            check_summary(s, self.notes, f"eta(Z) {self.sym(z)} {e:g} keV")
-            table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
-        write_csv(self.fig_dir / "eta_vs_z.csv", ["z", "element", "energy_kev", "eta", "eta_stderr"],
-                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}"] for (z, e), v in sorted(table.items())])
+        tables, left_out = {}, {}
+        self.low_bse = {}  # (model, Z, E0) -> share of the backscattered electrons below 0.1 E0
+        for model in self.models:
+            run_zs = [z for z in zs if all(model_covers(model, z, e) for e in energies)]
+            left_out[model] = [z for z in zs if z not in run_zs]
+            res = self.runner.run(run_zs, energies, box, self.n_eta, histograms=self.runner.has_histograms,
+                                  elastic=self.elastic(model))
+            table = {}
+            for s, h in res:
+                z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
+                check_summary(s, self.notes, f"eta(Z) {self.sym(z)} {e:g} keV {model}")
+                table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+                if h is not None:
+                    self.low_bse[(model, z, e)] = low_energy_share(h["backscattered_energy"], 0.1)
+            tables[model] = table
+        write_csv(self.fig_dir / "eta_vs_z.csv", ["z", "element", "energy_kev", "eta", "eta_stderr", "model"],
+                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}", model]
+                   for model in self.models for (z, e), v in sorted(tables[model].items())])
 
-        fig, axes = plt.subplots(1, 3, figsize=(15, 4.8), sharey=True)
+        fig, axes = plt.subplots(1, 3, figsize=(15, 5.2), sharey=True)
         zf = [0.5 * i for i in range(8, 2 * 95)]
         for ax, e in zip(axes, energies):
-            ax.errorbar(zs, [table[(z, e)][0] for z in zs], yerr=[table[(z, e)][1] for z in zs],
-                        fmt="o", color="k", ms=4, capsize=2, label="varnisk-sim", zorder=5)
-            ax.plot(zf, [eta_reuter(z) for z in zf], "-", color="tab:blue", label="Reuter (1972)")
-            ax.plot(zf, [eta_heinrich(z) for z in zf], "--", color="tab:orange", label="Heinrich (1981)")
-            ax.plot(zf, [eta_august(z, e) for z in zf], "-.", color="tab:green",
+            for model in self.models:
+                t = tables[model]
+                mz = [z for z in zs if (z, e) in t]
+                ax.errorbar([z + MODEL_Z_SHIFT[model] for z in mz], [t[(z, e)][0] for z in mz],
+                            yerr=[t[(z, e)][1] for z in mz], ms=5, capsize=2, zorder=5,
+                            label=f"varnisk-sim, {MODEL_LABEL[model]}", **MODEL_STYLE[model])
+            ax.plot(zf, [eta_reuter(z) for z in zf], "-", color="tab:cyan", lw=1, label="Reuter (1972)")
+            ax.plot(zf, [eta_heinrich(z) for z in zf], "--", color="tab:orange", lw=1, label="Heinrich (1981)")
+            ax.plot(zf, [eta_august(z, e) for z in zf], "-.", color="tab:green", lw=1,
                     label="August & Wernisch (1989)")
             for src, mk in SOURCE_MARKER.items():
                 pts = [m for m in self.measured if m["source"] == src and abs(m["energy_kev"] - e) <= 1.5]
@@ -336,60 +427,71 @@ class Report:
         fig.tight_layout()
         img = self.save(fig, "eta_vs_z.png")
 
-        # numbers: per element with measurements, simulation against measured mean and fits
-        rows = []
-        rel_meas = {}
+        # numbers: per element with measurements, each model against the measured mean and the fits
+        self.rel_meas = {m: {} for m in self.models}
         for z in zs:
             for e in energies:
-                eta, se = table[(z, e)]
-                meas = measured_near(self.measured, z, e)
-                mm = sum(m["eta"] for m in meas) / len(meas) if meas else None
-                if meas:
-                    vals = [m["eta"] for m in meas]
-                    self.meas_scatter[(z, e)] = (max(vals) - min(vals)) / 2 / mm
-                r = (eta - mm) / mm if mm else None
-                if r is not None:
-                    rel_meas[(z, e)] = r
-                rows.append((z, e, eta, se, mm, len(meas), r,
-                             (eta - eta_reuter(z)) / eta_reuter(z),
-                             (eta - eta_heinrich(z)) / eta_heinrich(z),
-                             (eta - eta_august(z, e)) / eta_august(z, e)))
-        self.eta_table = table
-        self.rel_meas = rel_meas
+                st = measured_stats(self.measured, z, e)
+                if st is None:
+                    continue
+                self.meas_scatter[(z, e)] = st[2]
+                for model in self.models:
+                    if (z, e) in tables[model]:
+                        self.rel_meas[model][(z, e)] = (tables[model][(z, e)][0] - st[0]) / st[0]
+        self.eta_table = tables
 
+        both = " / ".join(MODEL_SHORT[m] for m in self.models)
         md = ["## 1. Backscatter coefficient against atomic number", "",
               f"![eta against Z]({img})", "",
-              f"*Figure 1. η(Z) at 10, 20 and 30 keV: simulation (black, error bars one binomial "
-              f"standard error as given by the runner) against the fits of Reuter (1972), Heinrich (1981) "
+              f"*Figure 1. η(Z) at 10, 20 and 30 keV: simulation with {self.models_text()} "
+              f"(error bars one binomial standard error as given by the runner"
+              + (f"; the Mott points drawn {MODEL_Z_SHIFT['mott']:g} to the right of their Z so that both "
+                 f"can be seen" if "mott" in self.models else "")
+              + f") against the fits of Reuter (1972), Heinrich (1981) "
               f"and August & Wernisch (1989) and against measured points (red, open) within ±1.5 keV of "
               f"the panel's energy from Joy's compilation. "
-              f"{self.runner.caption(self.n_eta, 'a bulk cube of 100 µm')}; normal incidence, "
-              f"Z = {', '.join(str(z) for z in zs)}.*", "",
+              f"{self.runner.caption(self.n_eta, 'a bulk cube of 100 µm')} for each model; normal incidence, "
+              f"Z = {', '.join(str(z) for z in zs)}."
+              + "".join(f" Not run with {MODEL_LABEL[m]} (beyond its tables, Z > {MOTT_MAX_Z}): "
+                        f"Z = {', '.join(map(str, left_out[m]))}." for m in self.models if left_out[m])
+              + "*", "",
               "Relative difference of the simulated η from the mean of the measured points at that "
               "energy (n = number of measured points averaged; their scatter is given as half the range "
-              "between the lowest and the highest, relative to the mean) and from each fit:", "",
-              "| element | E0 (keV) | η simulated | η measured (n) | measured ± half range | vs measured | "
-              "vs Reuter | vs Heinrich | vs August & Wernisch |",
-              "|---|---|---|---|---|---|---|---|---|"]
-        for z, e, eta, se, mm, n, r, rr, rh, ra in rows:
-            if mm is None and z not in (6, 13, 14, 29, 47, 79):
-                continue
-            meas_txt = f"{mm:.3f} ({n})" if mm is not None else "–"
-            r_txt = fmt_pct(r) if r is not None else "–"
-            sc = self.meas_scatter.get((z, e))
-            sc_txt = f"±{100 * sc:.1f} %" if sc is not None else "–"
-            md.append(f"| {self.sym(z)} | {e:g} | {eta:.3f} ± {se:.3f} | {meas_txt} | {sc_txt} | {r_txt} | "
-                      f"{fmt_pct(rr)} | {fmt_pct(rh)} | {fmt_pct(ra)} |")
+              "between the lowest and the highest, relative to the mean), for each model, and from each "
+              f"fit ({both}):", "",
+              "| element | E0 (keV) | η measured (n) | measured ± half range | "
+              + " | ".join(f"η {MODEL_LABEL[m]} | vs measured" for m in self.models)
+              + f" | vs Reuter ({both}) | vs Heinrich ({both}) | vs August & Wernisch ({both}) |",
+              "|---|---|---|---|" + "---|---|" * len(self.models) + "---|---|---|"]
+        for z in zs:
+            for e in energies:
+                st = measured_stats(self.measured, z, e)
+                if st is None and z not in (6, 13, 14, 29, 47, 79):
+                    continue
+                cells = [self.sym(z), f"{e:g}", f"{st[0]:.3f} ({st[1]})" if st else "–",
+                         f"±{100 * st[2]:.1f} %" if st else "–"]
+                for model in self.models:
+                    v = tables[model].get((z, e))
+                    r = self.rel_meas[model].get((z, e))
+                    cells += [f"{v[0]:.3f} ± {v[1]:.3f}" if v else "–", fmt_pct(r) if r is not None else "–"]
+                for fit in (lambda zz, ee: eta_reuter(zz), lambda zz, ee: eta_heinrich(zz), eta_august):
+                    f = fit(z, e)
+                    cells.append(" / ".join(fmt_pct((tables[m][(z, e)][0] - f) / f) if (z, e) in tables[m]
+                                            else "–" for m in self.models))
+                md.append("| " + " | ".join(cells) + " |")
         md.append("")
         # overall against the energy-dependent fit
-        for e in energies:
-            light = [(table[(z, e)][0] - eta_august(z, e)) / eta_august(z, e) for z in zs if z <= 30]
-            heavy = [(table[(z, e)][0] - eta_august(z, e)) / eta_august(z, e) for z in zs if z >= 70]
-            if light and heavy:
-                md.append(f"- {e:g} keV, against August & Wernisch: Z ≤ 30 differs by "
-                          f"{fmt_pct(min(light))} to {fmt_pct(max(light))} (mean {fmt_pct(sum(light) / len(light))}); "
-                          f"Z ≥ 70 by {fmt_pct(min(heavy))} to {fmt_pct(max(heavy))} "
-                          f"(mean {fmt_pct(sum(heavy) / len(heavy))}).")
+        for model in self.models:
+            t = tables[model]
+            for e in energies:
+                rel = [(z, (t[(z, e)][0] - eta_august(z, e)) / eta_august(z, e)) for z in zs if (z, e) in t]
+                light = [r for z, r in rel if z <= 30]
+                heavy = [r for z, r in rel if z >= 70]
+                if light and heavy:
+                    md.append(f"- {MODEL_LABEL[model]}, {e:g} keV, against August & Wernisch: Z ≤ 30 differs by "
+                              f"{fmt_pct(min(light))} to {fmt_pct(max(light))} (mean {fmt_pct(sum(light) / len(light))}); "
+                              f"Z ≥ 70 by {fmt_pct(min(heavy))} to {fmt_pct(max(heavy))} "
+                              f"(mean {fmt_pct(sum(heavy) / len(heavy))}).")
         md.append("")
         self.md += md
 
@@ -399,25 +501,31 @@ class Report:
         zs = [6, 13, 29, 79]
         energies = [1, 1.5, 2, 3, 5, 7.5, 10, 15, 20, 25, 30, 40, 50]
         if self.args.quick:
-            energies = [1, 5, 10, 50]
+            energies = [1, 5, 10, 30, 50]
         box = (100000.0, 100000.0, 100000.0)
-        res = self.runner.run(zs, energies, box, self.n_eta)
-        table = {}
-        for s, _ in res:
-            z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
-            check_summary(s, self.notes, f"eta(E0) {self.sym(z)} {e:g} keV")
-            table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
-        write_csv(self.fig_dir / "eta_vs_e.csv", ["z", "element", "energy_kev", "eta", "eta_stderr"],
-                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}"] for (z, e), v in sorted(table.items())])
-        fig, axes = plt.subplots(1, 4, figsize=(17, 4.6))
+        tables, run_e = {}, {}
+        for model in self.models:
+            run_e[model] = [e for e in energies if all(model_covers(model, z, e) for z in zs)]
+            table = {}
+            for s, _ in self.runner.run(zs, run_e[model], box, self.n_eta, elastic=self.elastic(model)):
+                z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
+                check_summary(s, self.notes, f"eta(E0) {self.sym(z)} {e:g} keV {model}")
+                table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+            tables[model] = table
+        write_csv(self.fig_dir / "eta_vs_e.csv", ["z", "element", "energy_kev", "eta", "eta_stderr", "model"],
+                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}", model]
+                   for model in self.models for (z, e), v in sorted(tables[model].items())])
+        fig, axes = plt.subplots(1, 4, figsize=(17, 5.0))
         ef = [1 + 0.25 * i for i in range(197)]
         for ax, z in zip(axes, zs):
-            ax.errorbar(energies, [table[(z, e)][0] for e in energies],
-                        yerr=[table[(z, e)][1] for e in energies], fmt="o-", color="k", ms=4, capsize=2,
-                        label="varnisk-sim", zorder=5)
-            ax.plot(ef, [eta_august(z, e) for e in ef], "-.", color="tab:green",
+            for model in self.models:
+                es = run_e[model]
+                ax.errorbar(es, [tables[model][(z, e)][0] for e in es],
+                            yerr=[tables[model][(z, e)][1] for e in es], ms=5, capsize=2, zorder=5,
+                            ls="-", lw=1, label=f"varnisk-sim, {MODEL_LABEL[model]}", **MODEL_STYLE[model])
+            ax.plot(ef, [eta_august(z, e) for e in ef], "-.", color="tab:green", lw=1,
                     label="August & Wernisch (1989)")
-            ax.axhline(eta_reuter(z), color="tab:blue", lw=1, label="Reuter (1972)")
+            ax.axhline(eta_reuter(z), color="tab:cyan", lw=1, label="Reuter (1972)")
             ax.axhline(eta_heinrich(z), color="tab:orange", ls="--", lw=1, label="Heinrich (1981)")
             for src, mk in SOURCE_MARKER.items():
                 pts = [m for m in self.measured if m["source"] == src and m["z"] == z]
@@ -435,52 +543,49 @@ class Report:
         fig.tight_layout()
         img = self.save(fig, "eta_vs_e.png")
 
+        cut = [f"{MODEL_LABEL[m]} up to {max(run_e[m]):g} keV (its tables end at {MOTT_MAX_KEV:g} keV)"
+               for m in self.models if run_e[m] != energies]
         md = ["## 2. Backscatter coefficient against beam energy", "",
               f"![eta against E0]({img})", "",
-              f"*Figure 2. η(E0) for C, Al, Cu and Au from 1 to 50 keV: simulation against the fits "
-              f"(Reuter and Heinrich do not depend on E0) and against the measured sets of Joy's "
-              f"compilation. {self.runner.caption(self.n_eta, 'a bulk cube of 100 µm')}; "
-              f"E0 = {', '.join(f'{e:g}' for e in energies)} keV. The Hunger–Küchler form behind "
-              f"August & Wernisch was fitted to 4–40 keV data.*", "",
-              "| element | η sim. at lowest E0 | η sim. at 50 keV | change 10→50 keV, sim. | "
-              "change 10→50 keV, August & Wernisch |",
-              "|---|---|---|---|---|"]
-        lo, hi = energies[0], energies[-1]
+              f"*Figure 2. η(E0) for C, Al, Cu and Au from 1 to 50 keV: simulation with "
+              f"{self.models_text()}"
+              + (f", {'; '.join(cut)}" if cut else "")
+              + f", against the fits (Reuter and Heinrich do not depend on E0) and against the measured sets "
+              f"of Joy's compilation. {self.runner.caption(self.n_eta, 'a bulk cube of 100 µm')} for each "
+              f"model; E0 = {', '.join(f'{e:g}' for e in energies)} keV. The Hunger–Küchler form behind "
+              f"August & Wernisch was fitted to 4–40 keV data. No further measured η (for instance at low "
+              f"energy under ultra-high vacuum) could be read as numbers for this report; see "
+              f"reference/README.md.*", "",
+              "| element | model | η sim. at lowest E0 | η sim. at highest E0 | change 10 keV → highest, sim. | "
+              "same, August & Wernisch |",
+              "|---|---|---|---|---|---|"]
         for z in zs:
-            ch_sim = table[(z, hi)][0] - table[(z, 10.0)][0] if (z, 10.0) in table else float("nan")
-            ch_fit = eta_august(z, hi) - eta_august(z, 10.0)
-            md.append(f"| {self.sym(z)} | {table[(z, lo)][0]:.3f} ({lo:g} keV) | {table[(z, hi)][0]:.3f} | "
-                      f"{ch_sim:+.3f} | {ch_fit:+.3f} |")
+            for model in self.models:
+                t, es = tables[model], run_e[model]
+                lo, hi = es[0], es[-1]
+                ch_sim = t[(z, hi)][0] - t[(z, 10.0)][0] if (z, 10.0) in t else float("nan")
+                ch_fit = eta_august(z, hi) - eta_august(z, 10.0)
+                md.append(f"| {self.sym(z)} | {MODEL_LABEL[model]} | {t[(z, lo)][0]:.3f} ({lo:g} keV) | "
+                          f"{t[(z, hi)][0]:.3f} ({hi:g} keV) | {ch_sim:+.3f} | {ch_fit:+.3f} |")
         md.append("")
         # each measured point against the simulation interpolated (linear in log E0) to its energy
         bands = [("E0 < 10 keV", 0.0, 9.99), ("10–20 keV", 9.99, 20.5), ("E0 > 20.5 keV", 20.5, 60.0)]
         md += ["Each measured point against the simulation interpolated to its energy (linear in log E0), "
-               "relative difference averaged over the points in each band (number of points):", "",
-               "| element | " + " | ".join(b[0] for b in bands) + " |",
-               "|---|" + "---|" * len(bands)]
-        self.eta_e_bands = {}
+               "relative difference averaged over the points in each band (number of points; a model is "
+               "compared only within the energies it ran):", "",
+               "| element | model | " + " | ".join(b[0] for b in bands) + " |",
+               "|---|---|" + "---|" * len(bands)]
+        self.eta_e_bands = {m: {} for m in self.models}
         for z in zs:
-            cells = []
-            for name, lo_e, hi_e in bands:
-                rel = []
-                for m in self.measured:
-                    if m["z"] != z or not (lo_e < m["energy_kev"] <= hi_e):
-                        continue
-                    if not (energies[0] <= m["energy_kev"] <= energies[-1]):
-                        continue
-                    i = max(k for k in range(len(energies)) if energies[k] <= m["energy_kev"])
-                    if i == len(energies) - 1:
-                        sim = table[(z, energies[i])][0]
-                    else:
-                        e1, e2 = energies[i], energies[i + 1]
-                        w = math.log(m["energy_kev"] / e1) / math.log(e2 / e1)
-                        sim = (1 - w) * table[(z, e1)][0] + w * table[(z, e2)][0]
-                    rel.append((sim - m["eta"]) / m["eta"])
-                self.eta_e_bands[(z, name)] = rel
-                cells.append(f"{fmt_pct(sum(rel) / len(rel))} ({len(rel)})" if rel else "–")
-            md.append(f"| {self.sym(z)} | " + " | ".join(cells) + " |")
+            for model in self.models:
+                cells = []
+                for name, lo_e, hi_e in bands:
+                    rel = band_differences(self.measured, tables[model], run_e[model], z, lo_e, hi_e)
+                    self.eta_e_bands[model][(z, name)] = rel
+                    cells.append(f"{fmt_pct(sum(rel) / len(rel))} ({len(rel)})" if rel else "–")
+                md.append(f"| {self.sym(z)} | {MODEL_LABEL[model]} | " + " | ".join(cells) + " |")
         md.append("")
-        self.eta_e_table = table
+        self.eta_e_table, self.eta_e_energies = tables, run_e
         self.md += md
 
     # --- figure 3: transmission through films
@@ -532,7 +637,7 @@ class Report:
 
         md = ["## 3. Transmission through films", "",
               f"![transmission]({img})", "",
-              f"*Figure 3. Transmission coefficient of Al, Cu and Au films at 15 keV against the film "
+              f"*Figure 3 (screened Rutherford only). Transmission coefficient of Al, Cu and Au films at 15 keV against the film "
               f"thickness (size-y), with the Kanaya–Okayama range R_KO marked (dotted). "
               f"{self.runner.caption(self.n_film, 'films 20 µm × 20 µm wide in x and z')}; thicknesses "
               f"{', '.join(f'{f:g}' for f in fracs)} × R_KO.*", "",
@@ -610,7 +715,7 @@ class Report:
         img = self.save(fig, "max_depth.png")
         md = ["## 4. Maximum depth against the Kanaya–Okayama range", "",
               f"![maximum depth]({img})", "",
-              f"*Figure 4. Distribution of the greatest depth each electron reached (histogram "
+              f"*Figure 4 (screened Rutherford only). Distribution of the greatest depth each electron reached (histogram "
               f"`max_depth` of the histograms file) for C, Cu and Au at 10, 20 and 30 keV, with the "
               f"Kanaya–Okayama range R_KO dotted; right: all nine with the depth divided by R_KO. "
               f"{self.runner.caption(self.n_depth, 'per configuration 4 R_KO wide in x and z and 2 R_KO thick')}.*",
@@ -654,7 +759,7 @@ class Report:
         img = self.save(fig, "bse_spectra.png")
         md = ["## 5. Energy spectra of backscattered electrons", "",
               f"![BSE spectra]({img})", "",
-              f"*Figure 5. Energy distribution of the backscattered electrons of bulk Cu and Au at 20 keV "
+              f"*Figure 5 (screened Rutherford only). Energy distribution of the backscattered electrons of bulk Cu and Au at 20 keV "
               f"(histogram `backscattered_energy`, 100 bins of E/E0); the area under each curve is η. "
               f"{self.runner.caption(self.n_hist, 'a bulk cube of 100 µm')}.*", "",
               "| element | η | mean E/E0 | median E/E0 | most probable E/E0 (bin centre) |",
@@ -728,7 +833,7 @@ class Report:
         self.map_numbers = (r, d90, frac, s["backscatter_coefficient"])
         self.md += ["## 6. Interaction volume of iron at 20 keV", "",
                     f"![interaction volume]({img})", "",
-                    f"*Figure 6. Energy deposited in bulk Fe at 20 keV (histogram `deposit_map`), depth "
+                    f"*Figure 6 (screened Rutherford only). Energy deposited in bulk Fe at 20 keV (histogram `deposit_map`), depth "
                     f"against x, summed over z, logarithmic colour scale over four decades (black: less, "
                     f"or nothing); the dashed half circle has the Kanaya–Okayama radius. "
                     f"{self.runner.caption(self.n_hist, f'{box[0]:.0f} × {box[1]:.0f} × {box[2]:.0f} nm (x × depth × z)')}.*",
@@ -763,9 +868,7 @@ class Report:
                 f"{self.runner.seconds:.0f} s in the runner){' — QUICK SMOKE RUN, too few electrons for conclusions' if a.quick else ''}. "
                 "Every number below comes from that run; the reference values and their sources are in "
                 "[reference/](reference/README.md). Simulated η and T carry one binomial standard error "
-                "√(p(1 − p)/N). The model: single scattering with the screened Rutherford cross section, "
-                "continuous energy loss after the modified Bethe law of Joy and Luo, electrons followed "
-                "down to 0.5 keV.", "", "## Summary", ""] + summary + [""]
+                "√(p(1 − p)/N). " + self.model_text(), "", "## Summary", ""] + summary + [""]
         if self.notes:
             head += ["Runs that need attention:", ""] + [f"- {n}" for n in self.notes] + [""]
         if self.skipped:
@@ -784,94 +887,216 @@ class Report:
                 "G. Neubert and S. Rogaschewski, phys. stat. sol. (a) 59, 35 (1980).",
                 "- D. C. Joy and S. Luo, Scanning 11, 176 (1989) (the modified Bethe law).",
                 "- F. Arnal, P. Verdier and P.-D. Vincensini, C. R. Acad. Sci. Paris 268, 1526 (1969) "
-                "(η against tilt).", ""]
+                "(η against tilt).",
+                "- Z. Czyzewski, D. O'Neill MacCallum, A. Romig and D. C. Joy, J. Appl. Phys. 68, 3066 (1990) "
+                "(the Mott cross sections).", ""]
         text = "\n".join(head + self.md + refs)
         path = self.out / "validation.md"
         path.write_text(text, encoding="utf-8")
         return path
 
+    # --- the summary's comparison with measurement
+    def goal_lines(self):
+        """The accuracy goal for each model, computed from section 1's runs."""
+        out = ["- **The goal:** η within 5 % of the mean measured η for C, Al, Si, Cu and Au at 10, 20 "
+               "and 30 keV, and gold's η rising (or flat) from 10 to 30 keV as the measurements rise "
+               "(flat: the simulated change is not below zero by more than two standard errors). "
+               "Per element and energy, each model's difference from the measured mean:", "",
+               "  | element | E0 (keV) | η measured (n, ± half range) | "
+               + " | ".join(f"{MODEL_LABEL[m]}" for m in self.models) + " |",
+               "  |---|---|---|" + "---|" * len(self.models)]
+        results = {m: goal_result(self.eta_table[m], self.measured) for m in self.models}
+        first = results[self.models[0]]["points"]
+        for i, p in enumerate(first):
+            meas = f"{p['mean']:.3f} ({p['n']}, ±{100 * p['spread']:.1f} %)" if p["mean"] is not None else "–"
+            cells = []
+            for m in self.models:
+                q = results[m]["points"][i]
+                cells.append("–" if q["rel"] is None else
+                             f"{fmt_pct(q['rel'])} ± {100 * q['rel_2se']:.1f} %" + ("" if q["ok"] else " ✗"))
+            out.append(f"  | {self.sym(p['z'])} | {p['e']:g} | {meas} | " + " | ".join(cells) + " |")
+        out += ["", "  (± after each difference: two standard errors of the simulation, relative to the "
+                "measured mean; ✗: outside 5 %.)", ""]
+        for m in self.models:
+            r = results[m]
+            ok = sum(1 for p in r["points"] if p["ok"])
+            g = r["gold"]
+            gold_txt = ("gold's simulated η " + (f"changes by {g['sim']:+.3f} ± {2 * g['sim_se']:.3f} (2σ) "
+                        f"from {g['lo']:g} to {g['hi']:g} keV" if g["sim"] is not None else "was not run")
+                        + (f", the measured means by {g['measured']:+.3f}" if g["measured"] is not None else "")
+                        + (" — rising or flat" if g["ok"] else " — falling"))
+            out.append(f"- **{capital(MODEL_LABEL[m])}: goal {'met' if r['met'] else 'not met'}.** "
+                       f"{ok} of {len(r['points'])} points within 5 %; {gold_txt}.")
+            if m == "mott" and not r["met"]:
+                out += [f"  - {self.sym(p['z'])} at {p['e']:g} keV, "
+                        + (f"{100 * p['rel']:+.2f} %" if p["rel"] is not None else "–") + ": "
+                        + why_missed(p) + self.cutoff_text(m, p) + self.other_model_text(p) + "."
+                        for p in r["failing"]]
+        self.goal = results
+        return out + self.shared_miss_lines(results)
+
+    def other_model_text(self, p):
+        """Whether screened Rutherford gives the same η at a point Mott misses: then the
+        elastic cross section is not what sets the difference."""
+        other = self.eta_table.get("rutherford", {}).get((p["z"], p["e"]))
+        if other is None or p["eta"] is None:
+            return ""
+        d, s2 = p["eta"] - other[0], 2 * math.hypot(p["se"], other[1])
+        return (f"; screened Rutherford gives {other[0]:.3f}, Mott {p['eta']:.3f}: "
+                + (f"the same within two standard errors of the difference (±{s2:.3f}), so the elastic "
+                   f"cross section does not set this point" if abs(d) <= s2 else
+                   f"{d:+.3f} apart (two standard errors ±{s2:.3f})"))
+
+    def shared_miss_lines(self, results):
+        """The points both models miss, and the bands of η(E0) where both read more than 5 %
+        off, the two nearer to each other than to the measurements: what the two models share
+        (the energy loss law, the 0.5 keV cut-off) or the measurements set those, not the
+        elastic cross section."""
+        if len(self.models) < 2:
+            return []
+        a, b = (results[m]["points"] for m in self.models)
+        both = [(p, q) for p, q in zip(a, b) if not p["ok"] and not q["ok"] and p["rel"] is not None
+                and q["rel"] is not None and closer_to_each_other(p["rel"], q["rel"])]
+        bands = []
+        if hasattr(self, "eta_e_bands"):
+            for (z, name), rel in self.eta_e_bands[self.models[0]].items():
+                other = self.eta_e_bands[self.models[1]].get((z, name))
+                if rel and other:
+                    ra, rb = sum(rel) / len(rel), sum(other) / len(other)
+                    if abs(ra) > GOAL_TOLERANCE and abs(rb) > GOAL_TOLERANCE and closer_to_each_other(ra, rb):
+                        bands.append(f"{self.sym(z)} {name} ({fmt_pct(ra)} / {fmt_pct(rb)})")
+        if not both and not bands:
+            return []
+        short = " / ".join(MODEL_SHORT[m] for m in self.models)
+        return ["- **Missed by both models alike** (" + short + "): "
+                + "; ".join(f"{self.sym(p['z'])} at {p['e']:g} keV ({fmt_pct(p['rel'])} / {fmt_pct(q['rel'])})"
+                            for p, q in both)
+                + (("; " if both else "") + "in η(E0) against all measured points, " + ", ".join(bands)
+                   if bands else "")
+                + ". There the two elastic cross sections agree with each other better than with the "
+                "measurements: what they share sets the difference — the continuous energy loss of Joy and "
+                "Luo, the 0.5 keV cut-off (the slow backscattered electrons above are the scale of what it "
+                "can remove) — or the measurements themselves, whose scatter is given with each point."]
+
+    def cutoff_text(self, model, p):
+        """How many backscattered electrons come back slowly, a scale for what the
+        0.5 keV cut-off can remove."""
+        share = self.low_bse.get((model, p["z"], p["e"]))
+        if share is None:
+            return ""
+        if p["rel"] > 0:
+            return "; the cut-off at 0.5 keV can only lower η, and this point reads high"
+        return (f"; {100 * share:.1f} % of its backscattered electrons leave below 0.1 E0, so the cut-off at "
+                f"0.5 keV ({0.5 / p['e']:.3f} E0) removes electrons of that order, not the "
+                f"{100 * abs(p['rel']):.0f} %" if abs(p["rel"]) > 2 * share else
+                f"; {100 * share:.1f} % of its backscattered electrons leave below 0.1 E0: the cut-off at 0.5 keV "
+                f"may account for part of it")
+
+    def agreement_lines(self, model):
+        """Per element, the mean difference at 10-30 keV against a tolerance that allows for
+        the simulation's and the measurements' own uncertainty."""
+        rel = self.rel_meas[model]
+        if not rel:
+            return []
+        by_el = {}
+        for (z, e), r in sorted(rel.items()):
+            by_el.setdefault(z, []).append((e, r))
+        out = [f"- **{capital(MODEL_LABEL[model])} against measurements** at 10, 20 and 30 keV. An element *agrees* "
+               "when the mean difference is within the larger of 5 %, two standard errors of the simulation "
+               "and the scatter of the measurements themselves (half their range):"]
+        verdict, mean_by = {}, {}
+        for z, lst in sorted(by_el.items()):
+            mean = sum(r for _, r in lst) / len(lst)
+            t = self.eta_table[model]
+            se = max(t[(z, e)][1] / t[(z, e)][0] for e, _ in lst)
+            sc = max(self.meas_scatter.get((z, e), 0.0) for e, _ in lst)
+            tol = max(0.05, 2 * se, sc)
+            word = "agrees" if abs(mean) <= tol else "reads high" if mean > 0 else "reads low"
+            verdict[z], mean_by[z] = word, mean
+            out.append(f"  - {self.sym(z)}: mean {fmt_pct(mean)} — **{word}** (tolerance ±{100 * tol:.1f} %: "
+                       f"simulation ±{100 * 2 * se:.1f} % at 2σ, measurements ±{100 * sc:.1f} %).")
+        heavy = [r for (z, e), r in rel.items() if z >= 70]
+        if model == "rutherford" and heavy and all(verdict[z] == "reads high" for z in verdict if z >= 70):
+            line = (f"- Heavy elements read high with screened Rutherford: gold by "
+                    f"{fmt_pct(sum(heavy) / len(heavy))} on average at 10–30 keV, the known weakness of that "
+                    f"cross section, which overestimates large-angle elastic scattering by heavy atoms")
+            mott = [r for (z, e), r in self.rel_meas.get("mott", {}).items() if z >= 70]
+            out.append(line + (f"; Mott reads {fmt_pct(sum(mott) / len(mott))}." if mott else "."))
+        return out
+
+    def gold_energy_lines(self):
+        """Gold's η against E0 for each model, against the fit and the measured trend."""
+        pts = [(math.log(m["energy_kev"]), m["eta"]) for m in self.measured if m["z"] == 79]
+        if len(pts) < 2:
+            return []
+        mx = sum(p[0] for p in pts) / len(pts)
+        my = sum(p[1] for p in pts) / len(pts)
+        slope = sum((x - mx) * (y - my) for x, y in pts) / sum((x - mx) ** 2 for x, _ in pts)
+        out = []
+        for model in self.models:
+            t, es = self.eta_e_table[model], self.eta_e_energies[model]
+            if 5.0 not in es or (79, 5.0) not in t:
+                continue
+            hi = es[-1]
+            sim_d = t[(79, hi)][0] - t[(79, 5.0)][0]
+            fit_d = eta_august(79, hi) - eta_august(79, 5.0)
+            low = self.eta_e_bands[model].get((79, "E0 < 10 keV")) or [0.0]
+            high = self.eta_e_bands[model].get((79, "E0 > 20.5 keV")) or [0.0]
+            out.append(f"- Gold, {MODEL_LABEL[model]}: simulated η changes by {sim_d:+.3f} from 5 to {hi:g} keV, "
+                       f"August & Wernisch by {fit_d:+.3f}"
+                       + (" (the wrong sign)" if sim_d * fit_d < 0 else " (the same sign)")
+                       + f"; the simulated excess over the measured points is {fmt_pct(sum(low) / len(low))} "
+                       f"below 10 keV and {fmt_pct(sum(high) / len(high))} above 20.5 keV.")
+        out.append(f"- A straight line through the {len(pts)} measured gold points in ln E0 rises by "
+                   f"{slope * math.log(10):+.3f} per decade of energy.")
+        return out
+
+    def model_text(self):
+        both = "mott" in self.models
+        return ("The model: single scattering with "
+                + ("two elastic cross sections, each run in turn with the same electrons, seed and "
+                   "sample: the screened Rutherford cross section (the runner's default) and the Mott cross "
+                   "sections tabulated by Czyzewski et al. (`--elastic mott`; the tables end at "
+                   f"{MOTT_MAX_KEV:g} keV and Z = {MOTT_MAX_Z}, so points beyond are run with screened "
+                   "Rutherford only). Sections 1, 2, 7 and 8 show both; sections 3 to 6 screened "
+                   "Rutherford only. " if both else "the screened Rutherford cross section; ")
+                + ("Both share " if both else "")
+                + "continuous energy loss after the modified Bethe law of Joy and Luo, electrons followed "
+                "down to 0.5 keV.")
+
     def key_numbers(self):
         out = []
-        if hasattr(self, "rel_meas") and self.rel_meas:
-            by_el = {}
-            for (z, e), r in sorted(self.rel_meas.items()):
-                by_el.setdefault(z, []).append((e, r))
-            out.append("- **η against measurements** at 10, 20 and 30 keV (simulated minus the mean of the "
-                       "measured points, relative to it). An element *agrees* when the mean difference is "
-                       "within the larger of 5 %, two standard errors of the simulation and the scatter of "
-                       "the measurements themselves (half their range):")
-            agree, high, low = [], [], []
-            verdict = {}
-            for z, lst in sorted(by_el.items()):
-                mean = sum(r for _, r in lst) / len(lst)
-                se = max(self.eta_table[(z, e)][1] / self.eta_table[(z, e)][0] for e, _ in lst)
-                sc = max(self.meas_scatter.get((z, e), 0.0) for e, _ in lst)
-                tol = max(0.05, 2 * se, sc)
-                if abs(mean) <= tol:
-                    word, bucket = "agrees", agree
-                elif mean > 0:
-                    word, bucket = "reads high", high
-                else:
-                    word, bucket = "reads low", low
-                bucket.append(f"{self.sym(z)} ({fmt_pct(mean)})")
-                verdict[z] = word
-                out.append(f"  - {self.sym(z)}: " + ", ".join(f"{fmt_pct(r)} at {e:g} keV" for e, r in lst)
-                           + f"; mean {fmt_pct(mean)} — **{word}** (tolerance ±{100 * tol:.1f} %: simulation "
-                           f"±{100 * 2 * se:.1f} % at 2σ, measurements ±{100 * sc:.1f} %).")
-            line = "- **In short:** "
-            if agree:
-                line += "agrees for " + ", ".join(agree) + ". "
-            if high:
-                line += "Reads high for " + ", ".join(high) + ". "
-            if low:
-                line += "Reads low for " + ", ".join(low) + ". "
-            out.append(line.strip())
-            heavy = [r for (z, e), r in self.rel_meas.items() if z >= 70]
-            if heavy and all(verdict[z] == "reads high" for z in verdict if z >= 70):
-                out.append(f"- Heavy elements read high: gold by {fmt_pct(sum(heavy) / len(heavy))} on "
-                           f"average against the measurements at 10–30 keV. This is the known weakness of the "
-                           f"screened Rutherford cross section, which overestimates large-angle elastic "
-                           f"scattering by heavy atoms.")
         if hasattr(self, "eta_table"):
-            for e in (10.0, 20.0, 30.0):
-                hv = [(z, (v[0] - eta_august(z, e)) / eta_august(z, e))
-                      for (z, ee), v in self.eta_table.items() if ee == e and z >= 70]
-                if hv:
-                    out.append(f"- Against August & Wernisch at {e:g} keV, Z ≥ 70 differs by "
-                               f"{fmt_pct(min(r for _, r in hv))} to {fmt_pct(max(r for _, r in hv))}.")
+            out += self.goal_lines()
+            for model in self.models:
+                out += self.agreement_lines(model)
+            for model in self.models:
+                parts = []
+                for e in (10.0, 20.0, 30.0):
+                    hv = [(v[0] - eta_august(z, e)) / eta_august(z, e)
+                          for (z, ee), v in self.eta_table[model].items() if ee == e and z >= 70]
+                    if hv:
+                        parts.append(f"{fmt_pct(min(hv))} to {fmt_pct(max(hv))} at {e:g} keV")
+                if parts:
+                    out.append(f"- {capital(MODEL_LABEL[model])} against August & Wernisch, Z ≥ 70: "
+                               + ", ".join(parts) + ".")
         if hasattr(self, "eta_e_table"):
-            t = self.eta_e_table
-            ks = sorted({e for _, e in t})
-            out.append("- η(E0): " + "; ".join(
-                f"{self.sym(z)} {t[(z, ks[0])][0]:.3f} at {ks[0]:g} keV → {t[(z, ks[-1])][0]:.3f} at {ks[-1]:g} keV"
-                for z in (6, 13, 29, 79) if (z, ks[0]) in t) + ".")
-        if hasattr(self, "eta_e_bands"):
-            parts = []
-            for z in (6, 13, 29, 79):
-                cells = [(name, rel) for (zz, name), rel in self.eta_e_bands.items() if zz == z and rel]
-                if cells:
-                    parts.append(f"{self.sym(z)} " + ", ".join(
-                        f"{fmt_pct(sum(r) / len(r))} ({name})" for name, r in cells))
-            if parts:
-                out.append("- η(E0) against all measured points of the four elements: " + "; ".join(parts) + ".")
-            t = self.eta_e_table
-            es = sorted({e for _, e in t})
-            if 5.0 in es and 50.0 in es and (79, 5.0) in t:
-                sim_d = t[(79, 50.0)][0] - t[(79, 5.0)][0]
-                fit_d = eta_august(79, 50.0) - eta_august(79, 5.0)
-                pts = [(math.log(m["energy_kev"]), m["eta"]) for m in self.measured if m["z"] == 79]
-                mx = sum(p[0] for p in pts) / len(pts)
-                my = sum(p[1] for p in pts) / len(pts)
-                slope = (sum((x - mx) * (y - my) for x, y in pts) / sum((x - mx) ** 2 for x, _ in pts))
-                if sim_d * fit_d < 0:
-                    low = self.eta_e_bands.get((79, "E0 < 10 keV")) or [0.0]
-                    high = self.eta_e_bands.get((79, "E0 > 20.5 keV")) or [0.0]
-                    out.append(f"- For gold the energy dependence has the wrong sign: simulated η changes by "
-                               f"{sim_d:+.3f} from 5 to 50 keV, August & Wernisch by {fit_d:+.3f}, and a "
-                               f"straight line through the {len(pts)} measured gold points in ln E0 rises by "
-                               f"{slope * math.log(10):+.3f} per decade of energy; the simulated excess is "
-                               f"{fmt_pct(sum(low) / len(low))} below 10 keV and {fmt_pct(sum(high) / len(high))} "
-                               f"above 20.5 keV.")
+            for model in self.models:
+                t, es = self.eta_e_table[model], self.eta_e_energies[model]
+                out.append(f"- η(E0), {MODEL_LABEL[model]}: " + "; ".join(
+                    f"{self.sym(z)} {t[(z, es[0])][0]:.3f} at {es[0]:g} keV → {t[(z, es[-1])][0]:.3f} at "
+                    f"{es[-1]:g} keV" for z in (6, 13, 29, 79) if (z, es[0]) in t) + ".")
+            for model in self.models:
+                parts = []
+                for z in (6, 13, 29, 79):
+                    cells = [(name, rel) for (zz, name), rel in self.eta_e_bands[model].items() if zz == z and rel]
+                    if cells:
+                        parts.append(f"{self.sym(z)} " + ", ".join(
+                            f"{fmt_pct(sum(r) / len(r))} ({name})" for name, r in cells))
+                if parts:
+                    out.append(f"- η(E0) against all measured points of the four elements, {MODEL_LABEL[model]}: "
+                               + "; ".join(parts) + ".")
+            out += self.gold_energy_lines()
         if hasattr(self, "film"):
             out.append("- Films at 15 keV: transmission falls below 1 % at " + ", ".join(
                 f"{self.sym(z)} {'%.2f' % v[3] if v[3] is not None else '>1.25'} R_KO"
@@ -898,15 +1123,19 @@ class Report:
             out.append(f"- Fe at 20 keV: 90 % of the deposited energy above {d90 / r:.2f} R_KO "
                        f"(R_KO = {r:.0f} nm); {100 * frac:.1f} % of the beam energy deposited.")
         if hasattr(self, "tilt_rows"):
-            out.append(f"- η against tilt at 20 keV, η({self.tilt_max:g}°)/η(0) simulated against the Arnal et al. fit: "
-                       + ", ".join(f"{self.sym(z)} {rs:.2f} vs {rf:.2f}" for z, _, _, rs, rf in self.tilt_rows)
-                       + " (no measured tilt data found).")
+            both = " / ".join(MODEL_SHORT[m] for m in self.models)
+            out.append(f"- η against tilt at 20 keV, η({self.tilt_max:g}°)/η(0) simulated ({both}) against the "
+                       f"Arnal et al. fit: " + ", ".join(
+                           f"{self.sym(z)} " + " / ".join(f"{rs[m]:.2f}" for m in self.models) + f" vs {rf:.2f}"
+                           for z, rs, rf in self.tilt_rows) + " (no measured tilt data found).")
         if hasattr(self, "film_rows"):
-            out.append("- Films on substrates, thickness for half the change between the bulk limits: "
-                       + "; ".join(f"{self.sym(f)} on {self.sym(sb)} {e:g} keV "
-                                   + (f"{h:.0f} nm ({h / r:.3f} R_KO)" if h is not None else "not reached")
-                                   for f, sb, e, _, _, h, _, _, r in self.film_rows)
-                       + " (no measured film data found).")
+            for model in self.models:
+                out.append(f"- Films on substrates, {MODEL_LABEL[model]}, thickness for half the change between "
+                           "the bulk limits: " + "; ".join(
+                               f"{self.sym(f)} on {self.sym(sb)} {e:g} keV "
+                               + (f"{h:.0f} nm ({h / r:.3f} R_KO)" if h is not None else "not reached")
+                               for m, f, sb, e, _, _, h, _, _, r in self.film_rows if m == model)
+                           + " (no measured film data found).")
         return out
 
 

@@ -7,6 +7,7 @@ numbers in the wrong rows. Its values are formulas, not physics:
     bulk, tilted:      eta = (1 + cos tilt)^(-9/sqrt(Z))
     film t on sub:     eta = eta_sub + (eta_film - eta_sub) (1 - exp(-t / 50 nm))
     box t thick:       T = exp(-t / 100 nm)
+    --elastic mott:    every eta above times 0.9
 """
 import json
 import math
@@ -14,7 +15,9 @@ import os
 import sys
 from pathlib import Path
 
-HELP = "--element --energy --size-x --size-y --size-z --electrons --seed --threads --max-steps --tilt --layer"
+HELP = ("--element --energy --size-x --size-y --size-z --electrons --seed --threads --max-steps "
+        "--tilt --layer --elastic")
+MOTT_FACTOR = 0.9
 
 
 def elements(data):
@@ -31,13 +34,13 @@ def eta_bulk(z, tilt):
     return (1.0 + math.cos(math.radians(tilt))) ** (-9.0 / math.sqrt(z))
 
 
-def summary(z, e, tilt, eta, t_coef, layers):
+def summary(z, e, tilt, eta, t_coef, layers, model):
     n, beam = 1000, 1000 * e
     dep = beam * (1 - eta - t_coef) * 0.5
     s = {"electrons": n, "energy_kev": e, "sample": {"mean_z": float(z)},
          "backscatter_coefficient": eta, "backscatter_coefficient_stderr": 0.001,
          "transmission_coefficient": t_coef, "transmission_coefficient_stderr": 0.001,
-         "warnings": 0, "complete": True,
+         "warnings": 0, "complete": True, "elastic_model": model,
          "energy_balance": {"beam_kev": beam, "deposited_kev": dep}}
     if tilt is not None:
         s["tilt_deg"] = tilt
@@ -50,7 +53,7 @@ def summary(z, e, tilt, eta, t_coef, layers):
 def main(argv):
     if "--help" in argv:
         # FAKE_SIM_OLD=1: an older runner, without the tilt and layer options
-        print(HELP.replace(" --tilt --layer", "") if os.environ.get("FAKE_SIM_OLD") else HELP)
+        print(HELP.replace("--tilt --layer --elastic", "") if os.environ.get("FAKE_SIM_OLD") else HELP)
         return 0
     opt, layer_args = {}, []
     for k, v in zip(argv[::2], argv[1::2]):
@@ -61,6 +64,8 @@ def main(argv):
     table = elements(opt["--data"])
     energies = [float(x) for x in opt["--energy"].split(",")]
     tilts = [float(x) for x in opt["--tilt"].split(",")] if "--tilt" in opt else [None]
+    model = opt.get("--elastic", "rutherford")
+    k = MOTT_FACTOR if model == "mott" else 1.0
     out = []
     if layer_args:
         film_sym, thick = layer_args[0].split(":")
@@ -68,14 +73,15 @@ def main(argv):
         for e in energies:
             for t in (float(x) for x in thick.split(",")):
                 eta = eta_bulk(sub, 0) + (eta_bulk(film, 0) - eta_bulk(sub, 0)) * (1 - math.exp(-t / 50.0))
-                out.append(summary(film, e, None, eta, 0.0,
-                                   [{"material": film_sym, "thickness_nm": t}, {"material": layer_args[1]}]))
+                out.append(summary(film, e, None, k * eta, 0.0,
+                                   [{"material": film_sym, "thickness_nm": t}, {"material": layer_args[1]}], model))
     else:
         thick = float(opt["--size-y"])
         for z in (int(x) for x in opt["--element"].split(",")):
             for e in energies:
                 for tilt in tilts:
-                    out.append(summary(z, e, tilt, eta_bulk(z, tilt or 0.0), math.exp(-thick / 100.0), None))
+                    out.append(summary(z, e, tilt, k * eta_bulk(z, tilt or 0.0), math.exp(-thick / 100.0), None,
+                                       model))
     # a single configuration is one object; a sweep comes back reversed
     print(json.dumps(out[0] if len(out) == 1 else out[::-1] if (layer_args or tilts != [None]) else out))
     return 0

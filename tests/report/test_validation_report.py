@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True  # no __pycache__ left in tools/
 sys.path.insert(0, str(REPO / "tools"))
 import validation_report as vr  # noqa: E402
 import validation_layers as vl  # noqa: E402
+import validation_goal as vg  # noqa: E402
 
 FAKE_SIM = Path(__file__).resolve().parent / "fake_sim.py"
 
@@ -116,6 +117,103 @@ class ReferenceTable(unittest.TestCase):
             self.assertLess(abs(r["eta"] - fit) / fit, 0.3, r)
 
 
+def _measured(values):
+    """Measured rows from {(Z, E0): [eta, ...]}."""
+    return [{"z": z, "energy_kev": e, "eta": v} for (z, e), vals in values.items() for v in vals]
+
+
+# Two measured points per goal element and energy, 0.01 apart around these means.
+GOAL_MEANS = {6: 0.06, 13: 0.16, 14: 0.17, 29: 0.32, 79: 0.50}
+GOAL_MEASURED = _measured({(z, e): [m - 0.005, m + 0.005] for z, m in GOAL_MEANS.items()
+                           for e in (10.0, 20.0, 30.0)})
+
+
+def _goal_table(off=None, se=0.001, gold=None):
+    """A simulated table at the measured means, times (1 + off[(Z, E0)]); gold's
+    three values replaced by `gold` when given; a None offset leaves the point out."""
+    off = off or {}
+    t = {}
+    for z, m in GOAL_MEANS.items():
+        for e in (10.0, 20.0, 30.0):
+            r = off.get((z, e), 0.0)
+            if r is not None:
+                t[(z, e)] = (m * (1 + r), se)
+    if gold is not None:
+        for e, v in zip((10.0, 20.0, 30.0), gold):
+            t[(79, e)] = (v, se)
+    return t
+
+
+class Goal(unittest.TestCase):
+    def test_measured_stats_takes_the_points_within_the_window(self):
+        rows = _measured({(29, 8.4): [0.9], (29, 10.5): [0.30], (29, 11.5): [0.34], (13, 10.0): [0.9]})
+        mean, n, spread = vg.measured_stats(rows, 29, 10.0)
+        self.assertEqual(n, 2)
+        self.assertAlmostEqual(mean, 0.32)
+        self.assertAlmostEqual(spread, 0.02 / 0.32)
+        self.assertIsNone(vg.measured_stats(rows, 79, 10.0))
+
+    def test_goal_met_or_missed(self):
+        cases = [  # name, table, met, the points that miss it, gold rising or flat
+            ("on the measurements, gold rising", _goal_table(gold=(0.49, 0.50, 0.51)), True, [], True),
+            ("just inside 5 %", _goal_table({(6, 10.0): 0.049, (79, 20.0): -0.049}), True, [], True),
+            ("one point 5.1 % high", _goal_table({(14, 30.0): 0.051}), False, [(14, 30.0)], True),
+            ("one point 6 % low", _goal_table({(6, 10.0): -0.06}), False, [(6, 10.0)], True),
+            ("a point not run", _goal_table({(79, 30.0): None}), False, [(79, 30.0)], False),
+            # every point within 5 %, but gold falls by 0.03 with two standard errors 0.0141
+            ("gold falling", _goal_table(gold=(0.515, 0.50, 0.485), se=0.005), False, [], False),
+            # falls by 0.01, less than two standard errors: flat
+            ("gold flat within the noise", _goal_table(gold=(0.505, 0.50, 0.495), se=0.005), True, [], True),
+        ]
+        for name, table, met, failing, rising in cases:
+            with self.subTest(name):
+                r = vg.goal_result(table, GOAL_MEASURED)
+                self.assertEqual(r["met"], met)
+                self.assertEqual([(p["z"], p["e"]) for p in r["failing"]], failing)
+                self.assertEqual(r["gold"]["ok"], rising)
+                self.assertEqual(len(r["points"]), 15)
+
+    def test_a_missing_measurement_misses_the_goal(self):
+        measured = [m for m in GOAL_MEASURED if not (m["z"] == 14 and m["energy_kev"] == 20.0)]
+        r = vg.goal_result(_goal_table(), measured)
+        self.assertFalse(r["met"])
+        [p] = r["failing"]
+        self.assertEqual((p["z"], p["e"], vg.why_missed(p)), (14, 20.0, "no measurement"))
+
+    def test_gold_trend_numbers(self):
+        g = vg.gold_trend(_goal_table(gold=(0.48, 0.50, 0.53), se=0.003), GOAL_MEASURED)
+        self.assertAlmostEqual(g["sim"], 0.05)
+        self.assertAlmostEqual(g["sim_se"], math.hypot(0.003, 0.003))
+        self.assertAlmostEqual(g["measured"], 0.0)
+
+    def test_models_missing_alike(self):
+        cases = [  # the two models' differences from the measurement, alike?
+            (-0.116, -0.141, True),   # same side, 2.5 % apart
+            (0.063, 0.072, True),
+            (0.258, 0.116, False),    # same side, but further apart than Mott is from the data
+            (0.05, -0.06, False),     # opposite sides
+            (0.0, 0.08, False),
+        ]
+        for ra, rb, want in cases:
+            with self.subTest(ra=ra, rb=rb):
+                self.assertEqual(vr.closer_to_each_other(ra, rb), want)
+                self.assertEqual(vr.closer_to_each_other(rb, ra), want)
+
+    def test_why_missed_names_what_covers_the_difference(self):
+        base = {"eta": 0.1, "mean": 0.1}
+        cases = [  # rel, 2 se, measured scatter, words the reason starts with
+            (0.08, 0.09, 0.02, "within the simulation's own"),
+            (0.08, 0.03, 0.09, "within the scatter of the measurements"),
+            (0.08, 0.06, 0.06, "within the two together"),   # hypot = 0.085
+            (0.09, 0.06, 0.06, "beyond the simulation's 2σ"),
+        ]
+        for rel, s2, sc, words in cases:
+            with self.subTest(rel=rel, s2=s2, sc=sc):
+                p = dict(base, rel=rel, rel_2se=s2, spread=sc)
+                self.assertTrue(vg.why_missed(p).startswith(words), vg.why_missed(p))
+                self.assertTrue(vg.why_missed(dict(p, rel=-rel)).startswith(words))
+
+
 class Histograms(unittest.TestCase):
     def test_quantile_interpolates_inside_the_bin(self):
         edges, counts = [0, 10, 20, 30, 40], [0, 4, 4, 2]
@@ -149,24 +247,29 @@ def _read_csv(path):
 @unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
 class FakeRunner(unittest.TestCase):
     """The tilt and film sections against a stand-in runner that answers every sweep
-    in reverse order with values from known formulas (tests/report/fake_sim.py)."""
+    in reverse order with values from known formulas, Mott's 0.9 times screened
+    Rutherford's (tests/report/fake_sim.py)."""
 
     def test_summaries_land_in_their_own_rows(self):
         with tempfile.TemporaryDirectory() as tmp:
             p = _run_report(FAKE_SIM, "tilt,layers", tmp)
             self.assertEqual(p.returncode, 0, p.stderr)
+            factor = {"rutherford": 1.0, "mott": 0.9}
             tilt = _read_csv(Path(tmp) / "validation" / "eta_vs_tilt.csv")
-            self.assertEqual({(r["element"], int(r["tilt_deg"])) for r in tilt},
-                             {(el, t) for el in ("C", "Al", "Cu", "Au") for t in (0, 40, 80)})
-            for r in tilt:  # the stand-in's eta is the fit itself
-                self.assertAlmostEqual(float(r["eta"]), float(r["eta_arnal_fit"]), places=4, msg=r)
+            self.assertEqual(sorted((r["model"], r["element"], int(r["tilt_deg"])) for r in tilt),
+                             sorted((m, el, t) for m in factor for el in ("C", "Al", "Cu", "Au")
+                                    for t in (0, 40, 80)))
+            for r in tilt:  # the stand-in's eta is the fit itself, Mott's scaled
+                self.assertAlmostEqual(float(r["eta"]), factor[r["model"]] * float(r["eta_arnal_fit"]),
+                                       places=4, msg=r)
             films = _read_csv(Path(tmp) / "validation" / "eta_vs_film.csv")
-            self.assertEqual(len(films), 3 * 3)
+            self.assertEqual(sorted(r["model"] for r in films), ["mott"] * 9 + ["rutherford"] * 9)
             z = {"C": 6, "Si": 14, "Au": 79}
             for r in films:
                 t = float(r["thickness_nm"])
                 lo, hi = vl.eta_arnal(z[r["substrate"]], 0), vl.eta_arnal(z[r["film"]], 0)
-                self.assertAlmostEqual(float(r["eta"]), lo + (hi - lo) * (1 - math.exp(-t / 50.0)),
+                self.assertAlmostEqual(float(r["eta"]),
+                                       factor[r["model"]] * (lo + (hi - lo) * (1 - math.exp(-t / 50.0))),
                                        places=4, msg=r)
                 self.assertAlmostEqual(float(r["t_free_film"]), math.exp(-t / 100.0), places=4, msg=r)
             md = (Path(tmp) / "validation.md").read_text()
@@ -186,6 +289,7 @@ class FakeRunner(unittest.TestCase):
             md = (Path(tmp) / "validation.md").read_text()
             self.assertIn("- tilt: this varnisk-sim has no --tilt option", md)
             self.assertIn("- layers: this varnisk-sim has no --layer option", md)
+            self.assertIn("- Mott: this varnisk-sim has no --elastic option", md)
             self.assertNotIn("## 7.", md)
             self.assertFalse((Path(tmp) / "validation" / "eta_vs_film.csv").exists())
 
@@ -212,10 +316,17 @@ class QuickRun(unittest.TestCase):
             self.assertEqual(png.read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
             with open(Path(tmp) / "validation" / "eta_vs_z.csv") as f:
                 rows = list(csv.DictReader(f))
-            self.assertEqual(len(rows), 4 * 3)
-            gold = [float(r["eta"]) for r in rows if r["element"] == "Au"]
-            carbon = [float(r["eta"]) for r in rows if r["element"] == "C"]
-            self.assertGreater(min(gold), max(carbon))
+            models = ("rutherford", "mott") if _has_option(SIM, "--elastic") else ("rutherford",)
+            self.assertEqual(sorted((r["model"], r["element"], float(r["energy_kev"])) for r in rows),
+                             sorted((m, el, e) for m in models for el in ("C", "Al", "Si", "Cu", "Au")
+                                    for e in (10.0, 20.0, 30.0)))
+            for m in models:
+                gold = [float(r["eta"]) for r in rows if r["element"] == "Au" and r["model"] == m]
+                carbon = [float(r["eta"]) for r in rows if r["element"] == "C" and r["model"] == m]
+                self.assertGreater(min(gold), max(carbon), m)
+            # the summary's goal is computed for each model run
+            for m in models:
+                self.assertRegex(md, rf"\*\*{vr.capital(vr.MODEL_LABEL[m])}: goal (met|not met)\.\*\*")
 
 
 @unittest.skipUnless(_has_option(SIM, "--tilt") and _has_option(SIM, "--layer"),
