@@ -1,5 +1,6 @@
 #pragma once
 // Aids for the tests of the selection, help and legend windows.
+#include <memory>
 #include <vector>
 
 #include <dlfcn.h>
@@ -9,8 +10,12 @@
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
+#include <gtest/gtest.h>
+
 #include "state/globali.h"
 #include "guiTest.h"
+#include "ui/VarniskFrame.h"
+#include "view/VarniskIo.h"
 
 namespace guitest {
 
@@ -116,6 +121,24 @@ private:
   double energia;
   WindowSample strati;
   ElasticModel elastico;
+};
+
+// The main window with its timer stopped, so that no electron runs between a
+// change and its check, and the shared state put back afterwards.
+class FinestraFerma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = RiapriFinestraPrincipale();
+    ASSERT_NE(frame, nullptr);
+    stato = std::make_unique<StatoSalvato>();
+    frame->GetCanvas()->timer.Stop();
+  }
+  void TearDown() override {
+    stato.reset();
+    if (frame) frame->GetCanvas()->timer.Start(1);
+  }
+  VarniskFrame* frame = nullptr;
+  std::unique_ptr<StatoSalvato> stato;
 };
 
 }  // namespace guitest

@@ -26,20 +26,17 @@ namespace {
 
 constexpr MaterialChoice Element(int z) { return {MaterialChoice::element, z}; }
 
-class ModelloElastico : public ::testing::Test {
+class ModelloElastico : public FinestraFerma {
  protected:
   void SetUp() override {
-    frame = RiapriFinestraPrincipale();
-    ASSERT_NE(frame, nullptr);
-    stato = std::make_unique<StatoSalvato>();
-    frame->GetCanvas()->timer.Stop();  // no electron between a change and its check
+    FinestraFerma::SetUp();
     ASSERT_TRUE(ApplicaElemento(79));
     ASSERT_TRUE(ApplicaEnergia(10));
   }
   void TearDown() override {
     stato.reset();
     NuovoEsperimento();
-    frame->GetCanvas()->timer.Start(1);
+    FinestraFerma::TearDown();
   }
   bool Spuntato(int id) const { return frame->GetMenuBar()->IsChecked(id); }
   // Electrons counted since the last new experiment, as the window shows them.
@@ -48,9 +45,6 @@ class ModelloElastico : public ::testing::Test {
     counterElettroni = 7;
   }
   static bool ContatoriAzzerati() { return beam.totaleElettroni == 0 && counterElettroni == 0; }
-
-  VarniskFrame* frame = nullptr;
-  std::unique_ptr<StatoSalvato> stato;
 };
 
 // The submenu holds two exclusive choices, screened Rutherford checked at start.

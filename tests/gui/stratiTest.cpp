@@ -80,24 +80,18 @@ std::vector<Strato> Visti(const DialogoStrati& d) {
   return v;
 }
 
-class Strati : public ::testing::Test {
+class Strati : public FinestraFerma {
 protected:
   void SetUp() override {
-    frame = RiapriFinestraPrincipale();
-    ASSERT_NE(frame, nullptr);
-    stato = std::make_unique<StatoSalvato>();
-    frame->GetCanvas()->timer.Stop();  // no electron between a change and its check
+    FinestraFerma::SetUp();
     cartella = wxFileName::CreateTempFileName("varnisk-strati");
     wxRemoveFile(cartella);
     ASSERT_TRUE(wxMkdir(cartella));
   }
   void TearDown() override {
-    stato.reset();
-    frame->GetCanvas()->timer.Start(1);
+    FinestraFerma::TearDown();
     wxFileName::Rmdir(cartella, wxPATH_RMDIR_RECURSIVE);
   }
-  VarniskFrame* frame = nullptr;
-  std::unique_ptr<StatoSalvato> stato;
   wxString cartella;
 };
 
