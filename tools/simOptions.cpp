@@ -52,7 +52,8 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
       "the options below.");
   app.footer(
       "Every option also takes the form --option=VALUE. Bad arguments exit with status 2\n"
-      "before any simulation.");
+      "before any simulation. 'varnisk-sim cross-sections --help': a material's elastic and\n"
+      "transport cross sections and free paths, without a run.");
   app.set_help_flag("-h,--help", "print this help and exit");
   // Unknown options and stray arguments are refused after parsing, in the words of one line.
   app.allow_extras();
