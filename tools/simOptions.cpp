@@ -2,11 +2,6 @@
 #include "records/sampleFile.h"
 #include "tools/optionParts.h"
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
