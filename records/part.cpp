@@ -1,4 +1,5 @@
 #include "records/part.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -38,6 +39,15 @@ nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* ma
           {"seed", seed},
           {"electrons", electrons},
           {"max_steps", maxSteps}};
+}
+
+void AddMottTables(nlohmann::ordered_json& configuration, const CartellaDati& data, const MottMaterials& mott) {
+  std::vector<int> elements;
+  for (const MottElement& e : mott.elements) elements.push_back(e.z);
+  std::sort(elements.begin(), elements.end());  // the same key order whatever order the layers list them in
+  nlohmann::ordered_json tables = nlohmann::ordered_json::object();
+  for (int z : elements) tables[std::to_string(z)] = FileChecksum(data.PercorsoDati(MottTableFile(z)));
+  configuration["data"]["mott_tables"] = tables;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "sample/mySample.h"
 #include "sample/percorsi.h"
 #include "sim/istogrammi.h"
+#include "sim/mottModel.h"
 #include "records/summaryJson.h"
 
 // The blocks [first, end) of shard k of n, for a run of `blocks` blocks.
@@ -24,6 +25,11 @@ std::string FileChecksum(const std::string& path);
 nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* materialKey, int materialNumber,
                                         const _Campione& sample, double energyKeV, uint32_t seed,
                                         uint64_t electrons, int maxSteps);
+
+// Adds to a Mott run's configuration, beside the data files' checksums, the
+// checksum of every Mott table its materials were built from, by atomic
+// number: ranks and parts that read different tables never mix.
+void AddMottTables(nlohmann::ordered_json& configuration, const CartellaDati& data, const MottMaterials& mott);
 
 struct Part {
   nlohmann::ordered_json configuration;  // equal for every part of one run

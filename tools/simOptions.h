@@ -67,8 +67,9 @@ struct SimOptions {
 
   bool verbose = false;
 
-  // The elastic scattering model (--elastic mott|rutherford).
+  // The elastic scattering model (--elastic mott|rutherford); whether it was given.
   ElasticModel elastic = ElasticModel::screenedRutherford;
+  bool hasElastic = false;
 
   std::string histograms;  // JSON path; empty: no file
   // Run only shard shardIndex of shardCount (blocks split in contiguous runs).

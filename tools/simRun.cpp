@@ -84,7 +84,10 @@ nlohmann::ordered_json PartConfiguration(const SimOptions& o, const StartUpData&
   AddRunGeometry(configuration, x.sample, x.entry.x, x.entry.z);
   if (o.DescribesStack()) AddRunStack(configuration, StackOf(d, c, x));
   // Only the Mott model says so: a part without the key is screened Rutherford.
-  if (x.elastic == ElasticModel::mott) configuration["elastic_model"] = ElasticModelName(x.elastic);
+  if (x.elastic == ElasticModel::mott) {
+    configuration["elastic_model"] = ElasticModelName(x.elastic);
+    AddMottTables(configuration, d.dataDirectory, *x.mott);
+  }
   return configuration;
 }
 
@@ -141,7 +144,7 @@ std::string OpenOutputs(const SimOptions& o, RunOutputs& out) {
   // A run with a trajectories file has one configuration: its layers are the options'.
   if (out.csvFile.Stream())
     std::fputs(o.layers.size() > 1 ? layeredTrajectoryCsvHeader : trajectoryCsvHeader, out.csvFile.Stream());
-  if (o.csv) out.heldFailed = !WriteText(out.heldSummary, SummaryCsvHeader(o.DescribesStack()));
+  if (o.csv) out.heldFailed = !WriteText(out.heldSummary, SummaryCsvHeader(o.DescribesStack(), o.hasElastic));
   return "";
 }
 
@@ -222,7 +225,8 @@ bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Con
   const nlohmann::ordered_json summary = ConfigurationSummary(o, data, c, experiment, outcome, threads);
   const std::string layers = StackText(data, c);
   const bool held = o.csv ? WriteText(out.heldSummary, SummaryCsvRow(MaterialName(data, c), c.number, summary, seconds,
-                                                                      o.DescribesStack() ? &layers : nullptr))
+                                                                      o.DescribesStack() ? &layers : nullptr,
+                                                                      o.hasElastic))
                           : summaries.Add(summary);
   out.heldFailed = out.heldFailed || !held;
   if (!o.histograms.empty()) {

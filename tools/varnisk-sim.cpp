@@ -6,10 +6,12 @@
 #include "tools/simOptions.h"
 #include "records/part.h"
 #include "tools/simRun.h"
+#include "tools/crossSectionRun.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "merge") return RunMerge({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "cross-sections") return RunCrossSections({args.begin() + 1, args.end()});
   SimOptions options;
   std::string error;
   switch (ParseSimOptions(args, options, error)) {

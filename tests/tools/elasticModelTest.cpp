@@ -3,6 +3,7 @@
 // whatever the threads, and refuses what its tables do not cover before any
 // electron is followed.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -75,6 +76,53 @@ TEST(ElasticModel, WhatTheTablesDoNotCoverIsRefusedBeforeAnyElectron) {
                     "--elastic", "mott"})
                 .status,
             0);
+}
+
+TEST(ElasticModel, CsvRowsNameTheModelOnlyWhenItWasGiven) {
+  const std::vector<std::string> sweep = {"--data", VARNISK_SOURCE_DIR, "--element", "6,29", "--energy", "10,20",
+                                          "--electrons", "50", "--csv"};
+  const std::vector<std::string> stack = {"--data", VARNISK_SOURCE_DIR, "--layer", "Au:20", "--layer", "Si",
+                                          "--energy", "10", "--electrons", "50", "--csv"};
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* headerEnd;
+    const char* rowEnd;  // nullptr: the rows end as the header does, without a model
+  } cases[] = {
+      {"no model", sweep, ",seconds", nullptr},
+      {"rutherford", With(sweep, {"--elastic", "rutherford"}), ",seconds,elastic_model", ",rutherford"},
+      {"mott", With(sweep, {"--elastic", "mott"}), ",seconds,elastic_model", ",mott"},
+      {"layers, no model", stack, ",layers,tilt_deg", nullptr},
+      {"layers and mott", With(stack, {"--elastic", "mott"}), ",layers,tilt_deg,elastic_model", ",mott"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = RunSim(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 2u) << r.out;
+    const std::string& header = lines[0];
+    const std::string end = c.headerEnd;
+    ASSERT_GE(header.size(), end.size());
+    EXPECT_EQ(header.substr(header.size() - end.size()), end) << header;
+    const size_t columns = std::count(header.begin(), header.end(), ',');
+    for (size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), columns) << lines[i];
+      const std::string model = lines[i].substr(lines[i].rfind(','));
+      if (c.rowEnd) EXPECT_EQ(model, c.rowEnd) << lines[i];
+      else EXPECT_TRUE(model != ",mott" && model != ",rutherford") << lines[i];
+    }
+  }
+  // Giving the default model changes the rows by their last column only.
+  const RunResult plain = RunSim(sweep), named = RunSim(With(sweep, {"--elastic", "rutherford"}));
+  const std::vector<std::string> a = Lines(plain.out), b = Lines(named.out);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 1; i < a.size(); ++i) {
+    // Up to the seconds, which differ from run to run.
+    const std::string plainFields = a[i].substr(0, a[i].rfind(','));
+    const std::string namedFields = b[i].substr(0, b[i].rfind(',', b[i].rfind(',') - 1));
+    EXPECT_EQ(plainFields, namedFields);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # refuses its options, a failing MPI call and an unwritable --histograms path
 # each end the run with a non-zero status, one line of its own and no summary.
 # usage: mpi_refusals.sh CASE MPIEXEC VARNISK_SIM_MPI DATA_DIR
-# CASE: data | refusal | failure | histograms | layers
+# CASE: data | refusal | failure | histograms | layers | mott
 set -euo pipefail
 case=$1 mpiexec=$2 mpi=$3 data=$4
 work=$(mktemp -d)
@@ -85,6 +85,23 @@ case $case in
     run -np 1 "$mpi" --data "$data" "${layered[@]}" : \
         -np 1 "$mpi" --data "$data" --layer Au:50 --layer Si --energy 20 --seed 7 --electrons 3000
     refused "rank 1" "/layers/0/thickness_nm"
+    ;;
+  mott)
+    # With Mott, every rank must have read the same tables; gold's differs in one digit.
+    copy_data same
+    copy_data other
+    sed -i '1s/^\( *\)0\.[0-9]/\10.9/' "$work/other/ini/mott/79.dat"
+    ! cmp -s "$data/ini/mott/79.dat" "$work/other/ini/mott/79.dat" || fail "gold's table not changed"
+    mott=(--element 79 --energy 10 --seed 7 --electrons 3000 --elastic mott)
+    run -np 1 "$mpi" --data "$data" "${mott[@]}" : -np 1 "$mpi" --data "$work/other" "${mott[@]}"
+    refused "rank 1" "/data/mott_tables/79"
+    # The same tables elsewhere run; the default model does not read them.
+    run -np 1 "$mpi" --data "$data" "${mott[@]}" : -np 1 "$mpi" --data "$work/same" "${mott[@]}"
+    [ "$status" -eq 0 ] || fail "identical Mott tables refused (status $status)"
+    grep -q '"elastic_model": "mott"' "$work/out" || fail "not a Mott run"
+    plain=(--element 79 --energy 10 --seed 7 --electrons 3000)
+    run -np 1 "$mpi" --data "$data" "${plain[@]}" : -np 1 "$mpi" --data "$work/other" "${plain[@]}"
+    [ "$status" -eq 0 ] || fail "screened Rutherford refused over a Mott table (status $status)"
     ;;
   histograms)
     # Refused before the first electron: this many would outlast the time-out.

@@ -1,0 +1,105 @@
+#include "tools/crossSectionOptions.h"
+#include <limits>
+#include <memory>
+#include "tools/optionParts.h"
+
+namespace {
+
+void DescribeOptions(CLI::App& app, SimOptions& o) {
+  app.name("varnisk-sim cross-sections");
+  app.description(
+      "Prints the elastic cross sections and mean free paths, and the transport cross sections and\n"
+      "mean free paths, that the electrons meet in one material at each energy: JSON on stdout,\n"
+      "for both elastic models unless --elastic names one. A compound's cross sections are per\n"
+      "molecule of its formula, its free paths those of the compound.");
+  app.footer("Every option also takes the form --option=VALUE. Bad arguments exit with status 2.");
+  app.set_help_flag("-h,--help", "print this help and exit");
+  app.allow_extras();  // refused after parsing, in one line
+  auto formatter = std::make_shared<UsageFormatter>();
+  formatter->column_width(24);
+  app.formatter(formatter);
+
+  AddValue(app, "--data", "DIR", "folder holding ini/ (default: the working directory)",
+           [&o](const std::string& v) -> std::string {
+             if (v.empty()) return "a directory";
+             o.dataDir = v;
+             return {};
+           });
+  CLI::Option* element =
+      AddValue(app, "--element", "Z", "an element, by atomic number 1..99", [&o](const std::string& v) {
+        uint64_t z = 0;
+        const std::string what = WholeNumber(v, 1, 99, z, "an atomic number from 1 to 99");
+        if (what.empty()) o.hasElement = true, o.element = static_cast<int>(z), o.elements = {o.element};
+        return what;
+      });
+  CLI::Option* compound =
+      AddValue(app, "--compound", "CODE", "a compound, by its code in the compound table", [&o](const std::string& v) {
+        uint64_t code = 0;
+        const std::string what = WholeNumber(v, 0, std::numeric_limits<int32_t>::max(), code,
+                                             "a compound code (a non-negative integer)");
+        if (what.empty()) o.hasCompound = true, o.compound = static_cast<int32_t>(code), o.compounds = {o.compound};
+        return what;
+      });
+  CLI::callback_t takeLayer = [&o](const CLI::results_t& values) {
+    if (values.size() > 1) Refuse("--layer: cross sections are of one material, not of a stack of " +
+                                  std::to_string(values.size()) + " layers");
+    const std::string& v = values.front();
+    if (v.empty() || v.find_first_of(",:") != std::string::npos)
+      Refuse("--layer: " + Quoted(v) + " is not one material without a thickness (Au, 79 or c12)");
+    o.layers = {{v, {}}};
+    return true;
+  };
+  CLI::Option* layer = app.add_option("--layer", std::move(takeLayer),
+                                      "a material as a run's --layer takes it: an element symbol (Au), atomic "
+                                      "number (79) or c + compound code (c12)")
+                           ->type_name("MATERIAL")
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  element->excludes(compound);
+  layer->excludes(element);
+  layer->excludes(compound);
+
+  const std::string energyRange = "above " + Number(minEnergyKeV) + " keV and at most " + Number(maxEnergyKeV) + " keV";
+  AddValue(app, "--energy", "KEV[,...]", "the energies, " + energyRange + " (Mott: at most " +
+                                             Number(maxMottEnergyKeV) + " keV)",
+           [&o, energyRange](const std::string& v) {
+             o.energiesKeV.clear();
+             return ForEachItem(v, "a list of energies", [&o, energyRange](const std::string& item) -> std::string {
+               double e = 0.0;
+               if (!ParseFinite(item, e) || !IsBeamEnergy(e)) return "an energy " + energyRange;
+               o.hasEnergy = true;
+               o.energiesKeV.push_back(e);
+               return {};
+             });
+           });
+  AddValue(app, "--elastic", "MODEL", "only this model: rutherford (screened Rutherford) or mott (tabulated)",
+           [&o](const std::string& v) { return ParseElasticModel(v, o); });
+  AddFlag(app, "--csv", "print one CSV row per energy and model instead of JSON", o.csv);
+}
+
+}  // namespace
+
+const char* CrossSectionUsage() {
+  static const std::string text = [] {
+    SimOptions unused;
+    CLI::App app;
+    DescribeOptions(app, unused);
+    return app.help();
+  }();
+  return text.c_str();
+}
+
+ParseStatus ParseCrossSectionOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
+  out = SimOptions{};
+  CLI::App app;
+  DescribeOptions(app, out);
+  if (const ParseStatus s = ParseArguments(app, args, error); s != ParseStatus::ok) return s;
+  if (!out.hasElement && !out.hasCompound && out.layers.empty()) {
+    error = "no material: give --element, --compound or --layer";
+    return ParseStatus::error;
+  }
+  if (!out.hasEnergy) {
+    error = "no energy: give --energy KEV[,...]";
+    return ParseStatus::error;
+  }
+  return ParseStatus::ok;
+}
