@@ -5,12 +5,14 @@
 #include <wx/regex.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "aiutiFinestre.h"
 #include "state/raccoltaFinestra.h"
@@ -44,10 +46,22 @@ std::string Leggi(const std::string& percorso) {
 }
 
 // The CSV text without its last column (seconds taken differ).
-std::string SenzaUltimaColonna(const std::string& csv) {
-  std::string fuori;
+// The CSV without its column of seconds, which no two runs share.
+std::string SenzaSecondi(const std::string& csv) {
   std::istringstream righe(csv);
-  for (std::string riga; std::getline(righe, riga);) fuori += riga.substr(0, riga.rfind(',')) + "\n";
+  std::string riga;
+  std::getline(righe, riga);
+  const std::string testata = "," + riga + ",";
+  const size_t colonna = std::count(testata.begin(), testata.begin() + testata.find(",seconds,"), ',');
+  std::string fuori;
+  for (std::istringstream tutte(csv); std::getline(tutte, riga);) {
+    std::vector<std::string> campi;
+    std::istringstream r(riga);
+    for (std::string c; std::getline(r, c, ',');) campi.push_back(c);
+    for (size_t k = 0; k < campi.size(); ++k)
+      if (k != colonna) fuori += campi[k] + (k + 1 < campi.size() ? "," : "");
+    fuori += "\n";
+  }
   return fuori;
 }
 
@@ -124,9 +138,9 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     char opzioni[512];
     std::snprintf(opzioni, sizeof opzioni,
                   " --data '%s' --single-stream --seed %u --electrons %d --element %d --energy %g"
-                  " --size-x %g --size-y %g --size-z %g --elastic %s",
+                  " --size-x %g --size-y %g --size-z %g%s",
                   VARNISK_SOURCE_DIR, e.seme, e.elettroni, e.z, e.keV, e.nm[0], e.nm[1], e.nm[2],
-                  ElasticModelName(e.modello));
+                  e.modello == ElasticModel::mott ? " --elastic mott" : "");
     const std::string base = std::string("'") + VARNISK_SIM_EXE + "'" + opzioni;
     const nlohmann::ordered_json corsa =
         nlohmann::ordered_json::parse(Esegui(base + " --trajectories '" + traiettorie + "'"));
@@ -137,7 +151,7 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     EXPECT_EQ(finestra["material"]["element"], e.z);
     finestra.erase("material");
     EXPECT_EQ(finestra.dump(2), corsa.dump(2));
-    EXPECT_EQ(SenzaUltimaColonna(RiassuntoCsv()), SenzaUltimaColonna(righe));
+    EXPECT_EQ(SenzaSecondi(RiassuntoCsv()), SenzaSecondi(righe));
     EXPECT_EQ(TraiettorieCsv(), DaElettrone(Leggi(traiettorie), e.elettroni > 149 ? e.elettroni - 149 : 0));
 
     // The status line's one field, within the rounding of what it shows.
