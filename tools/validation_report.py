@@ -30,7 +30,8 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parent.parent
 sys.dont_write_bytecode = True  # the sections imported from tools/ leave no __pycache__ there
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from validation_goal import GOAL_TOLERANCE, goal_result, measured_stats, why_missed  # noqa: E402
+from validation_goal import (GOAL_ELEMENTS, GOAL_ENERGIES_KEV, GOAL_TOLERANCE, goal_result,  # noqa: E402
+                             measured_stats, why_missed)
 
 
 # --------------------------------------------------------------------------- set-up
@@ -152,6 +153,7 @@ MODEL_STYLE = {"rutherford": dict(fmt="o", color="k", mfc="k"),
                "mott": dict(fmt="s", color="tab:blue", mfc="none", mew=1.3)}
 MODEL_Z_SHIFT = {"rutherford": 0.0, "mott": 0.8}  # in figure 1, so the two do not hide each other
 MOTT_MAX_KEV, MOTT_MAX_Z = 30.0, 94
+BULK_BOX_NM = (100000.0, 100000.0, 100000.0)  # a 100 µm cube: bulk for every beam here
 
 
 def model_covers(model, z, e_kev):
@@ -346,6 +348,7 @@ class Report:
         self.n_hist = 1000 if q else args.electrons_hist
         self.n_tilt = 300 if q else args.electrons_tilt
         self.n_layers = 300 if q else args.electrons_layers
+        self.n_goal = 600 if q else args.electrons_goal
         self.models = list(MODELS) if self.runner.has_elastic else ["rutherford"]
         if not self.runner.has_elastic:
             self.skipped.append("Mott: this varnisk-sim has no --elastic option; screened Rutherford only")
@@ -379,21 +382,16 @@ class Report:
         energies = [10.0, 20.0, 30.0]
         if self.args.quick:
             zs = [6, 13, 14, 29, 79]
-        box = (100000.0, 100000.0, 100000.0)
+        box = BULK_BOX_NM
         tables, left_out = {}, {}
-        self.low_bse = {}  # (model, Z, E0) -> share of the backscattered electrons below 0.1 E0
         for model in self.models:
             run_zs = [z for z in zs if all(model_covers(model, z, e) for e in energies)]
             left_out[model] = [z for z in zs if z not in run_zs]
-            res = self.runner.run(run_zs, energies, box, self.n_eta, histograms=self.runner.has_histograms,
-                                  elastic=self.elastic(model))
             table = {}
-            for s, h in res:
+            for s, _ in self.runner.run(run_zs, energies, box, self.n_eta, elastic=self.elastic(model)):
                 z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
                 check_summary(s, self.notes, f"eta(Z) {self.sym(z)} {e:g} keV {model}")
                 table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
-                if h is not None:
-                    self.low_bse[(model, z, e)] = low_energy_share(h["backscattered_energy"], 0.1)
             tables[model] = table
         write_csv(self.fig_dir / "eta_vs_z.csv", ["z", "element", "energy_kev", "eta", "eta_stderr", "model"],
                   [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}", model]
@@ -494,6 +492,30 @@ class Report:
                               f"(mean {fmt_pct(sum(heavy) / len(heavy))}).")
         md.append("")
         self.md += md
+
+    # --- the goal's own runs
+    def goal_runs(self):
+        """η at the goal's elements and energies for each model, with section 1's seed and
+        sample but more electrons: at section 1's count two standard errors are as large
+        as the 5 % the goal judges."""
+        self.goal_table = {}
+        self.goal_low_bse = {}  # (model, Z, E0) -> share of the backscattered electrons below 0.1 E0
+        rows = []
+        for model in self.models:
+            zs = [z for z in GOAL_ELEMENTS if all(model_covers(model, z, e) for e in GOAL_ENERGIES_KEV)]
+            table = {}
+            for s, h in self.runner.run(zs, list(GOAL_ENERGIES_KEV), BULK_BOX_NM, self.n_goal,
+                                        histograms=self.runner.has_histograms, elastic=self.elastic(model)):
+                z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
+                check_summary(s, self.notes, f"goal {self.sym(z)} {e:g} keV {model}")
+                table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+                if h is not None:
+                    self.goal_low_bse[(model, z, e)] = low_energy_share(h["backscattered_energy"], 0.1)
+                rows.append([z, self.sym(z), e, f"{table[(z, e)][0]:.5f}", f"{table[(z, e)][1]:.5f}", model,
+                             s.get("electrons", self.n_goal)])
+            self.goal_table[model] = table
+        write_csv(self.fig_dir / "goal.csv",
+                  ["z", "element", "energy_kev", "eta", "eta_stderr", "model", "electrons"], rows)
 
     # --- figure 2: eta against E0
     def eta_vs_e(self):
@@ -897,15 +919,17 @@ class Report:
 
     # --- the summary's comparison with measurement
     def goal_lines(self):
-        """The accuracy goal for each model, computed from section 1's runs."""
+        """The accuracy goal for each model, computed from its own runs."""
         out = ["- **The goal:** η within 5 % of the mean measured η for C, Al, Si, Cu and Au at 10, 20 "
                "and 30 keV, and gold's η rising (or flat) from 10 to 30 keV as the measurements rise "
                "(flat: the simulated change is not below zero by more than two standard errors). "
+               f"Judged on runs of its own, {self.n_goal} electrons per point and model (section 1 runs "
+               f"{self.n_eta}), with section 1's seed {self.args.seed} and sample (a bulk cube of 100 µm). "
                "Per element and energy, each model's difference from the measured mean:", "",
                "  | element | E0 (keV) | η measured (n, ± half range) | "
                + " | ".join(f"{MODEL_LABEL[m]}" for m in self.models) + " |",
                "  |---|---|---|" + "---|" * len(self.models)]
-        results = {m: goal_result(self.eta_table[m], self.measured) for m in self.models}
+        results = {m: goal_result(self.goal_table[m], self.measured) for m in self.models}
         first = results[self.models[0]]["points"]
         for i, p in enumerate(first):
             meas = f"{p['mean']:.3f} ({p['n']}, ±{100 * p['spread']:.1f} %)" if p["mean"] is not None else "–"
@@ -938,7 +962,7 @@ class Report:
     def other_model_text(self, p):
         """Whether screened Rutherford gives the same η at a point Mott misses: then the
         elastic cross section is not what sets the difference."""
-        other = self.eta_table.get("rutherford", {}).get((p["z"], p["e"]))
+        other = self.goal_table.get("rutherford", {}).get((p["z"], p["e"]))
         if other is None or p["eta"] is None:
             return ""
         d, s2 = p["eta"] - other[0], 2 * math.hypot(p["se"], other[1])
@@ -981,7 +1005,7 @@ class Report:
     def cutoff_text(self, model, p):
         """How many backscattered electrons come back slowly, a scale for what the
         0.5 keV cut-off can remove."""
-        share = self.low_bse.get((model, p["z"], p["e"]))
+        share = self.goal_low_bse.get((model, p["z"], p["e"]))
         if share is None:
             return ""
         if p["rel"] > 0:
@@ -1001,8 +1025,8 @@ class Report:
         by_el = {}
         for (z, e), r in sorted(rel.items()):
             by_el.setdefault(z, []).append((e, r))
-        out = [f"- **{capital(MODEL_LABEL[model])} against measurements** at 10, 20 and 30 keV. An element *agrees* "
-               "when the mean difference is within the larger of 5 %, two standard errors of the simulation "
+        out = [f"- **{capital(MODEL_LABEL[model])} against measurements** at 10, 20 and 30 keV, from section 1's "
+               f"runs of {self.n_eta} electrons per point. An element *agrees* when the mean difference is within the larger of 5 %, two standard errors of the simulation "
                "and the scatter of the measurements themselves (half their range):"]
         verdict, mean_by = {}, {}
         for z, lst in sorted(by_el.items()):
@@ -1066,8 +1090,9 @@ class Report:
 
     def key_numbers(self):
         out = []
-        if hasattr(self, "eta_table"):
+        if hasattr(self, "goal_table"):
             out += self.goal_lines()
+        if hasattr(self, "eta_table"):
             for model in self.models:
                 out += self.agreement_lines(model)
             for model in self.models:
@@ -1156,8 +1181,10 @@ def main():
     ap.add_argument("--electrons-hist", type=int, default=20000)
     ap.add_argument("--electrons-tilt", type=int, default=10000)
     ap.add_argument("--electrons-layers", type=int, default=5000)
-    ap.add_argument("--only", default="eta_z,eta_e,film,depth,spectra,map,tilt,layers",
-                    help="comma-separated subset of eta_z,eta_e,film,depth,spectra,map,tilt,layers")
+    ap.add_argument("--electrons-goal", type=int, default=100000,
+                    help="electrons per point of the goal's own runs (default 100000)")
+    ap.add_argument("--only", default="eta_z,goal,eta_e,film,depth,spectra,map,tilt,layers",
+                    help="comma-separated subset of eta_z,goal,eta_e,film,depth,spectra,map,tilt,layers")
     args = ap.parse_args()
     if args.out is None:
         args.out = str(REPO / ("build/validation-quick" if args.quick else "docs"))
@@ -1172,7 +1199,7 @@ def main():
     # each step with the runner option it needs, if any
     has = {"--histograms": rep.runner.has_histograms, "--tilt": rep.runner.has_tilt,
            "--layer": rep.runner.has_layers}
-    steps = [("eta_z", rep.eta_vs_z, None), ("eta_e", rep.eta_vs_e, None), ("film", rep.transmission, None),
+    steps = [("eta_z", rep.eta_vs_z, None), ("goal", rep.goal_runs, None), ("eta_e", rep.eta_vs_e, None), ("film", rep.transmission, None),
              ("depth", rep.depth, "--histograms"), ("spectra", rep.spectra, "--histograms"),
              ("map", rep.deposit_map, "--histograms"), ("tilt", rep.tilt, "--tilt"),
              ("layers", rep.films, "--layer")]

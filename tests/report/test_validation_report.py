@@ -8,6 +8,7 @@ exists) one quick figure from the real runner. Runs in a few seconds:
 import csv
 import math
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -307,7 +308,7 @@ class QuickRun(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             import subprocess
             p = subprocess.run([sys.executable, str(REPO / "tools" / "validation_report.py"), "--quick",
-                                "--only", "eta_z", "--sim", str(SIM), "--out", tmp],
+                                "--only", "eta_z,goal", "--sim", str(SIM), "--out", tmp],
                                capture_output=True, text=True)
             self.assertEqual(p.returncode, 0, p.stderr)
             md = (Path(tmp) / "validation.md").read_text()
@@ -327,6 +328,29 @@ class QuickRun(unittest.TestCase):
             # the summary's goal is computed for each model run
             for m in models:
                 self.assertRegex(md, rf"\*\*{vr.capital(vr.MODEL_LABEL[m])}: goal (met|not met)\.\*\*")
+            self.check_goal_uses_its_own_runs(md, tmp, models, rows)
+
+    def check_goal_uses_its_own_runs(self, md, tmp, models, section1):
+        """The goal's table shows the goal runs' numbers, which have more electrons than
+        section 1's and so a smaller 2σ, not section 1's."""
+        goal = _read_csv(Path(tmp) / "validation" / "goal.csv")
+        self.assertEqual(sorted((r["model"], int(r["z"]), float(r["energy_kev"])) for r in goal),
+                         sorted((m, z, e) for m in models for z in vg.GOAL_ELEMENTS for e in vg.GOAL_ENERGIES_KEV))
+        measured = vr.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
+        first = {(r["model"], r["element"], float(r["energy_kev"])): float(r["eta_stderr"]) for r in section1}
+        for r in goal:
+            z, e, m = int(r["z"]), float(r["energy_kev"]), r["model"]
+            self.assertGreater(int(r["electrons"]), 300, r)  # section 1's quick count
+            mean = vg.measured_stats(measured, z, e)[0]
+            rel, rel_2se = (float(r["eta"]) - mean) / mean, 2 * float(r["eta_stderr"]) / mean
+            self.assertLess(float(r["eta_stderr"]), first[(m, r["element"], e)], r)
+            row = re.search(rf"^  \| {r['element']} \| {e:g} \| .*$", md, re.M)
+            self.assertIsNotNone(row, r)
+            cell = row.group(0).split("|")[4 + models.index(m)]
+            got = re.match(r"\s*([-+][0-9.]+) % ± ([0-9.]+) %", cell)
+            self.assertIsNotNone(got, cell)
+            self.assertAlmostEqual(float(got.group(1)), 100 * rel, delta=0.06, msg=r)
+            self.assertAlmostEqual(float(got.group(2)), 100 * rel_2se, delta=0.06, msg=r)
 
 
 @unittest.skipUnless(_has_option(SIM, "--tilt") and _has_option(SIM, "--layer"),
