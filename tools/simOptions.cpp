@@ -351,10 +351,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
            "elastic scattering: rutherford (screened Rutherford, the default) or mott (tabulated Mott cross "
            "sections, elements 1 to 94, beam energies up to " + Number(maxMottEnergyKeV) + " keV)",
            [&o](const std::string& v) -> std::string {
-             if (v == "rutherford") o.elastic = ElasticModel::screenedRutherford;
-             else if (v == "mott") o.elastic = ElasticModel::mott;
-             else return "mott or rutherford";
-             return {};
+             return ParseElasticModelName(v, o.elastic) ? std::string() : "mott or rutherford";
            });
   AddFlag(app, "--verbose", "show the start-up messages (the sample file's headers) on stderr", o.verbose);
   AddValue(app, "--histograms", "FILE",

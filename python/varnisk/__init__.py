@@ -1,0 +1,241 @@
+"""Electrons of a scanning electron microscope's beam through a box-shaped sample.
+
+    import varnisk
+    exp = varnisk.Experiment(layers=[("Au", 50), ("Si", None)], size_nm=(20000, 20000, 20000),
+                             energy_kev=20, tilt_deg=0, elastic="mott")
+    r = varnisk.run(exp, electrons=100_000, seed=1)
+    r.eta, r.eta_sigma, r.histograms["backscattered_energy"].counts
+
+An experiment is checked as varnisk-sim checks its options, and a run gives
+the numbers varnisk-sim gives for the same options, bit for bit.
+"""
+import json
+import math
+
+import numpy as np
+
+from varnisk import _core
+
+__all__ = ["Experiment", "Result", "Histogram", "run"]
+
+
+def _json_value(value):
+    """A value as the sample description's JSON holds it; anything else is
+    passed as text, so that the checks refuse it naming its field."""
+    if value is None or isinstance(value, (bool, str)):
+        return value
+    if isinstance(value, int):
+        return value if -2**63 <= value < 2**64 else str(value)
+    if isinstance(value, float):
+        return value if math.isfinite(value) else repr(value)
+    if isinstance(value, (np.integer, np.floating)):
+        return _json_value(value.item())
+    if isinstance(value, (list, tuple)):
+        return [_json_value(v) for v in value]
+    return repr(value)
+
+
+def _layer_json(index, layer):
+    if isinstance(layer, str) or not hasattr(layer, "__len__") or len(layer) != 2:
+        raise ValueError(f"layers[{index}]: a (material, thickness_nm or None) pair")
+    material, thickness = layer
+    entry = {"material": _json_value(material)}
+    if thickness is not None:
+        entry["thickness_nm"] = _json_value(thickness)
+    return entry
+
+
+def _sample_json(material, layers, size_nm, energy_kev, tilt_deg):
+    sample = {}
+    if material is not None:
+        sample["layers"] = [{"material": _json_value(material)}]
+    elif layers is not None:
+        if isinstance(layers, (str, bytes)) or not hasattr(layers, "__iter__"):
+            raise ValueError("layers: a list of (material, thickness_nm or None) pairs, top first")
+        sample["layers"] = [_layer_json(i, layer) for i, layer in enumerate(layers)]
+    if size_nm is not None:
+        sample["size_nm"] = _json_value(list(size_nm) if isinstance(size_nm, (list, tuple)) else size_nm)
+    if energy_kev is not None:
+        sample["energy_kev"] = _json_value(energy_kev)
+    if tilt_deg is not None:
+        sample["tilt_deg"] = _json_value(tilt_deg)
+    return json.dumps(sample)
+
+
+def _whole(name, value, low, high, what):
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or not low <= value <= high:
+        raise ValueError(f"{name}: {what} from {low} to {high}")
+    return int(value)
+
+
+class Experiment:
+    """What one run simulates: the sample (one material or a stack of layers
+    in a box), the beam's energy and the sample's tilt, the elastic model and
+    the step limit. Arguments left as None take the start-up sample's and
+    beam's values, as varnisk-sim does without the option.
+
+    material: an element symbol ("Au"), an atomic number (79) or "c" and a
+        compound code ("c12"); or layers: [(material, thickness_nm), ...,
+        (material, None)], top first, the last filling the box.
+    size_nm: (x, y, z). energy_kev: the beam's energy. tilt_deg: 0 <= t < 90.
+    elastic: "rutherford" (screened Rutherford, the default) or "mott".
+    max_steps: steps followed per electron at most.
+    data_dir: the folder holding ini/ (default: varnisk-sim's search).
+
+    A value varnisk-sim would refuse raises ValueError naming the argument.
+    """
+
+    def __init__(self, material=None, layers=None, size_nm=None, energy_kev=None, tilt_deg=None,
+                 elastic="rutherford", max_steps=3000, data_dir=None):
+        if material is not None and layers is not None:
+            raise ValueError("material: give material or layers, not both")
+        if not isinstance(elastic, str):
+            raise ValueError("elastic: 'mott' or 'rutherford'")
+        if isinstance(max_steps, bool) or not isinstance(max_steps, (int, np.integer)):
+            raise ValueError("max_steps: a whole number of steps")
+        if data_dir is not None and not isinstance(data_dir, str):
+            data_dir = str(data_dir)  # a path object
+        self._given = {"material": material, "layers": None if layers is None else list(layers),
+                       "size_nm": None if size_nm is None else tuple(size_nm) if hasattr(size_nm, "__iter__")
+                       else size_nm, "energy_kev": energy_kev, "tilt_deg": tilt_deg}
+        self._elastic = elastic
+        self._max_steps = int(max_steps)
+        self._data_dir = data_dir
+        self._describe_stack = layers is not None or tilt_deg is not None
+        self._prepare()
+
+    def _prepare(self):
+        g = self._given
+        self._sample_json = _sample_json(g["material"], g["layers"], g["size_nm"], g["energy_kev"], g["tilt_deg"])
+        self._prepared = _core.prepare(self._sample_json, "material" if g["material"] is not None else "layers",
+                                       self._elastic, self._max_steps, self._data_dir or "", self._describe_stack)
+
+    @classmethod
+    def from_file(cls, path, **options):
+        """The experiment of a sample file (the one varnisk-sim --sample reads);
+        `options` (elastic, max_steps, data_dir) as for Experiment. The summary
+        then lists the layers and tilt, as varnisk-sim's does."""
+        read = _core.read_sample_file(str(path))
+        exp = cls.__new__(cls)
+        exp._given = {"material": None, "layers": read.get("layers"), "size_nm": read.get("size_nm"),
+                      "energy_kev": read.get("energy_kev"), "tilt_deg": read.get("tilt_deg")}
+        exp._elastic = options.pop("elastic", "rutherford")
+        exp._max_steps = options.pop("max_steps", 3000)
+        exp._data_dir = options.pop("data_dir", None)
+        if options:
+            raise TypeError(f"from_file() got an unexpected keyword argument '{next(iter(options))}'")
+        exp._describe_stack = True
+        exp._prepare()
+        return exp
+
+    def to_file(self, path):
+        """Writes the sample (layers, sizes, tilt, energy, as given) as a sample
+        file, whole or not at all."""
+        _core.write_sample_file(str(path), self._sample_json)
+
+    material = property(lambda self: self._given["material"])
+    size_nm = property(lambda self: self._given["size_nm"])
+    elastic = property(lambda self: self._elastic)
+    max_steps = property(lambda self: self._max_steps)
+    data_dir = property(lambda self: self._data_dir)
+
+    @property
+    def layers(self):
+        """The layers, top first, as (material, thickness_nm or None) pairs."""
+        return self._prepared.layers
+
+    @property
+    def energy_kev(self):
+        return self._prepared.energy_kev
+
+    @property
+    def tilt_deg(self):
+        return self._prepared.tilt_deg
+
+    def __repr__(self):
+        g = self._given
+        parts = []
+        if g["material"] is not None:
+            parts.append(f"material={g['material']!r}")
+        else:
+            parts.append(f"layers={self.layers!r}")
+        if g["size_nm"] is not None:
+            parts.append(f"size_nm={g['size_nm']!r}")
+        parts.append(f"energy_kev={self.energy_kev!r}")
+        parts.append(f"tilt_deg={self.tilt_deg!r}")
+        parts.append(f"elastic={self._elastic!r}")
+        parts.append(f"max_steps={self._max_steps!r}")
+        if self._data_dir is not None:
+            parts.append(f"data_dir={self._data_dir!r}")
+        return "Experiment(" + ", ".join(parts) + ")"
+
+
+class Histogram:
+    """One distribution: `edges` and either `counts` (electrons per bin) or
+    `sums_kev` (deposited energy per bin); the deposit map has `depth_edges`,
+    `x_edges` and a 2-D `sums_kev`. `unit` names the binned value's unit and
+    `outside` what fell beyond the bins (None when not counted)."""
+
+    def __init__(self, name, fields, unit, outside):
+        self.name = name
+        self.unit = unit
+        self.outside = outside
+        for key, value in fields.items():
+            dtype = np.uint64 if key == "counts" else np.float64
+            setattr(self, key, np.array(value, dtype=dtype))
+
+    def __repr__(self):
+        return f"<Histogram {self.name} ({self.unit})>"
+
+
+class Result:
+    """The numbers of one run. Every key of varnisk-sim's summary is an
+    attribute (r.backscattered, r.backscatter_coefficient, r.energy_balance,
+    ...); r.eta, r.eta_sigma, r.tau, r.tau_sigma are the backscatter and
+    transmission coefficients and their standard errors, r.deposited_by_layer_kev
+    the energy left in each layer, top first. r.histograms maps each
+    distribution's name to a Histogram. to_dict() and to_json() give the
+    summary as varnisk-sim prints it."""
+
+    def __init__(self, summary_text, histograms_text):
+        self._text = summary_text
+        self._summary = json.loads(summary_text)
+        h = json.loads(histograms_text)
+        units, outside = h.pop("units"), h.pop("outside")
+        self.histograms = {name: Histogram(name, fields, units[name],
+                                           outside.get("deposit_kev" if name == "deposit_map" else name))
+                           for name, fields in h.items() if isinstance(fields, dict)}
+        for key, value in self._summary.items():
+            setattr(self, key, value)
+        self.eta = self._summary["backscatter_coefficient"]
+        self.eta_sigma = self._summary["backscatter_coefficient_stderr"]
+        self.tau = self._summary["transmission_coefficient"]
+        self.tau_sigma = self._summary["transmission_coefficient_stderr"]
+        self.deposited_by_layer_kev = self._summary["energy_balance"].get("deposited_by_layer_kev")
+
+    def to_dict(self):
+        """The summary as varnisk-sim prints it, as a new dict."""
+        return json.loads(self._text)
+
+    def to_json(self):
+        """The summary's JSON text, as varnisk-sim prints it (without the last newline)."""
+        return self._text
+
+    def __repr__(self):
+        return (f"<Result {self.electrons} electrons, eta={self.eta!r} +- {self.eta_sigma!r}, "
+                f"T={self.tau!r} +- {self.tau_sigma!r}>")
+
+
+def run(experiment, electrons, seed=1, threads=None):
+    """Follows `electrons` electrons of `experiment` from `seed` on `threads`
+    threads (default: one per core) and returns the Result. The numbers do
+    not depend on `threads`. Ctrl-C stops the run at the next block of 1000
+    electrons and raises KeyboardInterrupt; no partial result is returned."""
+    if not isinstance(experiment, Experiment):
+        raise TypeError("run() needs an Experiment")
+    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+    seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
+    threads = _core.default_threads() if threads is None else _whole(
+        "threads", threads, 1, _core.MAX_THREADS, "a thread count")
+    summary, histograms = experiment._prepared.run(electrons, seed, threads)
+    return Result(summary, histograms)
