@@ -11,6 +11,8 @@ the numbers varnisk-sim gives for the same options, bit for bit.
 """
 import json
 import math
+import os
+import pathlib
 
 import numpy as np
 
@@ -62,6 +64,18 @@ def _sample_json(material, layers, size_nm, energy_kev, tilt_deg):
     return json.dumps(sample)
 
 
+def _default_data_dir():
+    """varnisk-sim's search for the data, with one more place: an installation's
+    share/varnisk beside this package (PREFIX/lib/python3.X/dist-packages/varnisk),
+    for the interpreter's own folder says nothing about where Varnisk lies.
+    The working directory still comes first; "" leaves the search to the engine."""
+    if os.path.isdir("ini"):
+        return ""
+    parents = pathlib.Path(__file__).resolve().parents
+    installed = parents[4] / "share" / "varnisk" if len(parents) > 4 else None
+    return str(installed) if installed is not None and (installed / "ini").is_dir() else ""
+
+
 def _whole(name, value, low, high, what):
     if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or not low <= value <= high:
         raise ValueError(f"{name}: {what} from {low} to {high}")
@@ -80,7 +94,9 @@ class Experiment:
     size_nm: (x, y, z). energy_kev: the beam's energy. tilt_deg: 0 <= t < 90.
     elastic: "rutherford" (screened Rutherford, the default) or "mott".
     max_steps: steps followed per electron at most.
-    data_dir: the folder holding ini/ (default: varnisk-sim's search).
+    data_dir: the folder holding ini/ (default: the working directory's ini/,
+        then an installation's share/varnisk beside the package, then
+        varnisk-sim's search).
 
     A value varnisk-sim would refuse raises ValueError naming the argument.
     """
@@ -108,7 +124,9 @@ class Experiment:
         g = self._given
         self._sample_json = _sample_json(g["material"], g["layers"], g["size_nm"], g["energy_kev"], g["tilt_deg"])
         self._prepared = _core.prepare(self._sample_json, "material" if g["material"] is not None else "layers",
-                                       self._elastic, self._max_steps, self._data_dir or "", self._describe_stack)
+                                       self._elastic, self._max_steps,
+                                       _default_data_dir() if self._data_dir is None else self._data_dir,
+                                       self._describe_stack)
 
     @classmethod
     def from_file(cls, path, **options):
