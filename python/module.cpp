@@ -22,10 +22,10 @@ SingleRun Prepare(const std::string& sampleJson, const std::string& materialFiel
 }
 
 // The summary as varnisk-sim prints it, and the distributions as --histograms writes them.
-py::tuple Run(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads) {
+py::tuple Run(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads, const py::object& progress) {
   SimOptions o = run.options;
   o.electrons = electrons, o.seed = seed, o.threads = threads;
-  const RunOutcome outcome = RunWithSignals(run, electrons, seed, threads);
+  const RunOutcome outcome = RunWithSignals(run, electrons, seed, threads, progress);
   const std::string summary =
       RunSummary(o, run.experiment, run.hasStack ? &run.stack : nullptr, outcome, threads).dump(2);
   const std::string histograms = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete).dump();
@@ -64,8 +64,9 @@ PYBIND11_MODULE(_core, m) {
   if (!wx->IsOk()) throw py::import_error("wxWidgets could not be initialised");
 
   py::class_<SingleRun>(m, "PreparedExperiment")
-      .def("run", &Run, py::arg("electrons"), py::arg("seed"), py::arg("threads"),
-           "Runs every electron; returns the summary and the distributions as JSON text.")
+      .def("run", &Run, py::arg("electrons"), py::arg("seed"), py::arg("threads"), py::arg("progress") = py::none(),
+           "Runs every electron; returns the summary and the distributions as JSON text. `progress`, unless None, "
+           "is called with the electrons done so far.")
       .def_property_readonly("energy_kev", [](const SingleRun& r) { return r.experiment.energyKev; })
       .def_property_readonly("tilt_deg", [](const SingleRun& r) { return r.experiment.tiltDeg; })
       .def_property_readonly("size_um", [](const SingleRun& r) {

@@ -244,16 +244,39 @@ class Result:
                 f"T={self.tau!r} +- {self.tau_sigma!r}>")
 
 
-def run(experiment, electrons, seed=1, threads=None):
+def _progress_bar(electrons):
+    """A tqdm bar on stderr over the run's electrons, and the callable that moves it."""
+    from tqdm import tqdm
+    bar = tqdm(total=electrons, unit="electron", unit_scale=True, desc="varnisk")
+
+    def moved(done):
+        bar.update(done - bar.n)
+    return bar, moved
+
+
+def run(experiment, electrons, seed=1, threads=None, progress=False):
     """Follows `electrons` electrons of `experiment` from `seed` on `threads`
     threads (default: one per core) and returns the Result. The numbers do
     not depend on `threads`. Ctrl-C stops the run at the next block of 1000
-    electrons and raises KeyboardInterrupt; no partial result is returned."""
+    electrons and raises KeyboardInterrupt; no partial result is returned.
+
+    progress=True shows a tqdm bar on stderr; a callable is called with the
+    electrons done so far (at least every 200 ms, and once at the end); an
+    exception it raises stops the run as Ctrl-C does and is raised here."""
     if not isinstance(experiment, Experiment):
         raise TypeError("run() needs an Experiment")
     electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
     seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
     threads = _core.default_threads() if threads is None else _whole(
         "threads", threads, 1, _core.MAX_THREADS, "a thread count")
-    summary, histograms = experiment._prepared.run(electrons, seed, threads)
+    if progress is True:
+        bar, moved = _progress_bar(electrons)
+        with bar:
+            summary, histograms = experiment._prepared.run(electrons, seed, threads, moved)
+    elif progress is False or progress is None:
+        summary, histograms = experiment._prepared.run(electrons, seed, threads)
+    elif callable(progress):
+        summary, histograms = experiment._prepared.run(electrons, seed, threads, progress)
+    else:
+        raise ValueError("progress: True, False or a callable taking the electrons done")
     return Result(summary, histograms)

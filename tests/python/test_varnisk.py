@@ -173,3 +173,26 @@ def test_a_bad_sample_file_is_refused_naming_file_and_field(tmp_path):
         varnisk.Experiment.from_file(path, data_dir=DATA)
     with pytest.raises(ValueError, match="missing.json"):
         varnisk.Experiment.from_file(tmp_path / "missing.json", data_dir=DATA)
+
+
+def test_progress_is_told_the_electrons_done_and_can_stop_the_run():
+    exp = varnisk.Experiment(material="Cu", energy_kev=10, data_dir=DATA)
+    told = []
+    with_progress = varnisk.run(exp, electrons=5500, seed=4, threads=2, progress=told.append)
+    assert told == sorted(set(told)) and told[-1] == 5500
+    assert with_progress.to_dict() == varnisk.run(exp, electrons=5500, seed=4, threads=2).to_dict()
+
+    class Enough(Exception):
+        pass
+
+    def refuse(done):
+        raise Enough(done)
+    with pytest.raises(Enough):
+        varnisk.run(exp, electrons=10**9, seed=4, threads=2, progress=refuse)  # hours, were it not stopped
+
+
+def test_progress_bar_on_stderr(capsys):
+    exp = varnisk.Experiment(material="Cu", energy_kev=10, data_dir=DATA)
+    r = varnisk.run(exp, electrons=2000, seed=4, threads=1, progress=True)
+    assert r.electrons == 2000
+    assert "2.00k/2.00k" in capsys.readouterr().err
