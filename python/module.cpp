@@ -13,16 +13,17 @@ namespace py = pybind11;
 
 namespace {
 
-SingleRun Prepare(const std::string& sampleJson, const std::string& materialField, const std::string& elastic,
+PreparedExperiment Prepare(const std::string& sampleJson, const std::string& materialField, const std::string& elastic,
                   long long maxSteps, const std::string& dataDir, bool describeStack) {
   ExperimentRequest request{sampleJson, materialField, elastic, maxSteps, dataDir, describeStack};
-  SingleRun run;
-  if (std::string bad = PrepareExperiment(request, run); !bad.empty()) throw py::value_error(bad);
-  return run;
+  PreparedExperiment prepared;
+  if (std::string bad = PrepareExperiment(request, prepared); !bad.empty()) throw py::value_error(bad);
+  return prepared;
 }
 
 // The summary as varnisk-sim prints it, and the distributions as --histograms writes them.
-py::tuple Run(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads, const py::object& progress) {
+py::tuple Run(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads, const py::object& progress) {
+  const SingleRun& run = prepared.run;
   SimOptions o = run.options;
   o.electrons = electrons, o.seed = seed, o.threads = threads;
   const RunOutcome outcome = RunWithSignals(run, electrons, seed, threads, progress);
@@ -63,19 +64,23 @@ PYBIND11_MODULE(_core, m) {
   static wxInitializer* const wx = new wxInitializer;
   if (!wx->IsOk()) throw py::import_error("wxWidgets could not be initialised");
 
-  py::class_<SingleRun>(m, "PreparedExperiment")
+  py::class_<PreparedExperiment>(m, "PreparedExperiment")
       .def("run", &Run, py::arg("electrons"), py::arg("seed"), py::arg("threads"), py::arg("progress") = py::none(),
            "Runs every electron; returns the summary and the distributions as JSON text. `progress`, unless None, "
            "is called with the electrons done so far.")
-      .def_property_readonly("energy_kev", [](const SingleRun& r) { return r.experiment.energyKev; })
-      .def_property_readonly("tilt_deg", [](const SingleRun& r) { return r.experiment.tiltDeg; })
-      .def_property_readonly("size_um", [](const SingleRun& r) {
-        const _Campione& s = r.experiment.sample;
+      .def_property_readonly("energy_kev", [](const PreparedExperiment& p) { return p.run.experiment.energyKev; })
+      .def_property_readonly("tilt_deg", [](const PreparedExperiment& p) { return p.run.experiment.tiltDeg; })
+      .def_readonly("material_key", &PreparedExperiment::materialKey)
+      .def_readonly("material_number", &PreparedExperiment::materialNumber)
+      .def_readonly("material_name", &PreparedExperiment::materialName)
+      .def_readonly("stack_text", &PreparedExperiment::stackText)
+      .def_property_readonly("size_um", [](const PreparedExperiment& p) {
+        const _Campione& s = p.run.experiment.sample;
         return py::make_tuple(s.dimX, s.dimY, s.dimZ);
       })
-      .def_property_readonly("layers", [](const SingleRun& r) {
+      .def_property_readonly("layers", [](const PreparedExperiment& p) {
         py::list layers;
-        const StackDescription& s = r.stack;
+        const StackDescription& s = p.run.stack;
         for (size_t k = 0; k < s.materials.size(); ++k)
           layers.append(py::make_tuple(s.materials[k], k + 1 < s.materials.size()
                                                            ? py::object(py::float_(s.layers.thicknessNm[k]))

@@ -41,8 +41,9 @@ std::string CheckedOptions(const ExperimentRequest& r, SimOptions& o) {
 
 }  // namespace
 
-std::string PrepareExperiment(const ExperimentRequest& r, SingleRun& run) {
-  run = SingleRun{};
+std::string PrepareExperiment(const ExperimentRequest& r, PreparedExperiment& prepared) {
+  prepared = PreparedExperiment{};
+  SingleRun& run = prepared.run;
   SimOptions& o = run.options;
   if (std::string bad = CheckedOptions(r, o); !bad.empty()) return bad;
   if (std::string bad = UseDataDirectory(o); !bad.empty()) return AsArgument(bad, "data_dir");
@@ -62,5 +63,9 @@ std::string PrepareExperiment(const ExperimentRequest& r, SingleRun& run) {
     return AsArgument(refusal, r.materialField);
   run.hasStack = r.describeStack;
   run.stack = StackOf(data, c, run.experiment);
+  prepared.materialKey = MaterialKey(c);
+  prepared.materialNumber = c.number;
+  prepared.materialName = MaterialName(data, c);
+  prepared.stackText = StackText(data, c);
   return "";
 }

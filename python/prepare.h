@@ -16,6 +16,15 @@ struct ExperimentRequest {
   bool describeStack = false;  // the summary lists the layers and tilt, as for --layer, --tilt, --sample
 };
 
-// "" and `run` ready, or "field: why".
-std::string PrepareExperiment(const ExperimentRequest& request, SingleRun& run);
+// An experiment ready to run, and its material as a sweep's rows name it.
+struct PreparedExperiment {
+  SingleRun run;
+  std::string materialKey;   // "element" or "compound": the top layer's
+  int materialNumber = 0;    // its atomic number or compound code
+  std::string materialName;  // "Au", a compound's name
+  std::string stackText;     // "Au:50/Si"
+};
+
+// "" and `prepared` ready, or "field: why".
+std::string PrepareExperiment(const ExperimentRequest& request, PreparedExperiment& prepared);
 

@@ -18,7 +18,7 @@ import numpy as np
 
 from varnisk import _core
 
-__all__ = ["Experiment", "Result", "Histogram", "run"]
+__all__ = ["Experiment", "Result", "Histogram", "run", "sweep"]
 
 
 def _json_value(value):
@@ -280,3 +280,83 @@ def run(experiment, electrons, seed=1, threads=None, progress=False):
     else:
         raise ValueError("progress: True, False or a callable taking the electrons done")
     return Result(summary, histograms)
+
+
+# The columns of varnisk-sim --csv, in its order; the summary's key for each number.
+_CSV_NUMBERS = [("eta", "backscatter_coefficient"), ("eta_stderr", "backscatter_coefficient_stderr"),
+                ("t", "transmission_coefficient"), ("t_stderr", "transmission_coefficient_stderr")]
+_CSV_AFTER = [("bs_mean_energy_kev", "backscattered_mean_energy_kev"), ("max_depth_p50_nm", "max_depth_p50_nm"),
+              ("max_depth_p90_nm", "max_depth_p90_nm"), ("max_depth_p95_nm", "max_depth_p95_nm")]
+
+
+def _number(value):
+    return math.nan if value is None else value
+
+
+def _row(exp, summary, seconds, with_stack):
+    n = summary["electrons"]
+    row = {"material": exp._prepared.material_name, "z_or_code": exp._prepared.material_number,
+           "energy_kev": summary["energy_kev"], "electrons": n}
+    row.update({column: _number(summary[key]) for column, key in _CSV_NUMBERS})
+    row["absorbed_fraction"] = summary["absorbed"] / n if n > 0 else math.nan
+    row.update({column: _number(summary[key]) for column, key in _CSV_AFTER})
+    row["seconds"] = seconds
+    if with_stack:
+        row["layers"] = exp._prepared.stack_text
+        row["tilt_deg"] = summary["tilt_deg"]
+    return row
+
+
+def sweep(materials=None, energies_kev=None, tilts_deg=None, electrons=1000, seed=1, threads=None,
+          progress=False, **experiment):
+    """One run per combination, materials outer, then energies, then tilts, as
+    varnisk-sim runs its lists; each gives what it gives alone. Returns a
+    pandas DataFrame with the columns of varnisk-sim --csv (material,
+    z_or_code, energy_kev, electrons, eta, eta_stderr, t, t_stderr,
+    absorbed_fraction, bs_mean_energy_kev, max_depth_p50_nm, max_depth_p90_nm,
+    max_depth_p95_nm, seconds, and layers and tilt_deg when the experiments
+    list their layers), one row per run; a number the runner leaves empty is NaN.
+
+    materials: materials, or lists of layers ([(material, thickness_nm), ...,
+    (material, None)]); `experiment` holds the other arguments of Experiment.
+    Every experiment is checked before the first electron. `progress` as for
+    run(), over all the runs' electrons."""
+    import time
+    import pandas
+
+    if materials is None:
+        materials = [experiment.pop("layers", None) if "layers" in experiment else experiment.pop("material", None)]
+    elif "material" in experiment or "layers" in experiment:
+        raise ValueError("materials: give materials, or material or layers, not both")
+    energies = [experiment.pop("energy_kev", None)] if energies_kev is None else list(energies_kev)
+    tilts = [experiment.pop("tilt_deg", None)] if tilts_deg is None else list(tilts_deg)
+    if not materials or not energies or not tilts:
+        raise ValueError("materials, energies_kev, tilts_deg: a sweep needs at least one of each")
+    experiments = []
+    for item in materials:
+        kind = "layers" if isinstance(item, list) else "material"
+        for energy in energies:
+            for tilt in tilts:
+                experiments.append(Experiment(**{kind: item}, energy_kev=energy, tilt_deg=tilt, **experiment))
+    with_stack = any(exp._describe_stack for exp in experiments)
+    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+
+    bar, told = None, None
+    if progress is True:
+        bar, told = _progress_bar(electrons * len(experiments))
+    elif callable(progress):
+        told = progress
+    elif progress not in (False, None):
+        raise ValueError("progress: True, False or a callable taking the electrons done")
+    rows = []
+    try:
+        for i, exp in enumerate(experiments):
+            base = electrons * i
+            start = time.monotonic()
+            r = run(exp, electrons, seed=seed, threads=threads,
+                    progress=None if told is None else (lambda done, base=base: told(base + done)))
+            rows.append(_row(exp, r.to_dict(), time.monotonic() - start, with_stack))
+    finally:
+        if bar is not None:
+            bar.close()
+    return pandas.DataFrame(rows)

@@ -196,3 +196,40 @@ def test_progress_bar_on_stderr(capsys):
     r = varnisk.run(exp, electrons=2000, seed=4, threads=1, progress=True)
     assert r.electrons == 2000
     assert "2.00k/2.00k" in capsys.readouterr().err
+
+
+# (sweep's arguments, the runner's options for the same sweep)
+SWEEPS = [
+    (dict(materials=[6, "Au"], energies_kev=[10, 20]), ["--element", "6,79", "--energy", "10,20"]),
+    (dict(materials=[[("Au", 30), ("Si", None)], [("c12", 80), ("Cu", None)]], tilts_deg=[0, 40], energy_kev=15,
+          elastic="mott"),
+     None),
+]
+
+
+def runner_rows(options):
+    import io
+    import pandas
+    return pandas.read_csv(io.StringIO(runner(options)), float_precision="round_trip", keep_default_na=False,
+                           na_values=[""])
+
+
+@pytest.mark.parametrize("kwargs,options", SWEEPS)
+def test_sweep_gives_the_runners_rows(kwargs, options):
+    common = ["--electrons", "1200", "--seed", "5", "--threads", "2", "--csv"]
+    table = varnisk.sweep(**kwargs, electrons=1200, seed=5, threads=2, data_dir=DATA)
+    if options is None:  # each stack its own runner sweep over the tilts, as the runner takes one stack at a time
+        import pandas
+        parts = []
+        for stack in kwargs["materials"]:
+            layers = []
+            for material, thickness in stack:
+                layers += ["--layer", str(material) + ("" if thickness is None else ":" + str(thickness))]
+            parts.append(runner_rows(layers + ["--tilt", "0,40", "--energy", "15", "--elastic", "mott"] + common))
+        expected = pandas.concat(parts, ignore_index=True)
+    else:
+        expected = runner_rows(options + common)
+    assert list(table.columns) == list(expected.columns)
+    assert len(table) == len(expected) == 4
+    same = table.drop(columns="seconds").compare(expected.drop(columns="seconds"))
+    assert same.empty, same
