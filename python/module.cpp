@@ -4,10 +4,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <wx/init.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include "python/prepare.h"
 #include "python/signalRun.h"
 #include "records/sampleFile.h"
+#include "records/trajectoryCsv.h"
 
 namespace py = pybind11;
 
@@ -31,6 +36,23 @@ py::tuple Run(const PreparedExperiment& prepared, uint64_t electrons, uint32_t s
       RunSummary(o, run.experiment, run.hasStack ? &run.stack : nullptr, outcome, threads).dump(2);
   const std::string histograms = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete).dump();
   return py::make_tuple(summary, histograms);
+}
+
+// The trajectories file varnisk-sim --trajectories writes, as text.
+std::string Trajectories(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads,
+                         bool wholeFlight) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> held(std::tmpfile(), &std::fclose);
+  if (!held) throw std::runtime_error(std::string("cannot hold the trajectories: ") + std::strerror(errno));
+  FILE* const f = held.get();
+  std::fputs(prepared.run.experiment.layers.Layered() ? layeredTrajectoryCsvHeader : trajectoryCsvHeader, f);
+  RunWithSignals(prepared.run, electrons, seed, threads, py::none(), f, wholeFlight);
+  std::string text;
+  std::rewind(f);
+  char buf[1 << 16];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+  if (std::ferror(f)) throw std::runtime_error("the trajectories could not be read back");
+  return text;
 }
 
 py::dict ReadSample(const std::string& path) {
@@ -68,6 +90,8 @@ PYBIND11_MODULE(_core, m) {
       .def("run", &Run, py::arg("electrons"), py::arg("seed"), py::arg("threads"), py::arg("progress") = py::none(),
            "Runs every electron; returns the summary and the distributions as JSON text. `progress`, unless None, "
            "is called with the electrons done so far.")
+      .def("trajectories", &Trajectories, py::arg("electrons"), py::arg("seed"), py::arg("threads"),
+           py::arg("whole_flight"), "The trajectories file's text, as varnisk-sim --trajectories writes it.")
       .def_property_readonly("energy_kev", [](const PreparedExperiment& p) { return p.run.experiment.energyKev; })
       .def_property_readonly("tilt_deg", [](const PreparedExperiment& p) { return p.run.experiment.tiltDeg; })
       .def_readonly("material_key", &PreparedExperiment::materialKey)

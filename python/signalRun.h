@@ -4,6 +4,7 @@
 // and the caller's progress callable run with it held.
 #include <pybind11/pybind11.h>
 #include <cstdint>
+#include <cstdio>
 #include "records/parallelRun.h"
 #include "records/singleRun.h"
 
@@ -11,6 +12,7 @@
 // called with the electrons of the blocks finished so far. A signal handler
 // (Ctrl-C: KeyboardInterrupt) or `progress` that raises stops the run at the
 // next block boundary and its exception is thrown here: a partial outcome is
-// never returned.
+// never returned. With `csv`, the trajectory rows go there as the runner
+// writes them (the whole flight too with wholeFlight).
 RunOutcome RunWithSignals(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads,
-                          const pybind11::object& progress);
+                          const pybind11::object& progress, FILE* csv = nullptr, bool wholeFlight = false);

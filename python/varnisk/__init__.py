@@ -9,6 +9,7 @@
 An experiment is checked as varnisk-sim checks its options, and a run gives
 the numbers varnisk-sim gives for the same options, bit for bit.
 """
+import io
 import json
 import math
 import os
@@ -18,7 +19,7 @@ import numpy as np
 
 from varnisk import _core
 
-__all__ = ["Experiment", "Result", "Histogram", "run", "sweep"]
+__all__ = ["Experiment", "Result", "Histogram", "run", "sweep", "trajectories"]
 
 
 def _json_value(value):
@@ -280,6 +281,37 @@ def run(experiment, electrons, seed=1, threads=None, progress=False):
     else:
         raise ValueError("progress: True, False or a callable taking the electrons done")
     return Result(summary, histograms)
+
+
+def trajectories(experiment, electrons, seed=1, threads=None, whole_flight=False):
+    """The points of the electrons' trajectories, as varnisk-sim --trajectories
+    writes them: a NumPy structured array with one record per point, fields
+    electron, point, x, y, z (micrometres), r, g, b (the colour the view gives
+    the point), region (1 inside, 4 outside, 5 outside and not drawn) and, for
+    a sample of several layers, layer (0 = top, -1 outside). Each electron's
+    points end at its first point outside after its last point inside, or with
+    whole_flight at its last step. Meant for a few thousand electrons: every
+    point is held in memory. Ctrl-C as for run()."""
+    if not isinstance(experiment, Experiment):
+        raise TypeError("trajectories() needs an Experiment")
+    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+    seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
+    threads = _core.default_threads() if threads is None else _whole(
+        "threads", threads, 1, _core.MAX_THREADS, "a thread count")
+    return read_trajectories(experiment._prepared.trajectories(electrons, seed, threads, bool(whole_flight)))
+
+
+_TRAJECTORY_TYPES = {"electron": np.uint64, "point": np.int32, "x": np.float64, "y": np.float64, "z": np.float64,
+                     "r": np.float32, "g": np.float32, "b": np.float32, "region": np.int8, "layer": np.int8}
+
+
+def read_trajectories(text):
+    """A trajectories file's text (varnisk-sim --trajectories) as the structured array trajectories() returns."""
+    header, _, rows = text.partition("\n")
+    dtype = np.dtype([(name, _TRAJECTORY_TYPES[name]) for name in header.split(",")])
+    if not rows:
+        return np.zeros(0, dtype)
+    return np.loadtxt(io.StringIO(rows), dtype=dtype, delimiter=",", ndmin=1)
 
 
 # The columns of varnisk-sim --csv, in its order; the summary's key for each number.

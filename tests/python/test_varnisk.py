@@ -233,3 +233,24 @@ def test_sweep_gives_the_runners_rows(kwargs, options):
     assert len(table) == len(expected) == 4
     same = table.drop(columns="seconds").compare(expected.drop(columns="seconds"))
     assert same.empty, same
+
+
+@pytest.mark.parametrize("kwargs,options,whole_flight", [
+    (dict(material="Cu", energy_kev=5), ["--element", "29", "--energy", "5"], False),
+    (dict(layers=[("Au", 30), ("Si", None)], tilt_deg=20, max_steps=60),
+     ["--layer", "Au:30", "--layer", "Si", "--tilt", "20", "--max-steps", "60"], True),
+])
+def test_trajectories_are_the_runners_file(kwargs, options, whole_flight, tmp_path):
+    import csv
+    path = tmp_path / "t.csv"
+    runner(options + ["--electrons", "1100", "--seed", "9", "--threads", "2", "--trajectories", str(path)]
+           + (["--trajectories-all"] if whole_flight else []))
+    points = varnisk.trajectories(varnisk.Experiment(**kwargs, data_dir=DATA), 1100, seed=9, threads=2,
+                                  whole_flight=whole_flight)
+    with open(path, newline="") as f:
+        rows = list(csv.reader(f))
+    assert list(points.dtype.names) == rows[0]
+    assert len(points) == len(rows) - 1 and points["electron"][-1] == 1099
+    for name, column in zip(rows[0], zip(*rows[1:])):
+        kind = float if name in ("x", "y", "z", "r", "g", "b") else int
+        np.testing.assert_array_equal(points[name], np.array([kind(v) for v in column], dtype=points[name].dtype))
