@@ -27,7 +27,8 @@ PreparedExperiment Prepare(const std::string& sampleJson, const std::string& mat
 }
 
 // The summary as varnisk-sim prints it, and the distributions as --histograms writes them.
-py::tuple Run(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads, const py::object& progress) {
+py::tuple Run(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads,
+              const py::object& progress) {
   const SingleRun& run = prepared.run;
   SimOptions o = run.options;
   o.electrons = electrons, o.seed = seed, o.threads = threads;

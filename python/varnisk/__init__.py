@@ -77,6 +77,14 @@ def _default_data_dir():
     return str(installed) if installed is not None and (installed / "ini").is_dir() else ""
 
 
+def _step_limit(value):
+    """max_steps as the engine's check takes it: beyond 64 bits a count is as
+    wrong as any other beyond the limit, and the check names it."""
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
+        raise ValueError("max_steps: a whole number of steps")
+    return max(-1, min(int(value), 2**62))
+
+
 def _whole(name, value, low, high, what):
     if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or not low <= value <= high:
         raise ValueError(f"{name}: {what} from {low} to {high}")
@@ -108,15 +116,13 @@ class Experiment:
             raise ValueError("material: give material or layers, not both")
         if not isinstance(elastic, str):
             raise ValueError("elastic: 'mott' or 'rutherford'")
-        if isinstance(max_steps, bool) or not isinstance(max_steps, (int, np.integer)):
-            raise ValueError("max_steps: a whole number of steps")
         if data_dir is not None and not isinstance(data_dir, str):
             data_dir = str(data_dir)  # a path object
         self._given = {"material": material, "layers": None if layers is None else list(layers),
                        "size_nm": None if size_nm is None else tuple(size_nm) if hasattr(size_nm, "__iter__")
                        else size_nm, "energy_kev": energy_kev, "tilt_deg": tilt_deg}
         self._elastic = elastic
-        self._max_steps = int(max_steps)
+        self._max_steps = _step_limit(max_steps)
         self._data_dir = data_dir
         self._describe_stack = layers is not None or tilt_deg is not None
         self._prepare()
@@ -139,7 +145,7 @@ class Experiment:
         exp._given = {"material": None, "layers": read.get("layers"), "size_nm": read.get("size_nm"),
                       "energy_kev": read.get("energy_kev"), "tilt_deg": read.get("tilt_deg")}
         exp._elastic = options.pop("elastic", "rutherford")
-        exp._max_steps = options.pop("max_steps", 3000)
+        exp._max_steps = _step_limit(options.pop("max_steps", 3000))
         exp._data_dir = options.pop("data_dir", None)
         if options:
             raise TypeError(f"from_file() got an unexpected keyword argument '{next(iter(options))}'")

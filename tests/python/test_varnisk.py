@@ -106,6 +106,8 @@ REFUSED = [
      ["--layer", "Au:5", "--layer", "Es", "--elastic", "mott"]),
     ("max_steps", dict(max_steps=0), ["--max-steps", "0"]),
     ("max_steps", dict(max_steps=1000001), ["--max-steps", "1000001"]),
+    ("max_steps", dict(max_steps=2**70), ["--max-steps", str(2**70)]),
+    ("max_steps", dict(max_steps=2.5), ["--max-steps", "2.5"]),
     ("data_dir", dict(data_dir="/nonexistent/varnisk"), None),
 ]
 
