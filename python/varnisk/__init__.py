@@ -114,20 +114,18 @@ class Experiment:
                  elastic="rutherford", max_steps=3000, data_dir=None):
         if material is not None and layers is not None:
             raise ValueError("material: give material or layers, not both")
+        self._given = {"material": material, "layers": list(layers) if isinstance(layers, (list, tuple)) else layers,
+                       "size_nm": tuple(size_nm) if isinstance(size_nm, (list, tuple)) else size_nm,
+                       "energy_kev": energy_kev, "tilt_deg": tilt_deg}
+        self._describe_stack = layers is not None or tilt_deg is not None
+        self._prepare(elastic, max_steps, data_dir)
+
+    def _prepare(self, elastic, max_steps, data_dir):
         if not isinstance(elastic, str):
             raise ValueError("elastic: 'mott' or 'rutherford'")
-        if data_dir is not None and not isinstance(data_dir, str):
-            data_dir = str(data_dir)  # a path object
-        self._given = {"material": material, "layers": None if layers is None else list(layers),
-                       "size_nm": None if size_nm is None else tuple(size_nm) if hasattr(size_nm, "__iter__")
-                       else size_nm, "energy_kev": energy_kev, "tilt_deg": tilt_deg}
         self._elastic = elastic
         self._max_steps = _step_limit(max_steps)
-        self._data_dir = data_dir
-        self._describe_stack = layers is not None or tilt_deg is not None
-        self._prepare()
-
-    def _prepare(self):
+        self._data_dir = None if data_dir is None else os.fspath(data_dir)
         g = self._given
         self._sample_json = _sample_json(g["material"], g["layers"], g["size_nm"], g["energy_kev"], g["tilt_deg"])
         self._prepared = _core.prepare(self._sample_json, "material" if g["material"] is not None else "layers",
@@ -144,13 +142,13 @@ class Experiment:
         exp = cls.__new__(cls)
         exp._given = {"material": None, "layers": read.get("layers"), "size_nm": read.get("size_nm"),
                       "energy_kev": read.get("energy_kev"), "tilt_deg": read.get("tilt_deg")}
-        exp._elastic = options.pop("elastic", "rutherford")
-        exp._max_steps = _step_limit(options.pop("max_steps", 3000))
-        exp._data_dir = options.pop("data_dir", None)
+        elastic = options.pop("elastic", "rutherford")
+        max_steps = options.pop("max_steps", 3000)
+        data_dir = options.pop("data_dir", None)
         if options:
             raise TypeError(f"from_file() got an unexpected keyword argument '{next(iter(options))}'")
         exp._describe_stack = True
-        exp._prepare()
+        exp._prepare(elastic, max_steps, data_dir)
         return exp
 
     def to_file(self, path):

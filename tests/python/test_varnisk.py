@@ -97,9 +97,11 @@ REFUSED = [
      ["--layer", "Au:3000", "--layer", "Si", "--size-y", "2000"]),
     ("layers", dict(layers=[("Au", 5), ("Qq", None)]), ["--layer", "Au:5", "--layer", "Qq"]),
     ("layers", dict(layers=[]), None),
+    ("layers", dict(layers=5), None),
     ("layers", dict(layers=[("Au", 5)] * 16 + [("Si", None)]), ["--layer", "Au:5"] * 16 + ["--layer", "Si"]),
     ("layers[1]", dict(layers=[("Au", 5), "Si"]), None),
     ("elastic", dict(elastic="classic"), ["--elastic", "classic"]),
+    ("elastic", dict(elastic=None), None),
     ("elastic", dict(material=79, energy_kev=31, elastic="mott"), ["--element", "79", "--energy", "31",
                                                                    "--elastic", "mott"]),
     ("elastic", dict(layers=[("Au", 5), ("Es", None)], elastic="mott"),
@@ -175,6 +177,9 @@ def test_a_bad_sample_file_is_refused_naming_file_and_field(tmp_path):
         varnisk.Experiment.from_file(path, data_dir=DATA)
     with pytest.raises(ValueError, match="missing.json"):
         varnisk.Experiment.from_file(tmp_path / "missing.json", data_dir=DATA)
+    path.write_text('{"layers": [{"material": "Au"}]}')
+    with pytest.raises(ValueError, match="^elastic:"):
+        varnisk.Experiment.from_file(path, data_dir=DATA, elastic=1)
 
 
 def test_progress_is_told_the_electrons_done_and_can_stop_the_run():
