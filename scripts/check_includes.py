@@ -14,7 +14,7 @@ import sys
 
 # Room -> the rooms below it that it may include. The engine's side and the
 # window's side share the rooms up to records; tools and the window never
-# include each other.
+# include each other. The Python module stands beside tools/, on records/.
 ALLOWED = {
     "sample": [],
     "beam": ["sample"],
@@ -25,6 +25,7 @@ ALLOWED = {
     "view": ["state", "records", "sim", "beam", "sample"],
     "ui": ["view", "state", "records", "sim", "beam", "sample"],
     "app": ["ui", "view", "state", "records", "sim", "beam", "sample"],
+    "python": ["records", "sim", "beam", "sample"],
 }
 
 # The one exception: a view asks the application for the shared GL context

@@ -4,6 +4,7 @@
 // electron.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include "beam/incidentRay.h"
 #include "sample/mySample.h"
 #include "sim/layers.h"
@@ -37,6 +38,12 @@ enum class ElasticModel { screenedRutherford, mott };
 // The Mott tables' range: beam energies up to their last energy.
 constexpr double maxMottEnergyKeV = 30.0;
 inline const char* ElasticModelName(ElasticModel m) { return m == ElasticModel::mott ? "mott" : "rutherford"; }
+// The model ElasticModelName names; false, and `out` unchanged, for any other text.
+inline bool ParseElasticModelName(const std::string& name, ElasticModel& out) {
+  if (name != "mott" && name != "rutherford") return false;
+  out = name == "mott" ? ElasticModel::mott : ElasticModel::screenedRutherford;
+  return true;
+}
 
 struct Experiment {
   _Campione sample;     // bounds and mean material computed (CalcolaMedie): the top layer's

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include "records/crossSectionReport.h"
+#include "records/outputHold.h"
+#include "records/runSetup.h"
 #include "tools/crossSectionOptions.h"
-#include "tools/outputHold.h"
-#include "tools/runSetup.h"
 
 namespace {
 

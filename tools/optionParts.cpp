@@ -101,9 +101,7 @@ CLI::Option* AddFlag(CLI::App& app, const std::string& name, const std::string& 
 }
 
 std::string ParseElasticModel(const std::string& v, SimOptions& o) {
-  if (v == "rutherford") o.elastic = ElasticModel::screenedRutherford;
-  else if (v == "mott") o.elastic = ElasticModel::mott;
-  else return "mott or rutherford";
+  if (!ParseElasticModelName(v, o.elastic)) return "mott or rutherford";
   o.hasElastic = true;
   return {};
 }

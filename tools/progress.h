@@ -2,14 +2,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include "records/runWatcher.h"
 
 // Progress of a run on stderr: on a terminal a one-line bar redrawn in
 // place, otherwise a plain line every few seconds.
-class Progress {
+class Progress final : public RunWatcher {
 public:
   // `program` begins the plain lines, as the runner's other messages do.
   Progress(uint64_t total, FILE* out, bool terminal, const char* program = "varnisk-sim");
-  void Update(uint64_t done);  // electrons done since the base
+  void Update(uint64_t done) override;  // electrons done since the base
   void SetBase(uint64_t base) { base_ = base; }  // electrons done before (a sweep's earlier configurations)
   void Finish();  // ends the bar's line, if one was drawn
 

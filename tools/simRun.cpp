@@ -15,9 +15,10 @@
 #include "tools/interrupt.h"
 #include "records/jsonArrayStream.h"
 #include "records/materialName.h"
-#include "tools/outputHold.h"
-#include "tools/parallelRun.h"
-#include "tools/runSetup.h"
+#include "records/outputHold.h"
+#include "records/parallelRun.h"
+#include "records/runSetup.h"
+#include "records/singleRun.h"
 #include "records/part.h"
 #include "records/replaceFile.h"
 #include "tools/singleStream.h"
@@ -61,60 +62,6 @@ int Commit(ReplacingFile& file, bool failed) {
 }
 
 }  // namespace
-
-namespace {
-
-// The layers and tilt of one configuration, as its summary describes them.
-StackDescription StackOf(const StartUpData& d, const Configuration& c, const Experiment& x) {
-  StackDescription s;
-  s.layers = x.layers;
-  s.tiltDeg = x.tiltDeg;
-  for (const LayerSpec& l : c.layers) {
-    s.materials.push_back(LayerText(d, l.material));
-    s.names.push_back(LayerName(d, l.material));
-  }
-  return s;
-}
-
-// What every part of a configuration's run carries.
-nlohmann::ordered_json PartConfiguration(const SimOptions& o, const StartUpData& d, const Configuration& c,
-                                         const Experiment& x) {
-  nlohmann::ordered_json configuration = RunConfiguration(d.dataDirectory, MaterialKey(c), c.number, x.sample,
-                                                          x.energyKev, o.seed, o.electrons, o.maxSteps);
-  AddRunGeometry(configuration, x.sample, x.entry.x, x.entry.z);
-  if (o.DescribesStack()) AddRunStack(configuration, StackOf(d, c, x));
-  // Only the Mott model says so: a part without the key is screened Rutherford.
-  if (x.elastic == ElasticModel::mott) {
-    configuration["elastic_model"] = ElasticModelName(x.elastic);
-    AddMottTables(configuration, d.dataDirectory, *x.mott);
-  }
-  return configuration;
-}
-
-}  // namespace
-
-std::string PrepareSingleRun(const SimOptions& options, SingleRun& run) {
-  run.options = options;
-  const SimOptions& o = run.options;
-  if (std::string bad = UseDataDirectory(o); !bad.empty()) return bad;
-  if (std::string bad = ApplySampleFile(run.options); !bad.empty()) return bad;
-  if (o.IsSweep()) return "a list of materials, thicknesses, energies or tilts needs varnisk-sim";
-  std::vector<Configuration> configurations;
-  StartUpData data;
-  std::string refusal;
-  {
-    OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
-    wxLogNull quiet;
-    refusal = StartUp(o, data, configurations);
-  }
-  if (!refusal.empty()) return refusal;
-  const Configuration& c = configurations.at(0);
-  if (refusal = BuildExperiment(o, data, c, run.experiment); !refusal.empty()) return refusal;
-  run.configuration = PartConfiguration(o, data, c, run.experiment);
-  run.hasStack = o.DescribesStack();
-  if (run.hasStack) run.stack = StackOf(data, c, run.experiment);
-  return "";
-}
 
 namespace {
 
@@ -177,18 +124,8 @@ nlohmann::ordered_json ShardPart(const SimOptions& o, const StartUpData& data, c
 // One configuration's summary: JSON, with the shard's part and the sweep's material when there are.
 nlohmann::ordered_json ConfigurationSummary(const SimOptions& o, const StartUpData& data, const Configuration& c,
                                             const Experiment& x, const RunOutcome& outcome, unsigned threads) {
-  RunDescription run;
-  run.seed = o.seed;
-  run.energyKeV = x.energyKev;
-  run.sample = &x.sample;
-  run.threads = threads;
-  run.maxSteps = o.maxSteps;
-  run.singleStream = o.singleStream;
-  run.complete = outcome.complete;
-  run.elastic = x.elastic;
   const StackDescription stack = StackOf(data, c, x);
-  if (o.DescribesStack()) run.stack = &stack;
-  nlohmann::ordered_json summary = SummaryJson(run, outcome.tally, &outcome.histograms);
+  nlohmann::ordered_json summary = RunSummary(o, x, o.DescribesStack() ? &stack : nullptr, outcome, threads);
   if (o.hasShard) {
     // A part of a run: never complete on its own; `merge` adds the parts.
     summary["complete"] = false;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "sim/experiment.h"
-#include "tools/parallelRun.h"
+#include "records/parallelRun.h"
 #include "tools/progress.h"
 
 // One generator seeded with `seed`, one engine, one electron after another:

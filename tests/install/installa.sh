@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs the build into a scratch prefix and starts the installed programs
 # from another directory: they must find the installed data.
-#   installa.sh CMAKE BUILD_DIR GUI(ON|OFF)
+#   installa.sh CMAKE BUILD_DIR GUI(ON|OFF) [PYTHON]
+# With PYTHON (the interpreter the module was built for) the Python module is
+# checked too.
 # With GUI=ON it needs a display (run it under tests/gui/run_under_xvfb.sh).
 set -eu
-cmake_exe=$1 build=$2 gui=$3
+cmake_exe=$1 build=$2 gui=$3 python=${4:-}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/varnisk-install-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -35,6 +37,20 @@ status=0
 "$prefix/bin/varnisk-sim" --data vuota --electrons 2 >vuota.json 2>vuota.err || status=$?
 [ "$status" -eq 2 ] || fail "--data without tables should be refused, status $status"
 grep -q "'vuota/ini/defAtomieDens.VarniskDati'" vuota.err || fail "--data was not used: $(cat vuota.err)"
+
+if [ -n "$python" ]; then
+  # The package lands where the interpreter looks below a prefix, and finds
+  # the installed data from anywhere.
+  site=$("$python" -c 'import sys; print("lib/python%d.%d/dist-packages" % sys.version_info[:2])')
+  ls "$prefix/$site"/varnisk/_core*.so >/dev/null 2>&1 || fail "not installed: $site/varnisk/_core*.so"
+  [ -f "$prefix/$site/varnisk/__init__.py" ] || fail "not installed: $site/varnisk/__init__.py"
+  PYTHONPATH="$prefix/$site" "$python" -c '
+import varnisk
+r = varnisk.run(varnisk.Experiment(), electrons=20)
+assert r.sample["mean_a"] > 55.8, r.sample
+assert r.electrons == 20
+' >py.out 2>&1 || fail "the installed module did not run: $(cat py.out)"
+fi
 
 [ "$gui" = ON ] || exit 0
 grep -q '^Exec=varnisk$' "$prefix/share/applications/varnisk.desktop" || fail "the menu entry does not start varnisk"

@@ -33,7 +33,11 @@ class IncludeGuard(unittest.TestCase):
             ({"view/v.cpp": '#include "app/mainVarnisk.h"\n'}, 0, []),
             ({"view/v.cpp": '#include "app/other.h"\n'}, 1, ["view/v.cpp:1: includes app/other.h"]),
             ({"tests/t.cpp": '#include "app/mainVarnisk.h"\n', "app/m.cpp": '#include "sim/x.h"\n'}, 0, []),
-            ({"python/m.cpp": '#include "sim/x.h"\n'}, 1, ["python/m.cpp: folder 'python' is not in the rooms"]),
+            ({"plugins/m.cpp": '#include "sim/x.h"\n'}, 1, ["plugins/m.cpp: folder 'plugins' is not in the rooms"]),
+            # The Python module stands on records/ and below, never on the runner's tools/.
+            ({"python/m.cpp": '#include "records/singleRun.h"\n#include "sim/x.h"\n'}, 0, []),
+            ({"python/m.cpp": '#include "records/part.h"\n#include "tools/simRun.h"\n'}, 1,
+             ["python/m.cpp:2: includes tools/simRun.h"]),
         ]
         for files, status, lines in cases:
             with self.subTest(files=files):

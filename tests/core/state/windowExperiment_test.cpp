@@ -14,7 +14,7 @@
 #include "state/applicaScelta.h"
 #include "state/globali.h"
 #include "tests/core/supporto.h"
-#include "tools/runSetup.h"
+#include "records/runSetup.h"
 #include "tools/singleStream.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/parallelRun.h"
+#include "records/parallelRun.h"
 #include "records/partCheck.h"
 #include <algorithm>
 #include <condition_variable>
@@ -34,7 +34,7 @@ bool Append(FILE* from, FILE* to) {
 }  // namespace
 
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
+                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, RunWatcher* progress,
                      uint64_t firstBlock, uint64_t endBlock) {
   const Histograms empty =
       histograms ? ExpectedLayout(experiment)

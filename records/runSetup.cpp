@@ -1,4 +1,4 @@
-#include "tools/runSetup.h"
+#include "records/runSetup.h"
 #include "beam/incidentRay.h"
 #include "records/dataCheck.h"
 #include "records/materialName.h"
@@ -12,16 +12,20 @@ std::string ApplySampleFile(SimOptions& o) {
   if (o.sampleFile.empty()) return "";
   SampleDescription file;  // read with its ranges and layer rules checked
   if (std::string bad = ReadSampleFile(o.sampleFile, file); !bad.empty()) return "--sample: " + bad;
+  ApplySampleDescription(o, file, "--sample '" + o.sampleFile + "'");
+  return "";
+}
+
+void ApplySampleDescription(SimOptions& o, const SampleDescription& file, const std::string& source) {
   if (o.layers.empty() && !o.hasElement && !o.hasCompound && !file.layers.empty()) {
     for (const SampleLayerText& l : file.layers)
       o.layers.push_back({l.material, l.hasThickness ? std::vector<double>{l.thicknessNm} : std::vector<double>{}});
-    o.layersSource = "--sample '" + o.sampleFile + "'";
+    o.layersSource = source;
   }
   for (int axis = 0; axis < 3; ++axis)
     if (!o.hasSize[axis] && file.hasSize[axis]) o.hasSize[axis] = true, o.sizeNm[axis] = file.sizeNm[axis];
   if (!o.hasTilt && file.hasTilt) o.tiltsDeg = {file.tiltDeg};
   if (!o.hasEnergy && file.hasEnergy) o.hasEnergy = true, o.energyKeV = file.energyKev, o.energiesKeV = {file.energyKev};
-  return "";
 }
 
 std::string UseDataDirectory(const SimOptions& o) {
@@ -201,6 +205,17 @@ std::string LayerName(const StartUpData& d, const MaterialChoice& m) {
   if (m.kind == MaterialChoice::compound) return CompoundName(d.compounds, m.slot);
   const int z = m.kind == MaterialChoice::element ? m.slot : static_cast<int>(d.sample.numeroAtomico[0]);
   return ElementName(d.atoms, z, z);
+}
+
+StackDescription StackOf(const StartUpData& d, const Configuration& c, const Experiment& x) {
+  StackDescription s;
+  s.layers = x.layers;
+  s.tiltDeg = x.tiltDeg;
+  for (const LayerSpec& l : c.layers) {
+    s.materials.push_back(LayerText(d, l.material));
+    s.names.push_back(LayerName(d, l.material));
+  }
+  return s;
 }
 
 std::string StackText(const StartUpData& d, const Configuration& c) {

@@ -8,7 +8,7 @@
 #include "sim/conteggio.h"
 #include "sim/experiment.h"
 #include "sim/istogrammi.h"
-#include "tools/progress.h"
+#include "records/runWatcher.h"
 
 struct RunOutcome {
   Tally tally;
@@ -28,5 +28,5 @@ struct RunOutcome {
 // [0, BlockCount(electrons)), a shard's may be empty (then nothing runs).
 // A range beyond the run's blocks is cut to them.
 RunOutcome RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads, FILE* csv,
-                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, Progress* progress,
+                     bool wholeFlight, bool histograms, const std::atomic<bool>& stop, RunWatcher* progress,
                      uint64_t firstBlock, uint64_t endBlock);

@@ -8,7 +8,9 @@
 #include "sample/mySample.h"
 #include "sample/percorsi.h"
 #include "sim/experiment.h"
-#include "tools/simOptions.h"
+#include "records/runOptions.h"
+#include "records/sampleFile.h"
+#include "records/summaryJson.h"
 
 // One configuration of a run: a material (or the start-up sample), its
 // layers, an energy and a tilt.
@@ -38,6 +40,9 @@ struct StartUpData {
 // --element or --compound; its sizes, tilt and energy unless given. Empty
 // when it is sound, else the refusal naming the file.
 std::string ApplySampleFile(SimOptions& o);
+// A sample description already read and checked, applied the same way;
+// `source` names it in the refusals of its layers' materials.
+void ApplySampleDescription(SimOptions& o, const SampleDescription& file, const std::string& source);
 
 // The data directory --data names, when it names one: empty when it is a
 // directory (StartUp then reads the data there), else the refusal.
@@ -61,6 +66,9 @@ std::string LayerText(const StartUpData& data, const MaterialChoice& m);
 std::string LayerName(const StartUpData& data, const MaterialChoice& m);
 // The layers as one text, "Au:50/Si": each material, and its thickness but the last's.
 std::string StackText(const StartUpData& data, const Configuration& c);
+
+// The layers and tilt of one configuration, as its summary describes them.
+StackDescription StackOf(const StartUpData& data, const Configuration& c, const Experiment& x);
 
 // The run's name for a material, as a sweep's rows show it.
 std::string MaterialName(const StartUpData& data, const Configuration& c);

@@ -1,0 +1,124 @@
+// varnisk._core: the engine for Python. The package around it (varnisk/)
+// holds the argument handling; everything that decides numbers is here and
+// in the rooms below, shared with varnisk-sim.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <wx/init.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include "python/prepare.h"
+#include "python/signalRun.h"
+#include "records/sampleFile.h"
+#include "records/trajectoryCsv.h"
+
+namespace py = pybind11;
+
+namespace {
+
+PreparedExperiment Prepare(const std::string& sampleJson, const std::string& materialField, const std::string& elastic,
+                  long long maxSteps, const std::string& dataDir, bool describeStack) {
+  ExperimentRequest request{sampleJson, materialField, elastic, maxSteps, dataDir, describeStack};
+  PreparedExperiment prepared;
+  if (std::string bad = PrepareExperiment(request, prepared); !bad.empty()) throw py::value_error(bad);
+  return prepared;
+}
+
+// The summary as varnisk-sim prints it, and the distributions as --histograms writes them.
+py::tuple Run(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads,
+              const py::object& progress) {
+  const SingleRun& run = prepared.run;
+  SimOptions o = run.options;
+  o.electrons = electrons, o.seed = seed, o.threads = threads;
+  const RunOutcome outcome = RunWithSignals(run, electrons, seed, threads, progress);
+  const std::string summary =
+      RunSummary(o, run.experiment, run.hasStack ? &run.stack : nullptr, outcome, threads).dump(2);
+  const std::string histograms = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete).dump();
+  return py::make_tuple(summary, histograms);
+}
+
+// The trajectories file varnisk-sim --trajectories writes, as text.
+std::string Trajectories(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads,
+                         bool wholeFlight) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> held(std::tmpfile(), &std::fclose);
+  if (!held) throw std::runtime_error(std::string("cannot hold the trajectories: ") + std::strerror(errno));
+  FILE* const f = held.get();
+  std::fputs(prepared.run.experiment.layers.Layered() ? layeredTrajectoryCsvHeader : trajectoryCsvHeader, f);
+  RunWithSignals(prepared.run, electrons, seed, threads, py::none(), f, wholeFlight);
+  std::string text;
+  std::rewind(f);
+  char buf[1 << 16];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+  if (std::ferror(f)) throw std::runtime_error("the trajectories could not be read back");
+  return text;
+}
+
+py::dict ReadSample(const std::string& path) {
+  SampleDescription d;
+  if (std::string bad = ReadSampleFile(path, d); !bad.empty()) throw py::value_error(bad);
+  py::dict out;
+  if (!d.layers.empty()) {
+    py::list layers;
+    for (const SampleLayerText& l : d.layers)
+      layers.append(py::make_tuple(l.material, l.hasThickness ? py::object(py::float_(l.thicknessNm)) : py::none()));
+    out["layers"] = layers;
+  }
+  if (d.hasSize[0]) out["size_nm"] = py::make_tuple(d.sizeNm[0], d.sizeNm[1], d.sizeNm[2]);
+  if (d.hasTilt) out["tilt_deg"] = d.tiltDeg;
+  if (d.hasEnergy) out["energy_kev"] = d.energyKev;
+  return out;
+}
+
+void WriteSample(const std::string& path, const std::string& sampleJson) {
+  SampleDescription d;
+  if (std::string bad = ParseSampleText(sampleJson, "sample", d); !bad.empty()) throw py::value_error(bad);
+  if (std::string bad = WriteSampleFile(path, d); !bad.empty()) throw py::value_error(bad);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() = "The Varnisk engine: experiments checked and run as varnisk-sim runs them.";
+  // The table readers use wxBase. Kept to the end of the process: the
+  // interpreter unloads no extension, and the toolkit is not ours to close early.
+  static wxInitializer* const wx = new wxInitializer;
+  if (!wx->IsOk()) throw py::import_error("wxWidgets could not be initialised");
+
+  py::class_<PreparedExperiment>(m, "PreparedExperiment")
+      .def("run", &Run, py::arg("electrons"), py::arg("seed"), py::arg("threads"), py::arg("progress") = py::none(),
+           "Runs every electron; returns the summary and the distributions as JSON text. `progress`, unless None, "
+           "is called with the electrons done so far.")
+      .def("trajectories", &Trajectories, py::arg("electrons"), py::arg("seed"), py::arg("threads"),
+           py::arg("whole_flight"), "The trajectories file's text, as varnisk-sim --trajectories writes it.")
+      .def_property_readonly("energy_kev", [](const PreparedExperiment& p) { return p.run.experiment.energyKev; })
+      .def_property_readonly("tilt_deg", [](const PreparedExperiment& p) { return p.run.experiment.tiltDeg; })
+      .def_readonly("material_key", &PreparedExperiment::materialKey)
+      .def_readonly("material_number", &PreparedExperiment::materialNumber)
+      .def_readonly("material_name", &PreparedExperiment::materialName)
+      .def_readonly("stack_text", &PreparedExperiment::stackText)
+      .def_property_readonly("size_um", [](const PreparedExperiment& p) {
+        const _Campione& s = p.run.experiment.sample;
+        return py::make_tuple(s.dimX, s.dimY, s.dimZ);
+      })
+      .def_property_readonly("layers", [](const PreparedExperiment& p) {
+        py::list layers;
+        const StackDescription& s = p.run.stack;
+        for (size_t k = 0; k < s.materials.size(); ++k)
+          layers.append(py::make_tuple(s.materials[k], k + 1 < s.materials.size()
+                                                           ? py::object(py::float_(s.layers.thicknessNm[k]))
+                                                           : py::none()));
+        return layers;
+      });
+  m.def("prepare", &Prepare, py::arg("sample_json"), py::arg("material_field"), py::arg("elastic"),
+        py::arg("max_steps"), py::arg("data_dir"), py::arg("describe_stack"),
+        "Checks an experiment as varnisk-sim does; ValueError names the argument.");
+  m.def("read_sample_file", &ReadSample, py::arg("path"));
+  m.def("write_sample_file", &WriteSample, py::arg("path"), py::arg("sample_json"));
+  m.attr("MAX_ELECTRONS") = maxElectrons;
+  m.attr("MAX_THREADS") = maxThreads;
+  m.attr("MAX_SEED") = uint32_t{0xffffffffu};
+  m.def("default_threads", &DefaultSimThreads);
+}

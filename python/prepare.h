@@ -1,0 +1,30 @@
+#pragma once
+// An experiment asked for from Python, checked by the runner's own code: the
+// sample as the runner's sample file describes it (layers, sizes, tilt,
+// energy), then the tables, the materials and the model, as varnisk-sim
+// checks them. Refusals begin with the keyword argument they concern.
+#include <string>
+#include "records/sampleFile.h"
+#include "records/singleRun.h"
+
+struct ExperimentRequest {
+  std::string sampleJson;      // {"layers": [...], "size_nm": [...], "tilt_deg": ..., "energy_kev": ...}
+  std::string materialField;   // "material" or "layers": the argument the layers came from
+  std::string elastic = "rutherford";
+  long long maxSteps = defaultMaxSteps;
+  std::string dataDir;         // empty: the runner's search for the data
+  bool describeStack = false;  // the summary lists the layers and tilt, as for --layer, --tilt, --sample
+};
+
+// An experiment ready to run, and its material as a sweep's rows name it.
+struct PreparedExperiment {
+  SingleRun run;
+  std::string materialKey;   // "element" or "compound": the top layer's
+  int materialNumber = 0;    // its atomic number or compound code
+  std::string materialName;  // "Au", a compound's name
+  std::string stackText;     // "Au:50/Si"
+};
+
+// "" and `prepared` ready, or "field: why".
+std::string PrepareExperiment(const ExperimentRequest& request, PreparedExperiment& prepared);
+

@@ -1,0 +1,61 @@
+#include "python/signalRun.h"
+#include <atomic>
+#include <stdexcept>
+
+namespace py = pybind11;
+
+namespace {
+
+// Called on the thread that started the run, which released the lock.
+class SignalWatcher final : public RunWatcher {
+public:
+  SignalWatcher(std::atomic<bool>& stop, const py::object& progress) : stop_(stop), progress_(progress) {}
+  void Update(uint64_t done) override {
+    if (raised_) return;
+    py::gil_scoped_acquire held;
+    // The raised exception stays set on this thread until the run returns.
+    if (PyErr_CheckSignals() != 0) return Stop();
+    try {
+      Report(done);
+    } catch (py::error_already_set& e) {
+      e.restore();
+      Stop();
+    }
+  }
+  // Tells `progress` of a count it has not been told; what it raises goes on.
+  void Report(uint64_t done) {
+    if (progress_.is_none() || done == reported_) return;
+    reported_ = done;
+    progress_(done);
+  }
+  bool Raised() const { return raised_; }
+
+private:
+  void Stop() {
+    raised_ = true;
+    stop_.store(true);
+  }
+  std::atomic<bool>& stop_;
+  const py::object& progress_;
+  uint64_t reported_ = 0;
+  bool raised_ = false;
+};
+
+}  // namespace
+
+RunOutcome RunWithSignals(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads,
+                          const py::object& progress, FILE* csv, bool wholeFlight) {
+  std::atomic<bool> stop{false};
+  SignalWatcher watcher(stop, progress);
+  RunOutcome outcome;
+  {
+    py::gil_scoped_release free;
+    outcome = RunBlocks(run.experiment, electrons, seed, threads, csv, wholeFlight, true, stop, &watcher, 0,
+                        BlockCount(electrons));
+  }
+  if (watcher.Raised()) throw py::error_already_set();
+  if (!outcome.complete) throw std::runtime_error("the run stopped before its last block");
+  if (outcome.csvFailed) throw std::runtime_error("the trajectories could not be held");
+  watcher.Report(outcome.tally.electrons);  // the last blocks, which no wake-up may have told
+  return outcome;
+}

@@ -1,0 +1,400 @@
+"""Electrons of a scanning electron microscope's beam through a box-shaped sample.
+
+    import varnisk
+    exp = varnisk.Experiment(layers=[("Au", 50), ("Si", None)], size_nm=(20000, 20000, 20000),
+                             energy_kev=20, tilt_deg=0, elastic="mott")
+    r = varnisk.run(exp, electrons=100_000, seed=1)
+    r.eta, r.eta_sigma, r.histograms["backscattered_energy"].counts
+
+An experiment is checked as varnisk-sim checks its options, and a run gives
+the numbers varnisk-sim gives for the same options, bit for bit.
+"""
+import io
+import json
+import math
+import os
+import pathlib
+
+import numpy as np
+
+from varnisk import _core
+
+__all__ = ["Experiment", "Result", "Histogram", "run", "sweep", "trajectories"]
+
+
+def _json_value(value):
+    """A value as the sample description's JSON holds it; anything else is
+    passed as text, so that the checks refuse it naming its field."""
+    if value is None or isinstance(value, (bool, str)):
+        return value
+    if isinstance(value, int):
+        return value if -2**63 <= value < 2**64 else str(value)
+    if isinstance(value, float):
+        return value if math.isfinite(value) else repr(value)
+    if isinstance(value, (np.integer, np.floating)):
+        return _json_value(value.item())
+    if isinstance(value, (list, tuple)):
+        return [_json_value(v) for v in value]
+    return repr(value)
+
+
+def _layer_json(index, layer):
+    if isinstance(layer, str) or not hasattr(layer, "__len__") or len(layer) != 2:
+        raise ValueError(f"layers[{index}]: a (material, thickness_nm or None) pair")
+    material, thickness = layer
+    entry = {"material": _json_value(material)}
+    if thickness is not None:
+        entry["thickness_nm"] = _json_value(thickness)
+    return entry
+
+
+def _sample_json(material, layers, size_nm, energy_kev, tilt_deg):
+    sample = {}
+    if material is not None:
+        sample["layers"] = [{"material": _json_value(material)}]
+    elif layers is not None:
+        if isinstance(layers, (str, bytes)) or not hasattr(layers, "__iter__"):
+            raise ValueError("layers: a list of (material, thickness_nm or None) pairs, top first")
+        sample["layers"] = [_layer_json(i, layer) for i, layer in enumerate(layers)]
+    if size_nm is not None:
+        sample["size_nm"] = _json_value(list(size_nm) if isinstance(size_nm, (list, tuple)) else size_nm)
+    if energy_kev is not None:
+        sample["energy_kev"] = _json_value(energy_kev)
+    if tilt_deg is not None:
+        sample["tilt_deg"] = _json_value(tilt_deg)
+    return json.dumps(sample)
+
+
+def _default_data_dir():
+    """varnisk-sim's search for the data, with one more place: an installation's
+    share/varnisk beside this package (PREFIX/lib/python3.X/dist-packages/varnisk),
+    for the interpreter's own folder says nothing about where Varnisk lies.
+    The working directory still comes first; "" leaves the search to the engine."""
+    if os.path.isdir("ini"):
+        return ""
+    parents = pathlib.Path(__file__).resolve().parents
+    installed = parents[4] / "share" / "varnisk" if len(parents) > 4 else None
+    return str(installed) if installed is not None and (installed / "ini").is_dir() else ""
+
+
+def _step_limit(value):
+    """max_steps as the engine's check takes it: beyond 64 bits a count is as
+    wrong as any other beyond the limit, and the check names it."""
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
+        raise ValueError("max_steps: a whole number of steps")
+    return max(-1, min(int(value), 2**62))
+
+
+def _whole(name, value, low, high, what):
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or not low <= value <= high:
+        raise ValueError(f"{name}: {what} from {low} to {high}")
+    return int(value)
+
+
+class Experiment:
+    """What one run simulates: the sample (one material or a stack of layers
+    in a box), the beam's energy and the sample's tilt, the elastic model and
+    the step limit. Arguments left as None take the start-up sample's and
+    beam's values, as varnisk-sim does without the option.
+
+    material: an element symbol ("Au"), an atomic number (79) or "c" and a
+        compound code ("c12"); or layers: [(material, thickness_nm), ...,
+        (material, None)], top first, the last filling the box.
+    size_nm: (x, y, z). energy_kev: the beam's energy. tilt_deg: 0 <= t < 90.
+    elastic: "rutherford" (screened Rutherford, the default) or "mott".
+    max_steps: steps followed per electron at most.
+    data_dir: the folder holding ini/ (default: the working directory's ini/,
+        then an installation's share/varnisk beside the package, then
+        varnisk-sim's search).
+
+    A value varnisk-sim would refuse raises ValueError naming the argument.
+    """
+
+    def __init__(self, material=None, layers=None, size_nm=None, energy_kev=None, tilt_deg=None,
+                 elastic="rutherford", max_steps=3000, data_dir=None):
+        if material is not None and layers is not None:
+            raise ValueError("material: give material or layers, not both")
+        self._given = {"material": material, "layers": list(layers) if isinstance(layers, (list, tuple)) else layers,
+                       "size_nm": tuple(size_nm) if isinstance(size_nm, (list, tuple)) else size_nm,
+                       "energy_kev": energy_kev, "tilt_deg": tilt_deg}
+        self._describe_stack = layers is not None or tilt_deg is not None
+        self._prepare(elastic, max_steps, data_dir)
+
+    def _prepare(self, elastic, max_steps, data_dir):
+        if not isinstance(elastic, str):
+            raise ValueError("elastic: 'mott' or 'rutherford'")
+        self._elastic = elastic
+        self._max_steps = _step_limit(max_steps)
+        self._data_dir = None if data_dir is None else os.fspath(data_dir)
+        g = self._given
+        self._sample_json = _sample_json(g["material"], g["layers"], g["size_nm"], g["energy_kev"], g["tilt_deg"])
+        self._prepared = _core.prepare(self._sample_json, "material" if g["material"] is not None else "layers",
+                                       self._elastic, self._max_steps,
+                                       _default_data_dir() if self._data_dir is None else self._data_dir,
+                                       self._describe_stack)
+
+    @classmethod
+    def from_file(cls, path, **options):
+        """The experiment of a sample file (the one varnisk-sim --sample reads);
+        `options` (elastic, max_steps, data_dir) as for Experiment. The summary
+        then lists the layers and tilt, as varnisk-sim's does."""
+        read = _core.read_sample_file(str(path))
+        exp = cls.__new__(cls)
+        exp._given = {"material": None, "layers": read.get("layers"), "size_nm": read.get("size_nm"),
+                      "energy_kev": read.get("energy_kev"), "tilt_deg": read.get("tilt_deg")}
+        elastic = options.pop("elastic", "rutherford")
+        max_steps = options.pop("max_steps", 3000)
+        data_dir = options.pop("data_dir", None)
+        if options:
+            raise TypeError(f"from_file() got an unexpected keyword argument '{next(iter(options))}'")
+        exp._describe_stack = True
+        exp._prepare(elastic, max_steps, data_dir)
+        return exp
+
+    def to_file(self, path):
+        """Writes the sample (layers, sizes, tilt, energy, as given) as a sample
+        file, whole or not at all."""
+        _core.write_sample_file(str(path), self._sample_json)
+
+    material = property(lambda self: self._given["material"])
+    size_nm = property(lambda self: self._given["size_nm"])
+    elastic = property(lambda self: self._elastic)
+    max_steps = property(lambda self: self._max_steps)
+    data_dir = property(lambda self: self._data_dir)
+
+    @property
+    def layers(self):
+        """The layers, top first, as (material, thickness_nm or None) pairs."""
+        return self._prepared.layers
+
+    @property
+    def energy_kev(self):
+        return self._prepared.energy_kev
+
+    @property
+    def tilt_deg(self):
+        return self._prepared.tilt_deg
+
+    def __repr__(self):
+        g = self._given
+        parts = []
+        if g["material"] is not None:
+            parts.append(f"material={g['material']!r}")
+        else:
+            parts.append(f"layers={self.layers!r}")
+        if g["size_nm"] is not None:
+            parts.append(f"size_nm={g['size_nm']!r}")
+        parts.append(f"energy_kev={self.energy_kev!r}")
+        parts.append(f"tilt_deg={self.tilt_deg!r}")
+        parts.append(f"elastic={self._elastic!r}")
+        parts.append(f"max_steps={self._max_steps!r}")
+        if self._data_dir is not None:
+            parts.append(f"data_dir={self._data_dir!r}")
+        return "Experiment(" + ", ".join(parts) + ")"
+
+
+class Histogram:
+    """One distribution: `edges` and either `counts` (electrons per bin) or
+    `sums_kev` (deposited energy per bin); the deposit map has `depth_edges`,
+    `x_edges` and a 2-D `sums_kev`. `unit` names the binned value's unit and
+    `outside` what fell beyond the bins (None when not counted)."""
+
+    def __init__(self, name, fields, unit, outside):
+        self.name = name
+        self.unit = unit
+        self.outside = outside
+        for key, value in fields.items():
+            dtype = np.uint64 if key == "counts" else np.float64
+            setattr(self, key, np.array(value, dtype=dtype))
+
+    def __repr__(self):
+        return f"<Histogram {self.name} ({self.unit})>"
+
+
+class Result:
+    """The numbers of one run. Every key of varnisk-sim's summary is an
+    attribute (r.backscattered, r.backscatter_coefficient, r.energy_balance,
+    ...); r.eta, r.eta_sigma, r.tau, r.tau_sigma are the backscatter and
+    transmission coefficients and their standard errors, r.deposited_by_layer_kev
+    the energy left in each layer, top first. r.histograms maps each
+    distribution's name to a Histogram. to_dict() and to_json() give the
+    summary as varnisk-sim prints it."""
+
+    def __init__(self, summary_text, histograms_text):
+        self._text = summary_text
+        self._summary = json.loads(summary_text)
+        h = json.loads(histograms_text)
+        units, outside = h.pop("units"), h.pop("outside")
+        self.histograms = {name: Histogram(name, fields, units[name],
+                                           outside.get("deposit_kev" if name == "deposit_map" else name))
+                           for name, fields in h.items() if isinstance(fields, dict)}
+        for key, value in self._summary.items():
+            setattr(self, key, value)
+        self.eta = self._summary["backscatter_coefficient"]
+        self.eta_sigma = self._summary["backscatter_coefficient_stderr"]
+        self.tau = self._summary["transmission_coefficient"]
+        self.tau_sigma = self._summary["transmission_coefficient_stderr"]
+        self.deposited_by_layer_kev = self._summary["energy_balance"].get("deposited_by_layer_kev")
+
+    def to_dict(self):
+        """The summary as varnisk-sim prints it, as a new dict."""
+        return json.loads(self._text)
+
+    def to_json(self):
+        """The summary's JSON text, as varnisk-sim prints it (without the last newline)."""
+        return self._text
+
+    def __repr__(self):
+        return (f"<Result {self.electrons} electrons, eta={self.eta!r} +- {self.eta_sigma!r}, "
+                f"T={self.tau!r} +- {self.tau_sigma!r}>")
+
+
+def _progress_bar(electrons):
+    """A tqdm bar on stderr over the run's electrons, and the callable that moves it."""
+    from tqdm import tqdm
+    bar = tqdm(total=electrons, unit="electron", unit_scale=True, desc="varnisk")
+
+    def moved(done):
+        bar.update(done - bar.n)
+    return bar, moved
+
+
+def run(experiment, electrons, seed=1, threads=None, progress=False):
+    """Follows `electrons` electrons of `experiment` from `seed` on `threads`
+    threads (default: one per core) and returns the Result. The numbers do
+    not depend on `threads`. Ctrl-C stops the run at the next block of 1000
+    electrons and raises KeyboardInterrupt; no partial result is returned.
+
+    progress=True shows a tqdm bar on stderr; a callable is called with the
+    electrons done so far (at least every 200 ms, and once at the end); an
+    exception it raises stops the run as Ctrl-C does and is raised here."""
+    if not isinstance(experiment, Experiment):
+        raise TypeError("run() needs an Experiment")
+    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+    seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
+    threads = _core.default_threads() if threads is None else _whole(
+        "threads", threads, 1, _core.MAX_THREADS, "a thread count")
+    if progress is True:
+        bar, moved = _progress_bar(electrons)
+        with bar:
+            summary, histograms = experiment._prepared.run(electrons, seed, threads, moved)
+    elif progress is False or progress is None:
+        summary, histograms = experiment._prepared.run(electrons, seed, threads)
+    elif callable(progress):
+        summary, histograms = experiment._prepared.run(electrons, seed, threads, progress)
+    else:
+        raise ValueError("progress: True, False or a callable taking the electrons done")
+    return Result(summary, histograms)
+
+
+def trajectories(experiment, electrons, seed=1, threads=None, whole_flight=False):
+    """The points of the electrons' trajectories, as varnisk-sim --trajectories
+    writes them: a NumPy structured array with one record per point, fields
+    electron, point, x, y, z (micrometres), r, g, b (the colour the view gives
+    the point), region (1 inside, 4 outside, 5 outside and not drawn) and, for
+    a sample of several layers, layer (0 = top, -1 outside). Each electron's
+    points end at its first point outside after its last point inside, or with
+    whole_flight at its last step. Meant for a few thousand electrons: every
+    point is held in memory. Ctrl-C as for run()."""
+    if not isinstance(experiment, Experiment):
+        raise TypeError("trajectories() needs an Experiment")
+    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+    seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
+    threads = _core.default_threads() if threads is None else _whole(
+        "threads", threads, 1, _core.MAX_THREADS, "a thread count")
+    return read_trajectories(experiment._prepared.trajectories(electrons, seed, threads, bool(whole_flight)))
+
+
+_TRAJECTORY_TYPES = {"electron": np.uint64, "point": np.int32, "x": np.float64, "y": np.float64, "z": np.float64,
+                     "r": np.float32, "g": np.float32, "b": np.float32, "region": np.int8, "layer": np.int8}
+
+
+def read_trajectories(text):
+    """A trajectories file's text (varnisk-sim --trajectories) as the structured array trajectories() returns."""
+    header, _, rows = text.partition("\n")
+    dtype = np.dtype([(name, _TRAJECTORY_TYPES[name]) for name in header.split(",")])
+    if not rows:
+        return np.zeros(0, dtype)
+    return np.loadtxt(io.StringIO(rows), dtype=dtype, delimiter=",", ndmin=1)
+
+
+# The columns of varnisk-sim --csv, in its order; the summary's key for each number.
+_CSV_NUMBERS = [("eta", "backscatter_coefficient"), ("eta_stderr", "backscatter_coefficient_stderr"),
+                ("t", "transmission_coefficient"), ("t_stderr", "transmission_coefficient_stderr")]
+_CSV_AFTER = [("bs_mean_energy_kev", "backscattered_mean_energy_kev"), ("max_depth_p50_nm", "max_depth_p50_nm"),
+              ("max_depth_p90_nm", "max_depth_p90_nm"), ("max_depth_p95_nm", "max_depth_p95_nm")]
+
+
+def _number(value):
+    return math.nan if value is None else value
+
+
+def _row(exp, summary, seconds, with_stack):
+    n = summary["electrons"]
+    row = {"material": exp._prepared.material_name, "z_or_code": exp._prepared.material_number,
+           "energy_kev": summary["energy_kev"], "electrons": n}
+    row.update({column: _number(summary[key]) for column, key in _CSV_NUMBERS})
+    row["absorbed_fraction"] = summary["absorbed"] / n if n > 0 else math.nan
+    row.update({column: _number(summary[key]) for column, key in _CSV_AFTER})
+    row["seconds"] = seconds
+    if with_stack:
+        row["layers"] = exp._prepared.stack_text
+        row["tilt_deg"] = summary["tilt_deg"]
+    row["elastic_model"] = summary["elastic_model"]
+    return row
+
+
+def sweep(materials=None, energies_kev=None, tilts_deg=None, electrons=1000, seed=1, threads=None,
+          progress=False, **experiment):
+    """One run per combination, materials outer, then energies, then tilts, as
+    varnisk-sim runs its lists; each gives what it gives alone. Returns a
+    pandas DataFrame with the columns of varnisk-sim --csv (material,
+    z_or_code, energy_kev, electrons, eta, eta_stderr, t, t_stderr,
+    absorbed_fraction, bs_mean_energy_kev, max_depth_p50_nm, max_depth_p90_nm,
+    max_depth_p95_nm, seconds, and layers and tilt_deg when the experiments
+    list their layers, then elastic_model as the runner gives it with
+    --elastic), one row per run; a number the runner leaves empty is NaN.
+
+    materials: materials, or lists of layers ([(material, thickness_nm), ...,
+    (material, None)]); `experiment` holds the other arguments of Experiment.
+    Every experiment is checked before the first electron. `progress` as for
+    run(), over all the runs' electrons."""
+    import time
+    import pandas
+
+    if materials is None:
+        materials = [experiment.pop("layers", None) if "layers" in experiment else experiment.pop("material", None)]
+    elif "material" in experiment or "layers" in experiment:
+        raise ValueError("materials: give materials, or material or layers, not both")
+    energies = [experiment.pop("energy_kev", None)] if energies_kev is None else list(energies_kev)
+    tilts = [experiment.pop("tilt_deg", None)] if tilts_deg is None else list(tilts_deg)
+    if not materials or not energies or not tilts:
+        raise ValueError("materials, energies_kev, tilts_deg: a sweep needs at least one of each")
+    experiments = []
+    for item in materials:
+        kind = "layers" if isinstance(item, list) else "material"
+        for energy in energies:
+            for tilt in tilts:
+                experiments.append(Experiment(**{kind: item}, energy_kev=energy, tilt_deg=tilt, **experiment))
+    with_stack = any(exp._describe_stack for exp in experiments)
+    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+
+    bar, told = None, None
+    if progress is True:
+        bar, told = _progress_bar(electrons * len(experiments))
+    elif callable(progress):
+        told = progress
+    elif progress not in (False, None):
+        raise ValueError("progress: True, False or a callable taking the electrons done")
+    rows = []
+    try:
+        for i, exp in enumerate(experiments):
+            base = electrons * i
+            start = time.monotonic()
+            r = run(exp, electrons, seed=seed, threads=threads,
+                    progress=None if told is None else (lambda done, base=base: told(base + done)))
+            rows.append(_row(exp, r.to_dict(), time.monotonic() - start, with_stack))
+    finally:
+        if bar is not None:
+            bar.close()
+    return pandas.DataFrame(rows)
