@@ -1,9 +1,6 @@
 #include "python/prepare.h"
-#include <unistd.h>
-#include <wx/log.h>
 #include <cstdio>
 #include <vector>
-#include "records/outputHold.h"
 
 namespace {
 
@@ -49,12 +46,7 @@ std::string PrepareExperiment(const ExperimentRequest& r, PreparedExperiment& pr
   if (std::string bad = UseDataDirectory(o); !bad.empty()) return AsArgument(bad, "data_dir");
   std::vector<Configuration> configurations;
   StartUpData data;
-  std::string refusal;
-  {
-    OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
-    wxLogNull quiet;
-    refusal = StartUp(o, data, configurations);
-  }
+  std::string refusal = QuietStartUp(o, data, configurations);
   // A material the tables refuse carries its argument's name; anything else is the data's fault.
   if (!refusal.empty())
     return refusal.rfind(r.materialField + ": ", 0) == 0 ? refusal : AsArgument(refusal, "data_dir");

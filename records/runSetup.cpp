@@ -2,11 +2,14 @@
 #include "beam/incidentRay.h"
 #include "records/dataCheck.h"
 #include "records/materialName.h"
+#include "records/outputHold.h"
 #include "sample/composition.h"
 #include "sample/fileRegolare.h"
 #include "records/sampleFile.h"
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <wx/log.h>
 
 std::string ApplySampleFile(SimOptions& o) {
   if (o.sampleFile.empty()) return "";
@@ -230,4 +233,10 @@ std::string StackText(const StartUpData& d, const Configuration& c) {
     }
   }
   return text;
+}
+
+std::string QuietStartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations) {
+  OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
+  wxLogNull quiet;
+  return StartUp(o, data, configurations);
 }

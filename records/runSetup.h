@@ -54,6 +54,10 @@ std::string UseDataDirectory(const SimOptions& o);
 // start-up.
 std::string StartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations);
 
+// StartUp with nothing printed: the headers and the toolkit's own words are
+// held back, the refusal alone tells what went wrong.
+std::string QuietStartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations);
+
 // The experiment of one configuration, built as the selection windows would
 // change the start-up sample and beam: material, then sizes X, Y, Z, then
 // energy. Empty when the material can be simulated, else the refusal.

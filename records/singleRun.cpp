@@ -1,9 +1,6 @@
 #include "records/singleRun.h"
-#include <unistd.h>
-#include <wx/log.h>
 #include <cstdio>
 #include <vector>
-#include "records/outputHold.h"
 #include "records/part.h"
 
 nlohmann::ordered_json PartConfiguration(const SimOptions& o, const StartUpData& d, const Configuration& c,
@@ -28,12 +25,7 @@ std::string PrepareSingleRun(const SimOptions& options, SingleRun& run) {
   if (o.IsSweep()) return "a list of materials, thicknesses, energies or tilts needs varnisk-sim";
   std::vector<Configuration> configurations;
   StartUpData data;
-  std::string refusal;
-  {
-    OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
-    wxLogNull quiet;
-    refusal = StartUp(o, data, configurations);
-  }
+  std::string refusal = QuietStartUp(o, data, configurations);
   if (!refusal.empty()) return refusal;
   const Configuration& c = configurations.at(0);
   if (refusal = BuildExperiment(o, data, c, run.experiment); !refusal.empty()) return refusal;

@@ -1,11 +1,8 @@
 #include "tools/crossSectionRun.h"
-#include <unistd.h>
 #include <wx/init.h>
-#include <wx/log.h>
 #include <algorithm>
 #include <cstdio>
 #include "records/crossSectionReport.h"
-#include "records/outputHold.h"
 #include "records/runSetup.h"
 #include "tools/crossSectionOptions.h"
 
@@ -39,12 +36,7 @@ std::string Prepare(const SimOptions& o, StartUpData& d, Configuration& c, Exper
   material.energiesKeV.clear();  // one configuration: the energies are the report's
   material.elastic = ElasticModel::screenedRutherford;
   std::vector<Configuration> configurations;
-  std::string bad;
-  {
-    OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
-    wxLogNull quiet;
-    bad = StartUp(material, d, configurations);
-  }
+  std::string bad = QuietStartUp(material, d, configurations);
   if (!bad.empty()) return bad;
   c = configurations.at(0);
   if (bad = BuildExperiment(material, d, c, x); !bad.empty()) return bad;
