@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include "python/prepare.h"
 #include "python/signalRun.h"
 #include "records/sampleFile.h"
@@ -78,6 +79,16 @@ void WriteSample(const std::string& path, const std::string& sampleJson) {
   if (std::string bad = WriteSampleFile(path, d); !bad.empty()) throw py::value_error(bad);
 }
 
+// The report of varnisk-sim cross-sections, as its JSON text.
+std::string CrossSectionsText(const std::string& sampleJson, const std::string& materialField,
+                              const std::vector<double>& energiesKev, const std::string& elastic,
+                              const std::string& dataDir) {
+  CrossSectionReport report;
+  const CrossSectionRequest request{sampleJson, materialField, energiesKev, elastic, dataDir};
+  if (std::string bad = PrepareCrossSections(request, report); !bad.empty()) throw py::value_error(bad);
+  return CrossSectionJson(report).dump();
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
@@ -115,6 +126,9 @@ PYBIND11_MODULE(_core, m) {
   m.def("prepare", &Prepare, py::arg("sample_json"), py::arg("material_field"), py::arg("elastic"),
         py::arg("max_steps"), py::arg("data_dir"), py::arg("describe_stack"),
         "Checks an experiment as varnisk-sim does; ValueError names the argument.");
+  m.def("cross_sections", &CrossSectionsText, py::arg("sample_json"), py::arg("material_field"),
+        py::arg("energies_kev"), py::arg("elastic"), py::arg("data_dir"),
+        "One material's cross sections as varnisk-sim cross-sections prints them (JSON text); elastic \"\" for both.");
   m.def("read_sample_file", &ReadSample, py::arg("path"));
   m.def("write_sample_file", &WriteSample, py::arg("path"), py::arg("sample_json"));
   m.attr("MAX_ELECTRONS") = maxElectrons;

@@ -1,6 +1,7 @@
 #include "python/prepare.h"
 #include <cstdio>
 #include <vector>
+#include "records/crossSectionSetup.h"
 
 namespace {
 
@@ -60,4 +61,47 @@ std::string PrepareExperiment(const ExperimentRequest& r, PreparedExperiment& pr
   prepared.materialName = MaterialName(data, c);
   prepared.stackText = StackText(data, c);
   return "";
+}
+
+namespace {
+
+std::string CheckedEnergies(const std::vector<double>& energies) {
+  if (energies.empty()) return "energies_kev: at least one energy";
+  for (size_t k = 0; k < energies.size(); ++k)
+    if (!(energies[k] > minEnergyKeV && energies[k] <= maxEnergyKeV)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "energies_kev: item %zu: above %g keV and at most %g keV, not %g", k,
+                    minEnergyKeV, maxEnergyKeV, energies[k]);
+      return text;
+    }
+  return "";
+}
+
+std::string CheckedCrossSectionOptions(const CrossSectionRequest& r, SimOptions& o) {
+  SampleDescription sample;
+  if (std::string bad = ParseSampleText(r.sampleJson, requestName, sample); !bad.empty()) return WithoutName(bad);
+  if (sample.layers.size() != 1)
+    return r.materialField + ": cross sections are of one material, not of a stack of " +
+           std::to_string(sample.layers.size()) + " layers";
+  if (!r.elastic.empty()) {
+    if (!ParseElasticModelName(r.elastic, o.elastic)) return "elastic: 'mott', 'rutherford' or None for both";
+    o.hasElastic = true;
+  }
+  if (std::string bad = CheckedEnergies(r.energiesKev); !bad.empty()) return bad;
+  ApplySampleDescription(o, sample, r.materialField);
+  o.hasEnergy = true, o.energyKeV = r.energiesKev.front(), o.energiesKeV = r.energiesKev;
+  o.dataDir = r.dataDir;
+  return "";
+}
+
+}  // namespace
+
+std::string PrepareCrossSections(const CrossSectionRequest& r, CrossSectionReport& report) {
+  SimOptions o;
+  if (std::string bad = CheckedCrossSectionOptions(r, o); !bad.empty()) return bad;
+  const std::string refusal = CrossSectionsOf(o, report, "elastic='rutherford'");
+  if (refusal.empty() || refusal.rfind(r.materialField + ": ", 0) == 0) return refusal;
+  // Mott's tables fall short and no model was chosen: the refusal says how to choose one.
+  if (refusal.rfind("Mott cross sections: ", 0) == 0) return "elastic: " + refusal;
+  return AsArgument(refusal, "data_dir");
 }

@@ -4,6 +4,8 @@
 // energy), then the tables, the materials and the model, as varnisk-sim
 // checks them. Refusals begin with the keyword argument they concern.
 #include <string>
+#include <vector>
+#include "records/crossSectionReport.h"
 #include "records/sampleFile.h"
 #include "records/singleRun.h"
 
@@ -28,3 +30,16 @@ struct PreparedExperiment {
 // "" and `prepared` ready, or "field: why".
 std::string PrepareExperiment(const ExperimentRequest& request, PreparedExperiment& prepared);
 
+
+// One material's cross sections asked for from Python, as `varnisk-sim
+// cross-sections` is asked: the material as a sample description's one layer.
+struct CrossSectionRequest {
+  std::string sampleJson;     // {"layers": [one layer]}
+  std::string materialField;  // "material" or "layers"
+  std::vector<double> energiesKev;
+  std::string elastic;        // "mott", "rutherford", or empty for both
+  std::string dataDir;        // empty: the runner's search for the data
+};
+
+// "" and `report` filled, or "argument: why".
+std::string PrepareCrossSections(const CrossSectionRequest& request, CrossSectionReport& report);

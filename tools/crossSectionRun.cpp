@@ -1,9 +1,7 @@
 #include "tools/crossSectionRun.h"
 #include <wx/init.h>
-#include <algorithm>
 #include <cstdio>
-#include "records/crossSectionReport.h"
-#include "records/runSetup.h"
+#include "records/crossSectionSetup.h"
 #include "tools/crossSectionOptions.h"
 
 namespace {
@@ -13,54 +11,6 @@ constexpr const char* kProg = "varnisk-sim cross-sections: ";
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "%s%s\n", kProg, message.c_str());
   return 2;
-}
-
-std::string Kev(double e) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g keV", e);
-  return text;
-}
-
-// The Mott materials of the experiment's sample, when the tables cover it
-// at every energy; else why not, as --elastic mott would say it.
-std::string MottOf(const SimOptions& o, const StartUpData& d, Experiment& x) {
-  const double highest = *std::max_element(o.energiesKeV.begin(), o.energiesKeV.end());
-  if (highest > maxMottEnergyKeV) return "the tables end at " + Kev(maxMottEnergyKeV) + ", not " + Kev(highest);
-  return BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
-}
-
-// The material of the options, found and built as a run builds it; the refusal or empty.
-std::string Prepare(const SimOptions& o, StartUpData& d, Configuration& c, Experiment& x) {
-  if (std::string bad = UseDataDirectory(o); !bad.empty()) return bad;
-  SimOptions material = o;
-  material.energiesKeV.clear();  // one configuration: the energies are the report's
-  material.elastic = ElasticModel::screenedRutherford;
-  std::vector<Configuration> configurations;
-  std::string bad = QuietStartUp(material, d, configurations);
-  if (!bad.empty()) return bad;
-  c = configurations.at(0);
-  if (bad = BuildExperiment(material, d, c, x); !bad.empty()) return bad;
-  if (o.hasElastic && o.elastic == ElasticModel::screenedRutherford) return "";
-  if (bad = MottOf(o, d, x); bad.empty()) return "";
-  return o.hasElastic ? "--elastic mott: " + bad
-                      : "Mott cross sections: " + bad + " (--elastic rutherford gives the screened Rutherford ones)";
-}
-
-CrossSectionReport Report(const SimOptions& o, const std::string& material, const Experiment& x) {
-  CrossSectionReport r;
-  r.material = material;
-  r.energiesKev = o.energiesKeV;
-  std::vector<ElasticModel> models = {ElasticModel::mott, ElasticModel::screenedRutherford};
-  if (o.hasElastic) models = {o.elastic};
-  for (ElasticModel model : models) {
-    ModelCrossSections m;
-    m.model = model;
-    for (double e : o.energiesKeV)
-      m.byEnergy.push_back(model == ElasticModel::mott ? MottCrossSections(x.sample, *x.mott, 0, e)
-                                                       : RutherfordCrossSections(x.sample, e));
-    r.models.push_back(m);
-  }
-  return r;
 }
 
 }  // namespace
@@ -80,11 +30,8 @@ int RunCrossSections(const std::vector<std::string>& args) {
   // The table readers use wxBase (text files, encodings, the log).
   wxInitializer wx;
   if (!wx.IsOk()) return std::fputs("varnisk-sim: wxWidgets could not be initialised\n", stderr), 1;
-  StartUpData data;
-  Configuration c;
-  Experiment x;
-  if (std::string bad = Prepare(o, data, c, x); !bad.empty()) return Refuse(bad);
-  const CrossSectionReport report = Report(o, MaterialName(data, c), x);
+  CrossSectionReport report;
+  if (std::string bad = CrossSectionsOf(o, report, "--elastic rutherford"); !bad.empty()) return Refuse(bad);
   const std::string text = o.csv ? CrossSectionCsv(report) : CrossSectionJson(report).dump(2) + "\n";
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "%swriting to stdout failed\n", kProg);

@@ -19,7 +19,7 @@ import numpy as np
 
 from varnisk import _core
 
-__all__ = ["Experiment", "Result", "Histogram", "run", "sweep", "trajectories"]
+__all__ = ["Experiment", "Result", "Histogram", "run", "sweep", "trajectories", "cross_sections"]
 
 
 def _json_value(value):
@@ -316,6 +316,51 @@ def read_trajectories(text):
     if not rows:
         return np.zeros(0, dtype)
     return np.loadtxt(io.StringIO(rows), dtype=dtype, delimiter=",", ndmin=1)
+
+
+def _energies(values):
+    """energies_kev as a list of floats; one number is a list of one."""
+    if isinstance(values, (int, float, np.integer, np.floating)) and not isinstance(values, bool):
+        values = [values]
+    if isinstance(values, (str, bytes)) or not hasattr(values, "__iter__"):
+        raise ValueError("energies_kev: a list of energies in keV")
+    values = list(values)
+    for i, value in enumerate(values):
+        if isinstance(value, bool) or not isinstance(value, (int, float, np.integer, np.floating)):
+            raise ValueError(f"energies_kev: item {i}: an energy in keV, not {value!r}")
+    return [float(value) for value in values]
+
+
+def cross_sections(material=None, energies_kev=None, elastic=None, data_dir=None, layers=None):
+    """The elastic cross sections and mean free paths, and the transport cross
+    sections and mean free paths, that electrons meet in one material at each
+    energy, as varnisk-sim cross-sections gives them: a dict with "material"
+    (its name), "energies_kev" and, per model ("mott", "rutherford"; both when
+    elastic is None), a dict of NumPy arrays, one value per energy:
+    elastic_cross_section_nm2, elastic_mean_free_path_nm,
+    transport_cross_section_nm2, transport_mean_free_path_nm. A compound's
+    cross sections are per molecule of its formula.
+
+    material as for Experiment, or layers=[(material, None)]; energies_kev: a
+    list of energies (Mott: at most 30 keV). A value varnisk-sim would refuse
+    raises ValueError naming the argument."""
+    if material is not None and layers is not None:
+        raise ValueError("material: give material or layers, not both")
+    if material is None and layers is None:
+        raise ValueError("material: give material or layers")
+    if energies_kev is None:
+        raise ValueError("energies_kev: a list of energies in keV")
+    if elastic is not None and not isinstance(elastic, str):
+        raise ValueError("elastic: 'mott', 'rutherford' or None for both")
+    field = "material" if material is not None else "layers"
+    sample = _sample_json(material, None if material is not None else layers, None, None, None)
+    text = _core.cross_sections(sample, field, _energies(energies_kev), elastic or "",
+                                _default_data_dir() if data_dir is None else os.fspath(data_dir))
+    report = json.loads(text)
+    out = {"material": report["material"], "energies_kev": np.array(report["energies_kev"], dtype=np.float64)}
+    for model, values in report["models"].items():
+        out[model] = {key: np.array(numbers, dtype=np.float64) for key, numbers in values.items()}
+    return out
 
 
 # The columns of varnisk-sim --csv, in its order; the summary's key for each number.
