@@ -1,7 +1,7 @@
 """Tilted beams and films on substrates, two sections of the validation report.
 
 Used by tools/validation_report.py (its Report object is passed in as `rep`);
-needs a varnisk-sim with --tilt and --layer.
+its runner follows tilted and layered samples.
 """
 from __future__ import annotations
 
@@ -71,8 +71,7 @@ COLORS = {6: "tab:gray", 13: "tab:blue", 14: "tab:cyan", 29: "tab:orange", 79: "
 
 
 def _tilt_runs(rep, model, e, tilts, n):
-    res = rep.runner.run_options(TILT_ZS, [e], BULK_BOX_NM, n,
-                                 ["--tilt", ",".join(str(t) for t in tilts)], elastic=rep.elastic(model))
+    res = rep.runner.run_tilts(TILT_ZS, e, BULK_BOX_NM, n, tilts, elastic=rep.elastic(model))
     table = {}
     for s in res:
         z, t = round(s["sample"]["mean_z"]), float(s.get("tilt_deg", 0.0))
@@ -198,9 +197,8 @@ def film_thicknesses(rep, z_film, e, fracs):
 
 
 def _layered_runs(rep, film, sub, e, thicknesses, n, model):
-    opts = ["--layer", f"{rep.sym(film)}:" + ",".join(f"{t:g}" for t in thicknesses),
-            "--layer", rep.sym(sub)]
-    res = rep.runner.run_options([], [e], FILM_BOX_NM, n, opts, elastic=rep.elastic(model))
+    stacks = [[(rep.sym(film), t), (rep.sym(sub), None)] for t in thicknesses]
+    res = rep.runner.run_layers(stacks, e, FILM_BOX_NM, n, elastic=rep.elastic(model))
     got = {}
     for s in res:
         t = top_layer_nm(s)

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Validation report of the batch runner against published electron data.
 
-Runs build/varnisk-sim for every number it shows, draws the figures with
+Runs the engine through the Python module (build/python, the numbers
+varnisk-sim gives) for every number it shows, draws the figures with
 matplotlib (Agg backend) into docs/validation/ and writes docs/validation.md.
 
-    python3 tools/validation_report.py            # full report, a few minutes on 2 cores
-    python3 tools/validation_report.py --quick    # smoke run, few electrons, into build/validation-quick
+    PYTHONPATH=build/python python3 tools/validation_report.py          # full report, a few minutes on 2 cores
+    PYTHONPATH=build/python python3 tools/validation_report.py --quick  # smoke run, into build/validation-quick
 
 Reference data: docs/reference/ (measured backscatter coefficients with their
 sources; the fits and the Kanaya-Okayama range are written out below, with
@@ -17,13 +18,11 @@ from __future__ import annotations
 import argparse
 import csv
 import datetime
-import json
 import math
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
@@ -191,88 +190,55 @@ def band_differences(measured, table, energies, z, lo_kev, hi_kev):
 # --------------------------------------------------------------------------- the runner
 
 class Runner:
-    """Calls varnisk-sim; uses its comma-separated sweeps and histograms file when it has them."""
+    """Runs the engine through the Python module `varnisk`, built with varnisk-sim
+    (build/python; scripts/validation.sh builds it and sets PYTHONPATH). Each
+    configuration is one run, with the numbers varnisk-sim gives for it."""
 
-    def __init__(self, exe: Path, data: Path, threads: int, seed: int, max_steps: int):
-        self.exe, self.data = exe, data
+    def __init__(self, data: Path, threads: int, seed: int, max_steps: int):
+        try:
+            import varnisk
+        except ImportError as e:
+            sys.exit(f"the Python module varnisk cannot be imported ({e}); build it with "
+                     "cmake --build build --target varnisk_python and set PYTHONPATH=build/python "
+                     "(or run bash scripts/validation.sh)")
+        self.varnisk = varnisk
+        self.data = data
         self.threads, self.seed, self.max_steps = threads, seed, max_steps
         self.seconds = 0.0
         self.calls = 0
-        help_text = subprocess.run([str(exe), "--help"], capture_output=True, text=True).stdout
-        self.has_histograms = "--histograms" in help_text
-        probe = subprocess.run([str(exe), "--data", str(data), "--element", "6,13", "--energy", "5",
-                                "--electrons", "1", "--threads", "1"], capture_output=True, text=True)
-        self.has_lists = probe.returncode == 0
-        self.has_tilt = "--tilt" in help_text
-        self.has_layers = "--layer" in help_text
-        self.has_elastic = "--elastic" in help_text
 
-    def _call(self, elements, energies, size_nm, electrons, hist_file, options=(), elastic=None):
-        """`options` are passed as given, after the rest (e.g. --tilt, --layer); with
-        `elements` empty no --element is given (the layers name the materials).
-        `elastic` names the elastic model (None: the runner's default)."""
-        cmd = [str(self.exe), "--data", str(self.data)]
-        if elements:
-            cmd += ["--element", ",".join(str(z) for z in elements)]
-        cmd += ["--energy", ",".join(f"{e:g}" for e in energies),
-                # sizes as given: a film a few nm thick must not be rounded to whole nm
-                "--size-x", f"{size_nm[0]:.10g}", "--size-y", f"{size_nm[1]:.10g}",
-                "--size-z", f"{size_nm[2]:.10g}",
-                "--electrons", str(electrons), "--seed", str(self.seed),
-                "--threads", str(self.threads), "--max-steps", str(self.max_steps)] + list(options)
-        if hist_file is not None:
-            cmd += ["--histograms", str(hist_file)]
-        if elastic is not None:
-            cmd += ["--elastic", elastic]
+    def _one(self, size_nm, energy, electrons, elastic, histograms=False, **sample):
+        """One run: its summary, and its distributions when asked for (else None)."""
+        v = self.varnisk
         t0 = time.time()
-        p = subprocess.run(cmd, capture_output=True, text=True)
+        try:
+            # Sizes to 10 significant digits, as a varnisk-sim command line would give them: every
+            # point can be run again by hand with the same numbers.
+            size = tuple(float(f"{x:.10g}") for x in size_nm)
+            exp = v.Experiment(**sample, size_nm=size, energy_kev=energy, elastic=elastic or "rutherford",
+                               max_steps=self.max_steps, data_dir=str(self.data))
+        except ValueError as e:
+            sys.exit(f"the engine refused {sample} at {energy:g} keV in {size_nm}: {e}")
+        r = v.run(exp, electrons, seed=self.seed, threads=self.threads)
         self.seconds += time.time() - t0
         self.calls += 1
-        if p.returncode != 0:
-            sys.exit(f"varnisk-sim failed ({p.returncode}): {' '.join(cmd)}\n{p.stderr.strip()}")
-        out = json.loads(p.stdout)
-        summaries = out if isinstance(out, list) else [out]
-        wrong = [s.get("elastic_model") for s in summaries
-                 if elastic is not None and s.get("elastic_model", elastic) != elastic]
-        if wrong:
-            sys.exit(f"varnisk-sim ran {wrong[0]} when asked for {elastic}: {' '.join(cmd)}")
-        hists = [None] * len(summaries)
-        if hist_file is not None:
-            h = json.loads(Path(hist_file).read_text())
-            hists = h if isinstance(h, list) else [h]
-        return summaries, hists
+        return r.to_dict(), r.histograms_to_dict() if histograms else None
 
     def run(self, elements, energies, size_nm, electrons, histograms=False, elastic=None):
         """Every (element, energy) pair, elements outer, energies inner; a list of
         (summary, histograms or None)."""
-        if histograms and not self.has_histograms:
-            raise RuntimeError("this varnisk-sim has no --histograms")
-        with tempfile.TemporaryDirectory() as tmp:
-            hist_file = Path(tmp) / "h.json" if histograms else None
-            if self.has_lists:
-                s, h = self._call(elements, energies, size_nm, electrons, hist_file, elastic=elastic)
-            else:
-                s, h = [], []
-                for z in elements:
-                    for e in energies:
-                        s1, h1 = self._call([z], [e], size_nm, electrons, hist_file, elastic=elastic)
-                        s += s1
-                        h += h1
-        expected = [(z, e) for z in elements for e in energies]
-        if len(s) != len(expected):
-            sys.exit(f"varnisk-sim returned {len(s)} summaries for {len(expected)} configurations")
-        for (z, e), summ in zip(expected, s):
-            if abs(summ["energy_kev"] - e) > 1e-9 or round(summ["sample"]["mean_z"]) != z:
-                sys.exit(f"summary out of order: expected Z={z} E={e}, got {summ['sample']['mean_z']} "
-                         f"{summ['energy_kev']}")
-        return list(zip(s, h))
+        return [self._one(size_nm, e, electrons, elastic, histograms, material=z)
+                for z in elements for e in energies]
 
-    def run_options(self, elements, energies, size_nm, electrons, options, elastic=None):
-        """One call with extra options that may sweep by themselves (a --tilt list, a
-        --layer thickness list); the summaries in the runner's order, unchecked: the
-        caller matches them by what each summary says it ran."""
-        s, _ = self._call(elements, energies, size_nm, electrons, None, options, elastic)
-        return s
+    def run_tilts(self, elements, energy, size_nm, electrons, tilts, elastic=None):
+        """Every (element, tilt) pair at one energy; the summaries, which list the tilt."""
+        return [self._one(size_nm, energy, electrons, elastic, material=z, tilt_deg=t)[0]
+                for z in elements for t in tilts]
+
+    def run_layers(self, stacks, energy, size_nm, electrons, elastic=None):
+        """Each stack of layers ([(material, thickness_nm), ..., (material, None)]) at one
+        energy; the summaries, which list the layers."""
+        return [self._one(size_nm, energy, electrons, elastic, layers=stack)[0] for stack in stacks]
 
     def caption(self, electrons, box):
         return (f"{electrons} electrons per point, seed {self.seed}, {self.threads} threads, "
@@ -335,11 +301,10 @@ class Report:
         self.fig_dir.mkdir(parents=True, exist_ok=True)
         self.elements = read_elements(Path(args.data))
         self.measured = read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
-        self.runner = Runner(Path(args.sim), Path(args.data), args.threads, args.seed, args.max_steps)
+        self.runner = Runner(Path(args.data), args.threads, args.seed, args.max_steps)
         self.md = []          # report body, section by section
         self.summary = []     # key numbers for the top of the report
         self.notes = []       # warnings from the runs
-        self.skipped = []     # figures this runner cannot make
         self.meas_scatter = {}  # (Z, E0) -> half the range of the measured values, relative
         q = args.quick
         self.n_eta = 300 if q else args.electrons_eta
@@ -349,13 +314,11 @@ class Report:
         self.n_tilt = 300 if q else args.electrons_tilt
         self.n_layers = 300 if q else args.electrons_layers
         self.n_goal = 600 if q else args.electrons_goal
-        self.models = list(MODELS) if self.runner.has_elastic else ["rutherford"]
-        if not self.runner.has_elastic:
-            self.skipped.append("Mott: this varnisk-sim has no --elastic option; screened Rutherford only")
+        self.models = list(MODELS)
 
     def elastic(self, model):
-        """The --elastic value for a model, None for a runner without the option."""
-        return model if self.runner.has_elastic else None
+        """The engine's name of a model."""
+        return model
 
     def models_text(self):
         marks = {"rutherford": "black, filled", "mott": "blue, open"}
@@ -505,7 +468,7 @@ class Report:
             zs = [z for z in GOAL_ELEMENTS if all(model_covers(model, z, e) for e in GOAL_ENERGIES_KEV)]
             table = {}
             for s, h in self.runner.run(zs, list(GOAL_ENERGIES_KEV), BULK_BOX_NM, self.n_goal,
-                                        histograms=self.runner.has_histograms, elastic=self.elastic(model)):
+                                        histograms=True, elastic=self.elastic(model)):
                 z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
                 check_summary(s, self.notes, f"goal {self.sym(z)} {e:g} keV {model}")
                 table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
@@ -885,16 +848,14 @@ class Report:
         head = ["# Validation of the electron simulation", "",
                 "This page is generated by `tools/validation_report.py`; regenerate it, with its figures, by",
                 "", "    bash scripts/validation.sh        # or: python3 tools/validation_report.py", "",
-                f"Generated {datetime.date.today().isoformat()} with `{Path(a.sim).name}` on "
-                f"{a.threads} threads in {time.time() - t_start:.0f} s ({self.runner.calls} runner calls, "
-                f"{self.runner.seconds:.0f} s in the runner){' — QUICK SMOKE RUN, too few electrons for conclusions' if a.quick else ''}. "
+                f"Generated {datetime.date.today().isoformat()} with the engine of `varnisk-sim` (through its "
+                f"Python module) on {a.threads} threads in {time.time() - t_start:.0f} s ({self.runner.calls} runs, "
+                f"{self.runner.seconds:.0f} s in the engine){' — QUICK SMOKE RUN, too few electrons for conclusions' if a.quick else ''}. "
                 "Every number below comes from that run; the reference values and their sources are in "
                 "[reference/](reference/README.md). Simulated η and T carry one binomial standard error "
                 "√(p(1 − p)/N). " + self.model_text(), "", "## Summary", ""] + summary + [""]
         if self.notes:
             head += ["Runs that need attention:", ""] + [f"- {n}" for n in self.notes] + [""]
-        if self.skipped:
-            head += ["Not drawn:", ""] + [f"- {s}" for s in self.skipped] + [""]
         refs = ["## References", "",
                 "- W. Reuter, in Proc. 6th Int. Conf. on X-ray Optics and Microanalysis, ed. G. Shinoda, "
                 "K. Kohra, T. Ichinokawa (Univ. of Tokyo Press, 1972) p. 121.",
@@ -1166,7 +1127,6 @@ class Report:
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--sim", default=str(REPO / "build" / "varnisk-sim"), help="path to varnisk-sim")
     ap.add_argument("--data", default=str(REPO), help="folder holding ini/ (default: the repository)")
     ap.add_argument("--out", default=None,
                     help="folder for validation.md and validation/ (default docs/, "
@@ -1188,28 +1148,15 @@ def main():
     args = ap.parse_args()
     if args.out is None:
         args.out = str(REPO / ("build/validation-quick" if args.quick else "docs"))
-    if not Path(args.sim).is_file():
-        sys.exit(f"{args.sim} not found; build it with: cmake -S . -B build -G Ninja "
-                 "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNISK_GUI=OFF -DVARNISK_TESTS=OFF "
-                 "-DVARNISK_BENCH=OFF && cmake --build build -j2 --target varnisk-sim "
-                 "(or run bash scripts/validation.sh)")
     plt = ensure_matplotlib()
     t0 = time.time()
     rep = Report(args, plt)
-    # each step with the runner option it needs, if any
-    has = {"--histograms": rep.runner.has_histograms, "--tilt": rep.runner.has_tilt,
-           "--layer": rep.runner.has_layers}
-    steps = [("eta_z", rep.eta_vs_z, None), ("goal", rep.goal_runs, None), ("eta_e", rep.eta_vs_e, None), ("film", rep.transmission, None),
-             ("depth", rep.depth, "--histograms"), ("spectra", rep.spectra, "--histograms"),
-             ("map", rep.deposit_map, "--histograms"), ("tilt", rep.tilt, "--tilt"),
-             ("layers", rep.films, "--layer")]
+    steps = [("eta_z", rep.eta_vs_z), ("goal", rep.goal_runs), ("eta_e", rep.eta_vs_e), ("film", rep.transmission),
+             ("depth", rep.depth), ("spectra", rep.spectra), ("map", rep.deposit_map), ("tilt", rep.tilt),
+             ("layers", rep.films)]
     wanted = set(args.only.split(","))
-    for name, fn, needs in steps:
+    for name, fn in steps:
         if name not in wanted:
-            continue
-        if needs is not None and not has[needs]:
-            rep.skipped.append(f"{name}: this varnisk-sim has no {needs} option")
-            print(f"skipped {name}: no {needs}", file=sys.stderr)
             continue
         t1 = time.time()
         fn()

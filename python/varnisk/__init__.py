@@ -223,6 +223,7 @@ class Result:
     def __init__(self, summary_text, histograms_text):
         self._text = summary_text
         self._summary = json.loads(summary_text)
+        self._histograms_text = histograms_text
         h = json.loads(histograms_text)
         units, outside = h.pop("units"), h.pop("outside")
         self.histograms = {name: Histogram(name, fields, units[name],
@@ -239,6 +240,10 @@ class Result:
     def to_dict(self):
         """The summary as varnisk-sim prints it, as a new dict."""
         return json.loads(self._text)
+
+    def histograms_to_dict(self):
+        """The distributions as varnisk-sim --histograms writes them, as a new dict of lists."""
+        return json.loads(self._histograms_text)
 
     def to_json(self):
         """The summary's JSON text, as varnisk-sim prints it (without the last newline)."""

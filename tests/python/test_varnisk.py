@@ -55,6 +55,7 @@ def test_run_gives_the_runners_numbers_bit_for_bit(kwargs, options, tmp_path):
     assert r.backscattered > 0
 
     h = json.loads(histograms.read_text())
+    assert r.histograms_to_dict() == h
     for name in ("backscattered_energy", "transmitted_energy", "backscattered_angle", "max_depth", "stop_depth",
                  "stop_radius"):
         assert r.histograms[name].counts.dtype == np.uint64

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks of tools/validation_report.py: the published formulas as typed, the
-measured reference table, the histogram quantiles, and (when build/varnisk-sim
-exists) one quick figure from the real runner. Runs in a few seconds:
+measured reference table, the histogram quantiles, and (when the Python
+module is built in build/python) one quick figure from the real engine. Runs
+in a few seconds:
 
-    python3 tests/report/test_validation_report.py [path/to/varnisk-sim]
+    python3 tests/report/test_validation_report.py [path/to/build/python]
 """
 import csv
 import math
@@ -15,7 +16,8 @@ import unittest
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
-SIM = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else REPO / "build" / "varnisk-sim"
+MODULE = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else REPO / "build" / "python"
+HAS_MODULE = (MODULE / "varnisk" / "__init__.py").is_file()
 
 sys.dont_write_bytecode = True  # no __pycache__ left in tools/
 sys.path.insert(0, str(REPO / "tools"))
@@ -23,7 +25,7 @@ import validation_report as vr  # noqa: E402
 import validation_layers as vl  # noqa: E402
 import validation_goal as vg  # noqa: E402
 
-FAKE_SIM = Path(__file__).resolve().parent / "fake_sim.py"
+FAKE_MODULE = Path(__file__).resolve().parent / "fake_module"
 
 
 class Formulas(unittest.TestCase):
@@ -233,11 +235,12 @@ def _matplotlib_available():
     return False
 
 
-def _run_report(sim, only, out):
+def _run_report(module, only, out):
+    """The quick report of `only`, with the varnisk package found in `module`."""
     import subprocess
     return subprocess.run([sys.executable, str(REPO / "tools" / "validation_report.py"), "--quick",
-                           "--only", only, "--sim", str(sim), "--out", str(out)],
-                          capture_output=True, text=True)
+                           "--only", only, "--out", str(out)],
+                          capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=str(module)))
 
 
 def _read_csv(path):
@@ -247,13 +250,12 @@ def _read_csv(path):
 
 @unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
 class FakeRunner(unittest.TestCase):
-    """The tilt and film sections against a stand-in runner that answers every sweep
-    in reverse order with values from known formulas, Mott's 0.9 times screened
-    Rutherford's (tests/report/fake_sim.py)."""
+    """The tilt and film sections against a stand-in module whose values come from
+    known formulas, Mott's 0.9 times screened Rutherford's (tests/report/fake_module)."""
 
     def test_summaries_land_in_their_own_rows(self):
         with tempfile.TemporaryDirectory() as tmp:
-            p = _run_report(FAKE_SIM, "tilt,layers", tmp)
+            p = _run_report(FAKE_MODULE, "tilt,layers", tmp)
             self.assertEqual(p.returncode, 0, p.stderr)
             factor = {"rutherford": 1.0, "mott": 0.9}
             tilt = _read_csv(Path(tmp) / "validation" / "eta_vs_tilt.csv")
@@ -279,37 +281,13 @@ class FakeRunner(unittest.TestCase):
                 self.assertEqual((Path(tmp) / "validation" / name).read_bytes()[:4], b"\x89PNG")
             self.assertNotIn("Not drawn", md)
 
-    def test_a_runner_without_the_options_leaves_the_figures_out_and_says_so(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            os.environ["FAKE_SIM_OLD"] = "1"
-            try:
-                p = _run_report(FAKE_SIM, "tilt,layers", tmp)
-            finally:
-                del os.environ["FAKE_SIM_OLD"]
-            self.assertEqual(p.returncode, 0, p.stderr)
-            md = (Path(tmp) / "validation.md").read_text()
-            self.assertIn("- tilt: this varnisk-sim has no --tilt option", md)
-            self.assertIn("- layers: this varnisk-sim has no --layer option", md)
-            self.assertIn("- Mott: this varnisk-sim has no --elastic option", md)
-            self.assertNotIn("## 7.", md)
-            self.assertFalse((Path(tmp) / "validation" / "eta_vs_film.csv").exists())
 
-
-def _has_option(sim, option):
-    import subprocess
-    return SIM.is_file() and option in subprocess.run([str(sim), "--help"], capture_output=True,
-                                                      text=True).stdout
-
-
-@unittest.skipUnless(SIM.is_file(), f"{SIM} not built")
+@unittest.skipUnless(HAS_MODULE, f"no Python module in {MODULE}")
 @unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
 class QuickRun(unittest.TestCase):
     def test_eta_figure_and_report_from_the_real_runner(self):
         with tempfile.TemporaryDirectory() as tmp:
-            import subprocess
-            p = subprocess.run([sys.executable, str(REPO / "tools" / "validation_report.py"), "--quick",
-                                "--only", "eta_z,goal", "--sim", str(SIM), "--out", tmp],
-                               capture_output=True, text=True)
+            p = _run_report(MODULE, "eta_z,goal", tmp)
             self.assertEqual(p.returncode, 0, p.stderr)
             md = (Path(tmp) / "validation.md").read_text()
             self.assertIn("validation/eta_vs_z.png", md)
@@ -317,7 +295,7 @@ class QuickRun(unittest.TestCase):
             self.assertEqual(png.read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
             with open(Path(tmp) / "validation" / "eta_vs_z.csv") as f:
                 rows = list(csv.DictReader(f))
-            models = ("rutherford", "mott") if _has_option(SIM, "--elastic") else ("rutherford",)
+            models = ("rutherford", "mott")
             self.assertEqual(sorted((r["model"], r["element"], float(r["energy_kev"])) for r in rows),
                              sorted((m, el, e) for m in models for el in ("C", "Al", "Si", "Cu", "Au")
                                     for e in (10.0, 20.0, 30.0)))
@@ -353,13 +331,12 @@ class QuickRun(unittest.TestCase):
             self.assertAlmostEqual(float(got.group(2)), 100 * rel_2se, delta=0.06, msg=r)
 
 
-@unittest.skipUnless(_has_option(SIM, "--tilt") and _has_option(SIM, "--layer"),
-                     f"{SIM} has no --tilt or --layer")
+@unittest.skipUnless(HAS_MODULE, f"no Python module in {MODULE}")
 @unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
 class QuickTiltAndFilms(unittest.TestCase):
     def test_tilt_and_film_figures_from_the_real_runner(self):
         with tempfile.TemporaryDirectory() as tmp:
-            p = _run_report(SIM, "tilt,layers", tmp)
+            p = _run_report(MODULE, "tilt,layers", tmp)
             self.assertEqual(p.returncode, 0, p.stderr)
             eta = {(r["element"], int(r["tilt_deg"])): float(r["eta"])
                    for r in _read_csv(Path(tmp) / "validation" / "eta_vs_tilt.csv")}

@@ -1,0 +1,73 @@
+"""A stand-in for the Python module, for checking how the report places each
+run's numbers. Its values are formulas, not physics:
+
+    bulk, tilted:      eta = (1 + cos tilt)^(-9/sqrt(Z))
+    film t on sub:     eta = eta_sub + (eta_film - eta_sub) (1 - exp(-t / 50 nm))
+    box t thick:       T = exp(-t / 100 nm)
+    elastic="mott":    every eta above times 0.9
+"""
+import math
+from pathlib import Path
+
+MOTT_FACTOR = 0.9
+
+
+def _elements(data):
+    table = {}
+    for line in open(Path(data) / "ini" / "defAtomieDens.VarniskDati", encoding="utf-8"):
+        line = line.strip()
+        if line and not line.startswith("#"):
+            z, sym = line.split(";")[:2]
+            table[sym] = int(z)
+    return table
+
+
+def _eta_bulk(z, tilt):
+    return (1.0 + math.cos(math.radians(tilt))) ** (-9.0 / math.sqrt(z))
+
+
+class Experiment:
+    def __init__(self, material=None, layers=None, size_nm=None, energy_kev=None, tilt_deg=None,
+                 elastic="rutherford", max_steps=3000, data_dir=None):
+        self.table = _elements(data_dir)
+        self.material, self.layers, self.size_nm = material, layers, size_nm
+        self.energy_kev, self.tilt_deg, self.elastic = energy_kev, tilt_deg, elastic
+
+
+class Result:
+    def __init__(self, summary):
+        self.summary = summary
+
+    def to_dict(self):
+        return dict(self.summary)
+
+    def histograms_to_dict(self):
+        raise AssertionError("the stand-in has no distributions")
+
+
+def run(exp, electrons, seed=1, threads=None):
+    k = MOTT_FACTOR if exp.elastic == "mott" else 1.0
+    e, t_coef, layers = exp.energy_kev, 0.0, None
+    if exp.layers is not None:
+        (film_sym, t), (sub_sym, _) = exp.layers
+        film, sub = exp.table[film_sym], exp.table[sub_sym]
+        z = film
+        eta = _eta_bulk(sub, 0) + (_eta_bulk(film, 0) - _eta_bulk(sub, 0)) * (1 - math.exp(-t / 50.0))
+        layers = [{"material": film_sym, "thickness_nm": t}, {"material": sub_sym}]
+    else:
+        z = exp.material
+        eta = _eta_bulk(z, exp.tilt_deg or 0.0)
+        t_coef = math.exp(-exp.size_nm[1] / 100.0)
+    beam = electrons * e
+    dep = beam * (1 - k * eta - t_coef) * 0.5
+    s = {"electrons": electrons, "energy_kev": e, "sample": {"mean_z": float(z)},
+         "backscatter_coefficient": k * eta, "backscatter_coefficient_stderr": 0.001,
+         "transmission_coefficient": t_coef, "transmission_coefficient_stderr": 0.001,
+         "warnings": 0, "complete": True, "elastic_model": exp.elastic,
+         "energy_balance": {"beam_kev": beam, "deposited_kev": dep}}
+    if exp.tilt_deg is not None:
+        s["tilt_deg"] = exp.tilt_deg
+    if layers is not None:
+        s["layers"] = layers
+        s["energy_balance"]["deposited_by_layer_kev"] = [dep / 2, dep / 2]
+    return Result(s)
