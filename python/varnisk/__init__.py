@@ -355,11 +355,11 @@ def cross_sections(material=None, energies_kev=None, elastic=None, data_dir=None
         raise ValueError("material: give material or layers")
     if energies_kev is None:
         raise ValueError("energies_kev: a list of energies in keV")
-    if elastic is not None and not isinstance(elastic, str):
+    if elastic is not None and (not isinstance(elastic, str) or not elastic):
         raise ValueError("elastic: 'mott', 'rutherford' or None for both")
     field = "material" if material is not None else "layers"
     sample = _sample_json(material, None if material is not None else layers, None, None, None)
-    text = _core.cross_sections(sample, field, _energies(energies_kev), elastic or "",
+    text = _core.cross_sections(sample, field, _energies(energies_kev), "" if elastic is None else elastic,
                                 _default_data_dir() if data_dir is None else os.fspath(data_dir))
     report = json.loads(text)
     out = {"material": report["material"], "energies_kev": np.array(report["energies_kev"], dtype=np.float64)}

@@ -73,6 +73,8 @@ REFUSED = [
     ("energies_kev", dict(energies_kev=["20"]), None),
     ("energies_kev", dict(energies_kev=None), ["--layer", "Au"]),
     ("elastic", dict(elastic="classic"), ["--layer", "Au", "--energy", "10", "--elastic", "classic"]),
+    ("elastic", dict(elastic=""), ["--layer", "Au", "--energy", "10", "--elastic", ""]),
+    ("elastic", dict(elastic=1), None),
     ("elastic", dict(energies_kev=[10, 31]), ["--layer", "Au", "--energy", "10,31"]),
     ("elastic", dict(energies_kev=[31], elastic="mott"), ["--layer", "Au", "--energy", "31", "--elastic", "mott"]),
     ("data_dir", dict(data_dir="/nonexistent/varnisk"), None),
