@@ -79,12 +79,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
 }  // namespace
 
 const char* CrossSectionUsage() {
-  static const std::string text = [] {
-    SimOptions unused;
-    CLI::App app;
-    DescribeOptions(app, unused);
-    return app.help();
-  }();
+  static const std::string text = UsageOf(DescribeOptions);
   return text.c_str();
 }
 

@@ -164,3 +164,10 @@ ParseStatus ParseArguments(CLI::App& app, const std::vector<std::string>& args, 
   }
   return ParseStatus::ok;
 }
+
+std::string UsageOf(const std::function<void(CLI::App&, SimOptions&)>& describe) {
+  SimOptions unused;
+  CLI::App app;
+  describe(app, unused);
+  return app.help();
+}

@@ -52,6 +52,9 @@ public:
 };
 
 
+// The help text of the options `describe` declares, as --help prints it.
+std::string UsageOf(const std::function<void(CLI::App&, SimOptions&)>& describe);
+
 // Parses `args` (without the program's name) into `app`'s options: ok,
 // help, or error with one line in `error` (unknown options and stray
 // arguments included).

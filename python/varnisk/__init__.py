@@ -264,6 +264,17 @@ def _progress_bar(electrons):
     return bar, moved
 
 
+def _run_arguments(caller, experiment, electrons, seed, threads):
+    """The checked electron count, seed and threads (default: one per core) of a run."""
+    if not isinstance(experiment, Experiment):
+        raise TypeError(caller + "() needs an Experiment")
+    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+    seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
+    threads = _core.default_threads() if threads is None else _whole(
+        "threads", threads, 1, _core.MAX_THREADS, "a thread count")
+    return electrons, seed, threads
+
+
 def run(experiment, electrons, seed=1, threads=None, progress=False):
     """Follows `electrons` electrons of `experiment` from `seed` on `threads`
     threads (default: one per core) and returns the Result. The numbers do
@@ -273,12 +284,7 @@ def run(experiment, electrons, seed=1, threads=None, progress=False):
     progress=True shows a tqdm bar on stderr; a callable is called with the
     electrons done so far (at least every 200 ms, and once at the end); an
     exception it raises stops the run as Ctrl-C does and is raised here."""
-    if not isinstance(experiment, Experiment):
-        raise TypeError("run() needs an Experiment")
-    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
-    seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
-    threads = _core.default_threads() if threads is None else _whole(
-        "threads", threads, 1, _core.MAX_THREADS, "a thread count")
+    electrons, seed, threads = _run_arguments("run", experiment, electrons, seed, threads)
     if progress is True:
         bar, moved = _progress_bar(electrons)
         with bar:
@@ -301,12 +307,7 @@ def trajectories(experiment, electrons, seed=1, threads=None, whole_flight=False
     points end at its first point outside after its last point inside, or with
     whole_flight at its last step. Meant for a few thousand electrons: every
     point is held in memory. Ctrl-C as for run()."""
-    if not isinstance(experiment, Experiment):
-        raise TypeError("trajectories() needs an Experiment")
-    electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
-    seed = _whole("seed", seed, 0, _core.MAX_SEED, "a seed")
-    threads = _core.default_threads() if threads is None else _whole(
-        "threads", threads, 1, _core.MAX_THREADS, "a thread count")
+    electrons, seed, threads = _run_arguments("trajectories", experiment, electrons, seed, threads)
     return read_trajectories(experiment._prepared.trajectories(electrons, seed, threads, bool(whole_flight)))
 
 

@@ -17,28 +17,15 @@
 #include "sim/deflection.h"
 #include "sim/layers.h"
 #include "sim/mottModel.h"
+#include "shippedTables.h"
 
 namespace {
 
-const std::string dataDir = std::string(VARNISK_SOURCE_DIR) + "/";
-
-const _Atomi& Atoms() {
-  static const _Atomi atoms = [] {
-    _Atomi a;
-    a.LeggiDati((dataDir + "ini/defAtomieDens.VarniskDati").c_str());
-    return a;
-  }();
-  return atoms;
-}
-
-const _Composti& Compounds() {
-  static const _Composti compounds = [] {
-    _Composti c;
-    c.LeggiDati((dataDir + "ini/defComposti.VarniskDati").c_str(), Atoms());
-    return c;
-  }();
-  return compounds;
-}
+using shipped::Atoms;
+using shipped::Compounds;
+using shipped::dataDir;
+using shipped::Radians;
+using shipped::Raw;
 
 // A box of one material of the tables with its Mott materials, as a run builds them.
 struct Material {
@@ -54,14 +41,6 @@ Material Of(MaterialChoice choice) {
   return m;
 }
 Material Element(int z) { return Of({MaterialChoice::element, z}); }
-
-MottTable Raw(int z) {
-  MottTable t;
-  EXPECT_EQ(ReadMottTable(dataDir + MottTableFile(z), t), "");
-  return t;
-}
-
-double Radians(int j) { return MottAngleDeg(j) * std::numbers::pi / 180.0; }
 
 // Trapezoids over the grid of 2 pi sin(theta) f(theta) g(theta), A^2.
 template <class G>

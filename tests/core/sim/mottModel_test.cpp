@@ -16,18 +16,14 @@
 #include "sample/mottTable.h"
 #include "sim/MtRandom.h"
 #include "sim/mottModel.h"
+#include "shippedTables.h"
 
 namespace {
 
-const std::string dataDir = std::string(VARNISK_SOURCE_DIR) + "/";
-
-MottTable Raw(int z) {
-  MottTable t;
-  EXPECT_EQ(ReadMottTable(dataDir + MottTableFile(z), t), "");
-  return t;
-}
-
-double Radians(int j) { return MottAngleDeg(j) * std::numbers::pi / 180.0; }
+using shipped::Atoms;
+using shipped::dataDir;
+using shipped::Radians;
+using shipped::Raw;
 
 // Probability of each grid interval at table energy i: the trapezoid of
 // 2 pi sin(theta) f(theta), normalised.
@@ -93,15 +89,6 @@ std::shared_ptr<const MottMaterials> Materials(const std::vector<std::pair<int, 
   std::shared_ptr<const MottMaterials> m;
   EXPECT_EQ(BuildMottMaterials(box, SingleLayer(box), atoms, _Composti(), dataDir, m), "");
   return m;
-}
-
-const _Atomi& Atoms() {
-  static const _Atomi atoms = [] {
-    _Atomi a;
-    a.LeggiDati((dataDir + "ini/defAtomieDens.VarniskDati").c_str());
-    return a;
-  }();
-  return atoms;
 }
 
 TEST(MottModel, AnglesAtATableEnergyFollowTheTable) {
