@@ -338,6 +338,20 @@ class Report:
         self.plt.close(fig)
         return f"validation/{name}"
 
+    def run_eta_table(self, zs, energies, box, model, label):
+        """{(z, E0): (eta, stderr)} of bulk runs of every element at every energy."""
+        table = {}
+        for s, _ in self.runner.run(zs, energies, box, self.n_eta, elastic=self.elastic(model)):
+            z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
+            check_summary(s, self.notes, f"{label} {self.sym(z)} {e:g} keV {model}")
+            table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
+        return table
+
+    def write_eta_csv(self, name, tables):
+        write_csv(self.fig_dir / name, ["z", "element", "energy_kev", "eta", "eta_stderr", "model"],
+                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}", model]
+                   for model in self.models for (z, e), v in sorted(tables[model].items())])
+
     # --- figure 1: eta against Z
     def eta_vs_z(self):
         plt = self.plt
@@ -350,15 +364,8 @@ class Report:
         for model in self.models:
             run_zs = [z for z in zs if all(model_covers(model, z, e) for e in energies)]
             left_out[model] = [z for z in zs if z not in run_zs]
-            table = {}
-            for s, _ in self.runner.run(run_zs, energies, box, self.n_eta, elastic=self.elastic(model)):
-                z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
-                check_summary(s, self.notes, f"eta(Z) {self.sym(z)} {e:g} keV {model}")
-                table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
-            tables[model] = table
-        write_csv(self.fig_dir / "eta_vs_z.csv", ["z", "element", "energy_kev", "eta", "eta_stderr", "model"],
-                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}", model]
-                   for model in self.models for (z, e), v in sorted(tables[model].items())])
+            tables[model] = self.run_eta_table(run_zs, energies, box, model, "eta(Z)")
+        self.write_eta_csv("eta_vs_z.csv", tables)
 
         fig, axes = plt.subplots(1, 3, figsize=(15, 5.2), sharey=True)
         zf = [0.5 * i for i in range(8, 2 * 95)]
@@ -491,15 +498,8 @@ class Report:
         tables, run_e = {}, {}
         for model in self.models:
             run_e[model] = [e for e in energies if all(model_covers(model, z, e) for z in zs)]
-            table = {}
-            for s, _ in self.runner.run(zs, run_e[model], box, self.n_eta, elastic=self.elastic(model)):
-                z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
-                check_summary(s, self.notes, f"eta(E0) {self.sym(z)} {e:g} keV {model}")
-                table[(z, e)] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
-            tables[model] = table
-        write_csv(self.fig_dir / "eta_vs_e.csv", ["z", "element", "energy_kev", "eta", "eta_stderr", "model"],
-                  [[z, self.sym(z), e, f"{v[0]:.5f}", f"{v[1]:.5f}", model]
-                   for model in self.models for (z, e), v in sorted(tables[model].items())])
+            tables[model] = self.run_eta_table(zs, run_e[model], box, model, "eta(E0)")
+        self.write_eta_csv("eta_vs_e.csv", tables)
         fig, axes = plt.subplots(1, 4, figsize=(17, 5.0))
         ef = [1 + 0.25 * i for i in range(197)]
         for ax, z in zip(axes, zs):
