@@ -119,14 +119,18 @@ echo "$cases" | while read -r material kev sx sy sz; do
   echo "$runs $fails" >"$work/count"
 done
 read -r runs fails <"$work/count"
-# A sweep of materials and energies, as JSON and as CSV rows (whose last
-# column, the seconds a row took, differs from run to run).
+# A sweep of materials and energies, as JSON and as CSV rows (whose column
+# "seconds", the time a row took, differs from run to run: it is left out).
 # shellcheck disable=SC2086
 compare "sweep" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options
+without_seconds() {
+  awk -F, -v OFS=, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "seconds") s = i }
+                    { out = ""; for (i = 1; i <= NF; i++) if (i != s) out = out (out == "" ? "" : OFS) $i; print out }'
+}
 # shellcheck disable=SC2086
-"$old" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options --csv | sed 's/,[^,]*$//' >"$work/old.csv"
+"$old" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options --csv | without_seconds >"$work/old.csv"
 # shellcheck disable=SC2086
-"$new" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options --csv | sed 's/,[^,]*$//' >"$work/new.csv"
+"$new" --data "$data" --element 6,29,79 --energy 5,20 --electrons 500 --seed 3 $options --csv | without_seconds >"$work/new.csv"
 runs=$((runs + 1))
 if ! cmp -s "$work/old.csv" "$work/new.csv"; then
   fails=$((fails + 1))

@@ -36,7 +36,7 @@ py::tuple Run(const PreparedExperiment& prepared, uint64_t electrons, uint32_t s
   const RunOutcome outcome = RunWithSignals(run, electrons, seed, threads, progress);
   const std::string summary =
       RunSummary(o, run.experiment, run.hasStack ? &run.stack : nullptr, outcome, threads).dump(2);
-  const std::string histograms = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete).dump();
+  const std::string histograms = HistogramsJson(outcome.recorders, outcome.complete).dump();
   return py::make_tuple(summary, histograms);
 }
 

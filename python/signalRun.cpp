@@ -47,15 +47,15 @@ RunOutcome RunWithSignals(const SingleRun& run, uint64_t electrons, uint32_t see
                           const py::object& progress, FILE* csv, bool wholeFlight) {
   std::atomic<bool> stop{false};
   SignalWatcher watcher(stop, progress);
-  RunOutcome outcome;
+  RunOutcome outcome(run.experiment);
   {
     py::gil_scoped_release free;
-    outcome = RunBlocks(run.experiment, electrons, seed, threads, csv, wholeFlight, true, stop, &watcher, 0,
+    outcome = RunBlocks(run.experiment, electrons, seed, threads, csv, wholeFlight, stop, &watcher, 0,
                         BlockCount(electrons));
   }
   if (watcher.Raised()) throw py::error_already_set();
   if (!outcome.complete) throw std::runtime_error("the run stopped before its last block");
   if (outcome.csvFailed) throw std::runtime_error("the trajectories could not be held");
-  watcher.Report(outcome.tally.electrons);  // the last blocks, which no wake-up may have told
+  watcher.Report(outcome.Fates().electrons);  // the last blocks, which no wake-up may have told
   return outcome;
 }

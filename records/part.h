@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "sim/conteggio.h"
 #include "sample/mySample.h"
 #include "sample/percorsi.h"
-#include "sim/istogrammi.h"
+#include "records/partField.h"
+#include "records/runRecorders.h"
 #include "sim/mottModel.h"
 #include "records/summaryJson.h"
 
@@ -31,22 +31,48 @@ nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* ma
 // number: ranks and parts that read different tables never mix.
 void AddMottTables(nlohmann::ordered_json& configuration, const CartellaDati& data, const MottMaterials& mott);
 
-struct Part {
+// What a part holds besides its recorders' tallies.
+struct PartHeader {
   nlohmann::ordered_json configuration;  // equal for every part of one run
   uint64_t firstBlock = 0, endBlock = 0, totalBlocks = 0;
-  RunTotals totals;
-  int layerSums = 0;  // of totals.depositedByLayerKev carried: 0 for a run not asked about layers
-  bool hasHistograms = false;
-  Histograms histograms;  // with hasHistograms
 };
 
-nlohmann::ordered_json PartJson(const Part& part);
+template <class Recorders = RunRecorders>
+struct PartOf : PartHeader {
+  Recorders recorders;
+  // Recorders laid out for the run: a part read back must have its bins.
+  explicit PartOf(const Experiment& x) : recorders(x) {}
+};
+using Part = PartOf<>;
+
+nlohmann::ordered_json PartHeaderJson(const PartHeader& header);
+// Throws BadField on anything unsound in the part's own fields.
+void ReadPartHeader(const Field& part, PartHeader& header);
+
+// The part file's form: the header, then every recorder's counts and sums.
+template <class R>
+nlohmann::ordered_json PartJson(const PartOf<R>& p, const OutputContext& c) {
+  nlohmann::ordered_json j = PartHeaderJson(p);
+  p.recorders.WritePart(j, c);
+  return j;
+}
+
 // Reads a part back; false with `error` set (one line, "field: reason") when
 // it is not a sound part: a missing field, a wrong type, a negative count, a
-// bad sum. With `layout`, every distribution must have its bins (checked
-// before anything is allocated for them); without, sizes are only bounded.
-bool PartFromJson(const nlohmann::ordered_json& j, Part& part, std::string& error,
-                  const Histograms* layout = nullptr);
+// bad sum, bins other than those of the run its recorders were made for
+// (checked before anything is allocated for them).
+template <class R>
+bool PartFromJson(const nlohmann::ordered_json& j, PartOf<R>& p, const OutputContext& c, std::string& error) {
+  try {
+    const Field part{j, "part"};
+    ReadPartHeader(part, p);
+    p.recorders.ReadPart(part, c);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
 
 // Adds to a part's configuration what merge needs to check the part: the
 // blocks' stream scheme, and the box and beam axis its distributions' bins

@@ -116,48 +116,17 @@ void ReadStack(const Json& c, const std::string& path, PartRun& run) {
   }
 }
 
-// An exact sum of energies each within [0, beam energy], `count` of them.
-void CheckEnergy(const SommaEsatta& sum, uint64_t count, double energyKeV, const std::string& field) {
-  if (!sum.Valid()) Refuse(field, "not a number, or beyond the range of an exact sum");
-  // Each block added its terms in double: allow for its rounding, not more.
-  if (sum.Value() < 0) Refuse(field, "negative");
-  if (sum.Value() > static_cast<double>(count) * energyKeV * (1 + 1e-9))
-    Refuse(field, "more than its " + std::to_string(count) + " electrons carry");
-}
-
-// Counts of the bins and outside, without wrapping; false when they would.
-bool TotalOf(const Histogram& h, uint64_t& total) {
-  total = h.Outside();
-  for (uint64_t c : h.Counts())
-    if (__builtin_add_overflow(total, c, &total)) return false;
-  return true;
-}
-
-void CheckMap(const EnergyMap& m, uint64_t electrons, double energyKeV, const std::string& field) {
-  SommaEsatta total = m.ExactOutside();
-  for (size_t i = 0; i < m.Cells(); ++i) {
-    const SommaEsatta cell = m.ExactSum(i);
-    if (!cell.Valid() || cell.Value() < 0) Refuse(field + ".sums", "cell " + std::to_string(i) + " is negative or not a number");
-    total.Add(cell);
-  }
-  CheckEnergy(total, electrons, energyKeV, field);
-}
-
 }  // namespace
 
-Histograms ExpectedLayout(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
-                          double energyKeV) {
-  if (!layers) return Histograms::For(sample, axisX, axisZ, energyKeV);
-  _Campione farthest = sample;
-  double reach = -1;
-  for (int k = 0; k < layers->count; ++k) {
-    _Campione one = sample;
-    const LayerMaterial& m = layers->material[k];
-    one.densitaMedia = m.density, one.numeroAtomicoMedio = m.atomicNumber, one.pesoAtomicoMedio = m.atomicWeight;
-    const double r = Histograms::ReachNm(one, energyKeV);
-    if (std::isfinite(r) && r > reach) reach = r, farthest = one;
-  }
-  return Histograms::For(farthest, axisX, axisZ, energyKeV);
+Experiment RunExperiment(const PartRun& run) {
+  Experiment x;
+  x.sample = run.sample;
+  if (run.hasStack) x.layers = run.stack.layers;
+  x.entry = {run.axisX, run.sample.yMax, run.axisZ};
+  x.energyKev = run.energyKeV;
+  x.maxSteps = run.maxSteps;
+  x.elastic = run.elastic;
+  return x;
 }
 
 uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end) {
@@ -180,8 +149,6 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
     ReadSample(c, path, run);
     ReadStack(c, path, run);
     ReadElasticModel(c, path, run);
-    const bool layered = run.hasStack && run.stack.layers.count > 1;
-    run.layout = ExpectedLayout(run.sample, layered ? &run.stack.layers : nullptr, run.axisX, run.axisZ, run.energyKeV);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
@@ -189,71 +156,9 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
   return true;
 }
 
-bool CheckPart(const Part& p, const PartRun& run, std::string& error) {
-  try {
-    const uint64_t blocks = BlockCount(run.electrons);
-    if (p.totalBlocks != blocks)
-      Refuse("part.total_blocks", std::to_string(p.totalBlocks) + ", not the run's " + std::to_string(blocks));
-    const Tally& t = p.totals.counts;
-    const uint64_t electrons = BlockElectrons(run.electrons, p.firstBlock, p.endBlock);
-    if (t.electrons != electrons)
-      Refuse("part.counts.electrons", std::to_string(t.electrons) + ", not the " + std::to_string(electrons) +
-                                          " electrons of its blocks");
-    uint64_t fates = 0;
-    for (uint64_t f : t.fate)
-      if (__builtin_add_overflow(fates, f, &fates)) Refuse("part.counts.fate", "beyond any run");
-    if (fates != electrons) Refuse("part.counts.fate", "adds up to " + std::to_string(fates) + ", not its electrons");
-    // Every electron stores at most the step limit's points, one step per
-    // point; the +x counters count a step each.
-    if (t.steps > electrons * static_cast<uint64_t>(run.maxSteps))
-      Refuse("part.counts.steps", "more than the step limit allows");
-    if (t.stepsInside > t.steps) Refuse("part.counts.steps_inside", "more than its steps");
-    if (t.warnings > t.Of(ElectronFate::absorbed)) Refuse("part.counts.warnings", "more than its absorbed electrons");
-    if (t.plusXElectrons > t.steps) Refuse("part.counts.counter_elettroni", "more than its steps");
-
-    const RunTotals& s = p.totals;
-    const double e0 = run.energyKeV;
-    CheckEnergy(s.plusXEnergyKev, t.plusXElectrons, e0, "part.sums.counter_energia");
-    CheckEnergy(s.energyBackscattered, t.Of(ElectronFate::backscattered), e0, "part.sums.backscattered");
-    CheckEnergy(s.energyTransmitted, t.Of(ElectronFate::transmitted), e0, "part.sums.transmitted");
-    CheckEnergy(s.energySide, t.Of(ElectronFate::side), e0, "part.sums.side");
-    CheckEnergy(s.energyMissed, t.Of(ElectronFate::missed), e0, "part.sums.missed");
-    CheckEnergy(s.energyAtLimit, t.Of(ElectronFate::absorbed), e0, "part.sums.at_limit");
-    const int layers = run.hasStack ? run.stack.layers.count : 0;
-    if (p.layerSums != layers)
-      Refuse("part.sums.deposited_by_layer", std::to_string(p.layerSums) + " sums, not the run's " +
-                                                 std::to_string(layers) + " layers");
-    for (int k = 0; k < layers; ++k)
-      CheckEnergy(s.depositedByLayerKev[k], electrons, e0, "part.sums.deposited_by_layer[" + std::to_string(k) + "]");
-
-    if (p.hasHistograms) {
-      // Each electron adds one value (in a bin or outside) to the
-      // distributions of its fate; the exit angle too, leaving by a step.
-      const Histograms& h = p.histograms;
-      const struct {
-        const char* field;
-        const Histogram& h;
-        uint64_t count;
-      } expected[] = {
-          {"backscattered_energy", h.backscatteredEnergy, t.Of(ElectronFate::backscattered)},
-          {"transmitted_energy", h.transmittedEnergy, t.Of(ElectronFate::transmitted)},
-          {"backscattered_angle", h.backscatteredAngle, t.Of(ElectronFate::backscattered)},
-          {"max_depth", h.maxDepth, electrons - t.Of(ElectronFate::missed)},
-          {"stop_depth", h.stopDepth, t.Of(ElectronFate::absorbed)},
-          {"stop_radius", h.stopRadius, t.Of(ElectronFate::absorbed)},
-      };
-      for (const auto& e : expected) {
-        uint64_t total = 0;
-        if (!TotalOf(e.h, total) || total != e.count)
-          Refuse(std::string("part.histograms.") + e.field,
-                 "counts (outside included) other than its " + std::to_string(e.count) + " electrons");
-      }
-      CheckMap(h.depositDepth, electrons, e0, "part.histograms.deposit_depth");
-      CheckMap(h.depositMap, electrons, e0, "part.histograms.deposit_map");
-    }
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+bool CheckPartHeader(const PartHeader& p, const PartRun& run, std::string& error) {
+  const uint64_t blocks = BlockCount(run.electrons);
+  if (p.totalBlocks == blocks) return true;
+  error = "part.total_blocks: " + std::to_string(p.totalBlocks) + ", not the run's " + std::to_string(blocks);
+  return false;
 }

@@ -19,7 +19,6 @@ struct PartRun {
   uint64_t electrons = 0;
   _Campione sample;  // sizes, mean material and bounds
   double axisX = 0, axisZ = 0;
-  Histograms layout;  // the bins its distributions have
   bool hasStack = false;  // asked about layers or tilt: its layers, tilt and deposits by layer
   StackDescription stack;
   ElasticModel elastic = ElasticModel::screenedRutherford;  // "elastic_model"; absent: screened Rutherford
@@ -30,15 +29,12 @@ struct PartRun {
 // another block stream scheme than this program's.
 bool RunOfConfiguration(const nlohmann::ordered_json& configuration, PartRun& run, std::string& error);
 
-// The bins of a run's distributions: the one place that knows how the
-// runner chooses them, so that merge follows it. The beam axis is the
-// vertical through the entry point, tilted or not; the depths of a stack of
-// layers reach as far as its farthest-reaching layer would alone.
-Histograms ExpectedLayout(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
-                          double energyKeV);
-inline Histograms ExpectedLayout(const Experiment& x) {
-  return ExpectedLayout(x.sample, x.layers.Layered() ? &x.layers : nullptr, x.entry.x, x.entry.z, x.energyKev);
-}
+// The experiment the run's recorders are laid out for: its box, layers,
+// beam axis and energy as the configuration gives them.
+Experiment RunExperiment(const PartRun& run);
+
+// How the run's outputs are described: its energy, and its layers when it was asked about them.
+inline OutputContext RunContext(const PartRun& run) { return {run.energyKeV, run.hasStack}; }
 
 // Electrons of blocks [first, end) of a run of `electrons`.
 uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end);
@@ -46,4 +42,17 @@ uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end);
 // False with `error` ("part.field: reason") when the part's counts do not
 // fit its blocks or one another, or a sum lies outside what its electrons
 // can carry.
-bool CheckPart(const Part& part, const PartRun& run, std::string& error);
+bool CheckPartHeader(const PartHeader& part, const PartRun& run, std::string& error);
+template <class R>
+bool CheckPart(const PartOf<R>& part, const PartRun& run, std::string& error) {
+  if (!CheckPartHeader(part, run, error)) return false;
+  try {
+    const uint64_t electrons = BlockElectrons(run.electrons, part.firstBlock, part.endBlock);
+    const int layers = run.hasStack ? run.stack.layers.count : 0;
+    part.recorders.CheckPart({electrons, run.energyKeV, run.maxSteps, layers, part.recorders.Fates()});
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}

@@ -47,5 +47,5 @@ nlohmann::ordered_json RunSummary(const SimOptions& o, const Experiment& x, cons
   run.complete = outcome.complete;
   run.elastic = x.elastic;
   run.stack = stack;
-  return SummaryJson(run, outcome.tally, &outcome.histograms);
+  return SummaryJson(run, outcome.recorders);
 }

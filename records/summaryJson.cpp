@@ -2,17 +2,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-constexpr double null = std::numeric_limits<double>::quiet_NaN();
-
-double Ratio(double part, uint64_t whole) { return whole == 0 ? null : part / static_cast<double>(whole); }
-
-// Binomial standard error of a fraction p of n electrons.
-double StandardError(double p, uint64_t n) {
-  return n == 0 ? null : std::sqrt(p * (1.0 - p) / static_cast<double>(n));
-}
-}  // namespace
-
 nlohmann::ordered_json SampleJson(const _Campione& s) {
   return {{"dim_um", {s.dimX, s.dimY, s.dimZ}},
           {"density", s.densitaMedia},
@@ -39,14 +28,9 @@ nlohmann::ordered_json LayersJson(const StackDescription& stack) {
   return layers;
 }
 
-nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, const Histograms* h) {
+nlohmann::ordered_json DescriptionJson(const RunDescription& run) {
   const _Campione& s = *run.sample;
-  const uint64_t n = t.electrons;
-  const double eta = Ratio(static_cast<double>(t.Of(ElectronFate::backscattered)), n);
-  const double tau = Ratio(static_cast<double>(t.Of(ElectronFate::transmitted)), n);
-
   nlohmann::ordered_json j;
-  j["electrons"] = n;
   j["seed"] = run.seed;
   j["energy_kev"] = run.energyKeV;
   j["elastic_model"] = ElasticModelName(run.elastic);
@@ -55,49 +39,8 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
     j["layers"] = LayersJson(*run.stack);
     j["tilt_deg"] = run.stack->tiltDeg;
   }
-  j["backscattered"] = t.Of(ElectronFate::backscattered);
-  j["transmitted"] = t.Of(ElectronFate::transmitted);
-  j["side"] = t.Of(ElectronFate::side);
-  j["absorbed"] = t.Of(ElectronFate::absorbed);
-  j["missed"] = t.Of(ElectronFate::missed);
-  j["backscatter_coefficient"] = eta;
-  j["backscatter_coefficient_stderr"] = StandardError(eta, n);
-  j["transmission_coefficient"] = tau;
-  j["transmission_coefficient_stderr"] = StandardError(tau, n);
-  j["counterElettroni"] = t.plusXElectrons;
-  j["counterEnergia"] = t.plusXEnergyKev;
-  j["energiaMedia"] = Ratio(t.plusXEnergyKev, t.plusXElectrons);
-  j["mean_steps"] = Ratio(static_cast<double>(t.steps), n);
-  j["mean_steps_inside"] = Ratio(static_cast<double>(t.stepsInside), n);
-  const double beamKeV = static_cast<double>(n) * run.energyKeV;
-  const double bsCount = static_cast<double>(t.Of(ElectronFate::backscattered));
-  j["backscattered_mean_energy_kev"] = bsCount > 0 ? t.energyBackscattered / bsCount : null;
-  j["backscattered_energy_fraction"] = n > 0 ? t.energyBackscattered / beamKeV : null;
-  if (h) {
-    j["max_depth_p50_nm"] = h->maxDepth.Quantile(0.50);
-    j["max_depth_p90_nm"] = h->maxDepth.Quantile(0.90);
-    j["max_depth_p95_nm"] = h->maxDepth.Quantile(0.95);
-    j["stop_radius_p90_nm"] = h->stopRadius.Quantile(0.90);
-  }
   j["kanaya_okayama_range_nm"] =
       KanayaOkayamaRangeNm(s.pesoAtomicoMedio, s.numeroAtomicoMedio, s.densitaMedia, run.energyKeV);
-  // Where the beam's energy went; the parts add up to the beam's to rounding.
-  nlohmann::ordered_json balance;
-  balance["beam_kev"] = beamKeV;
-  // Deposits beyond the bins' reach were still left in the sample.
-  if (h) balance["deposited_kev"] = h->depositDepth.Total() + h->depositDepth.Outside();
-  balance["backscattered_kev"] = t.energyBackscattered;
-  balance["transmitted_kev"] = t.energyTransmitted;
-  balance["side_kev"] = t.energySide;
-  balance["missed_kev"] = t.energyMissed;
-  balance["at_step_limit_kev"] = t.energyAtLimit;
-  if (run.stack) {
-    nlohmann::ordered_json byLayer = nlohmann::ordered_json::array();
-    for (int k = 0; k < run.stack->layers.count; ++k) byLayer.push_back(t.depositedByLayerKev[k]);
-    balance["deposited_by_layer_kev"] = byLayer;
-  }
-  j["energy_balance"] = balance;
-  j["warnings"] = t.warnings;  // electrons still inside with energy left at the step limit
   j["max_steps"] = run.maxSteps;
   j["complete"] = run.complete;
   j["threads"] = run.threads;
@@ -105,48 +48,39 @@ nlohmann::ordered_json SummaryJson(const RunDescription& run, const Tally& t, co
   return j;
 }
 
-namespace {
-nlohmann::ordered_json Edges(const Histogram& h) {
-  nlohmann::ordered_json e = nlohmann::ordered_json::array();
-  for (int i = 0; i <= h.Bins(); ++i) e.push_back(h.Edge(i));
-  return e;
+void OrderKeys(nlohmann::ordered_json& j, std::initializer_list<const char*> front,
+               std::initializer_list<const char*> back) {
+  nlohmann::ordered_json sorted = nlohmann::ordered_json::object();
+  auto move = [&](const char* key) {
+    if (const auto it = j.find(key); it != j.end()) sorted[key] = std::move(*it), j.erase(key);
+  };
+  for (const char* key : front) move(key);
+  nlohmann::ordered_json rest = nlohmann::ordered_json::object();
+  for (const char* key : back)
+    if (const auto it = j.find(key); it != j.end()) rest[key] = std::move(*it), j.erase(key);
+  for (auto& [key, value] : j.items()) sorted[key] = std::move(value);
+  for (auto& [key, value] : rest.items()) sorted[key] = std::move(value);
+  j = std::move(sorted);
 }
 
-nlohmann::ordered_json Counts(const Histogram& h) { return {{"edges", Edges(h)}, {"counts", h.Counts()}}; }
-}  // namespace
+void InSummaryOrder(nlohmann::ordered_json& j) {
+  OrderKeys(j, {"electrons", "seed", "energy_kev", "elastic_model", "sample", "layers", "tilt_deg", "backscattered",
+                "transmitted", "side", "absorbed", "missed", "backscatter_coefficient",
+                "backscatter_coefficient_stderr", "transmission_coefficient", "transmission_coefficient_stderr",
+                "counterElettroni", "counterEnergia", "energiaMedia", "mean_steps", "mean_steps_inside",
+                "backscattered_mean_energy_kev", "backscattered_energy_fraction", "max_depth_p50_nm",
+                "max_depth_p90_nm", "max_depth_p95_nm", "stop_radius_p90_nm", "kanaya_okayama_range_nm",
+                "energy_balance", "warnings", "max_steps", "complete", "threads", "mode"});
+  if (j.contains("energy_balance"))
+    OrderKeys(j["energy_balance"], {"beam_kev", "deposited_kev", "backscattered_kev", "transmitted_kev", "side_kev",
+                                    "missed_kev", "at_step_limit_kev", "deposited_by_layer_kev"});
+}
 
-nlohmann::ordered_json HistogramsJson(const Histograms& h, uint64_t electrons, bool complete) {
-  nlohmann::ordered_json j;
-  j["electrons"] = electrons;
-  j["complete"] = complete;
-  j["backscattered_energy"] = Counts(h.backscatteredEnergy);
-  j["transmitted_energy"] = Counts(h.transmittedEnergy);
-  j["backscattered_angle"] = Counts(h.backscatteredAngle);
-  j["max_depth"] = Counts(h.maxDepth);
-  j["stop_depth"] = Counts(h.stopDepth);
-  j["stop_radius"] = Counts(h.stopRadius);
-  nlohmann::ordered_json dose = nlohmann::ordered_json::array();
-  for (int r = 0; r < h.depositDepth.Rows().Bins(); ++r) dose.push_back(h.depositDepth.RowSum(r));
-  j["deposit_depth"] = {{"edges", Edges(h.depositDepth.Rows())}, {"sums_kev", dose}};
-  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  for (int r = 0; r < h.depositMap.Rows().Bins(); ++r) {
-    nlohmann::ordered_json row = nlohmann::ordered_json::array();
-    for (int c = 0; c < h.depositMap.Cols().Bins(); ++c) row.push_back(h.depositMap.Sum(r, c));
-    rows.push_back(row);
-  }
-  j["deposit_map"] = {{"depth_edges", Edges(h.depositMap.Rows())},
-                      {"x_edges", Edges(h.depositMap.Cols())},
-                      {"sums_kev", rows}};
-  j["units"] = {{"backscattered_energy", "E/E0"}, {"transmitted_energy", "E/E0"},
-                {"backscattered_angle", "degrees from the surface normal"},
-                {"max_depth", "nm below the top face"},  {"stop_depth", "nm below the top face"},
-                {"stop_radius", "nm from the beam axis"}, {"deposit_depth", "nm below the top face; keV"},
-                {"deposit_map", "nm below the top face x nm along x (summed over z); keV"}};
-  // Counted apart: values outside the bins' range (none for a sound run).
-  j["outside"] = {{"max_depth", h.maxDepth.Outside()},
-                  {"stop_depth", h.stopDepth.Outside()},
-                  {"stop_radius", h.stopRadius.Outside()},
-                  {"backscattered_angle", h.backscatteredAngle.Outside()},
-                  {"deposit_kev", h.depositMap.Outside()}};
-  return j;
+void InDistributionsOrder(nlohmann::ordered_json& j) {
+  OrderKeys(j,
+            {"electrons", "complete", "backscattered_energy", "transmitted_energy", "backscattered_angle", "max_depth",
+             "stop_depth", "stop_radius", "deposit_depth", "deposit_map"},
+            {"units", "outside"});
+  if (j.contains("outside"))
+    OrderKeys(j["outside"], {"max_depth", "stop_depth", "stop_radius", "backscattered_angle", "deposit_kev"});
 }

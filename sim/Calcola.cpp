@@ -6,16 +6,14 @@ Calcola::Calcola()
       xInizio(0), xFine(0), yInizio(0), yFine(0), zInizio(0), zFine(0),
       r1Max(0), r1Min(0), r2Max(0), r2Min(0), r3Max(0), r3Min(0) {}
 
-void Calcola::Collega(const _Campione& c, _MtRandom& r, double& energia, uint32_t& elettroni) {
+void Calcola::Collega(const _Campione& c, _MtRandom& r) {
   campione = &c;
   strati = nullptr;
   mott = nullptr;
   caso = &r;
-  contatoreEnergia = &energia;
-  contatoreElettroni = &elettroni;
 }
 
-void Calcola::Collega(const _Campione& c, const SampleLayers& l, _MtRandom& r, double& energia, uint32_t& elettroni) {
-  Collega(c, r, energia, elettroni);
+void Calcola::Collega(const _Campione& c, const SampleLayers& l, _MtRandom& r) {
+  Collega(c, r);
   strati = &l;
 }

@@ -32,6 +32,56 @@ inline bool NellaScatolaAperta(const _Campione& c, double x, double y, double z)
 }
 }  // namespace
 
+// The material of a step that starts inside: the box's, or that of the layer
+// it starts in (after an interface cut, the layer it moved into).
+Calcola::MaterialePasso Calcola::MaterialeDelPasso() {
+  const _Campione& campione = *this->campione;
+  MaterialePasso m{campione.densitaMedia, campione.pesoAtomicoMedio, campione.numeroAtomicoMedio,
+                   campione.potenzialeIonizzazione, 0.0, 0, false};
+  const SampleLayers* strati = Strati();
+  if (!strati) {
+    m.zPow = ZPow067InMemoria(m.z);
+    return m;
+  }
+  m.diritto = stratoDopoTaglio >= 0;
+  if (m.diritto) {
+    m.strato = stratoDopoTaglio;
+    stratoDopoTaglio = -1;
+  } else {
+    m.strato = strati->At(yInizio, strato);
+  }
+  strato = m.strato;
+  const LayerMaterial& l = strati->material[m.strato];
+  m.rho = l.density, m.pesoA = l.atomicWeight, m.z = l.atomicNumber, m.j = l.ionisationKev, m.zPow = l.zPow067;
+  return m;
+}
+
+// The free path (into freePath) and, unless the step goes straight on, the
+// new direction, drawn from the elastic model.
+void Calcola::Diffondi(const MaterialePasso& m, double e, Direzione& dir) {
+  _MtRandom& caso = *this->caso;
+  if (mott) {
+    const MottScatter s = MottStep(*mott, m.strato, e, caso, m.diritto);
+    freePath = s.freePathCm;
+    if (!m.diritto) {
+      const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
+      dir = DeflectCos(dir, s.cosTheta, s.sinTheta, phi);
+    }
+    return;
+  }
+  const double alpha = ScreeningAlpha(m.zPow, e);
+  const double sigma = CrossSectionCm2(m.z, e, alpha);
+  const double lambda = MeanFreePathCm(m.pesoA, m.rho, sigma);
+  double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
+  while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
+  freePath = FreePathCm(lambda, r1);
+  if (!m.diritto) {
+    const double theta = ScatteringAngle(alpha, caso.GeneraDoubleCasuale(0.0, 1.0));
+    const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
+    dir = Deflect(dir, theta, phi);
+  }
+}
+
 int Calcola::CalcolaStep(int step) {
   const _Campione& campione = *this->campione;
   const bool dentro = campione.densitaMedia > 0 && NellaScatolaChiusa(campione, xAttuale, yAttuale, zAttuale);
@@ -50,80 +100,30 @@ int Calcola::CalcolaStep(int step) {
   Direzione dir = lunghezza > 0 ? Direzione{volo.d1 / lunghezza, volo.d2 / lunghezza, volo.d3 / lunghezza}
                                 : Direzione{0.0, 1.0, 0.0};
 
-  const double rho0 = dentro ? campione.densitaMedia : 0.0;
-  if (rho0 > 0) {
-    // The step's material: the box's, or that of the layer it starts in.
-    double rho = rho0, pesoA = campione.pesoAtomicoMedio, z = campione.numeroAtomicoMedio,
-           j = campione.potenzialeIonizzazione, zPow;
-    bool diritto = false;  // goes straight on after an interface: no deflection drawn
-    const SampleLayers* strati = Strati();
-    int questo = 0;
-    if (strati) {
-      diritto = stratoDopoTaglio >= 0;
-      if (diritto) {
-        questo = stratoDopoTaglio;
-        stratoDopoTaglio = -1;
-      } else {
-        questo = strati->At(yInizio, strato);
-      }
-      strato = questo;
-      const LayerMaterial& m = strati->material[questo];
-      rho = m.density, pesoA = m.atomicWeight, z = m.atomicNumber, j = m.ionisationKev, zPow = m.zPow067;
-    } else {
-      zPow = ZPow067InMemoria(z);
-    }
-    const double e = energia;
-    _MtRandom& caso = *this->caso;
-
-    if (mott) {
-      const MottScatter s = MottStep(*mott, questo, e, caso, diritto);
-      freePath = s.freePathCm;
-      if (!diritto) {
-        const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
-        dir = DeflectCos(dir, s.cosTheta, s.sinTheta, phi);
-      }
-    } else {
-      const double alpha = ScreeningAlpha(zPow, e);
-      const double sigma = CrossSectionCm2(z, e, alpha);
-      const double lambda = MeanFreePathCm(pesoA, rho, sigma);
-      double r1 = caso.GeneraDoubleCasuale(0.0, 1.0);
-      while (r1 == 0.0) r1 = caso.GeneraDoubleCasuale(0.0, 1.0);  // ln 0 would fly forever
-      freePath = FreePathCm(lambda, r1);
-      if (!diritto) {
-        const double theta = ScatteringAngle(alpha, caso.GeneraDoubleCasuale(0.0, 1.0));
-        const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
-        dir = Deflect(dir, theta, phi);
-      }
-    }
-
-    FromJoy({a1 + freePath * dir.ca, a2 + freePath * dir.cb, a3 + freePath * dir.cc}, k, xFine, yFine, zFine);
-    // From the closed box into its interior no face can cut the step and the
-    // end is inside: CercaCambioFase would only set the bounds, DoveSono(false)
-    // would say inside. Most steps end here. An interface on the way cuts it.
-    const bool restaDentro = NellaScatolaAperta(campione, xFine, yFine, zFine) &&
-                             !(strati && strati->CrossesFrom(questo, yInizio, yFine));
-    if (restaDentro) {
-      r1Max = campione.zMax, r1Min = campione.zMin;
-      r2Max = campione.xMax, r2Min = campione.xMin;
-      r3Max = campione.yMax, r3Min = campione.yMin;
-    } else {
-      CercaCambioFase(step);
-    }
-
-    energiaDopo = energia - EnergyLossKeV(rho, z, pesoA, e, j, freePath);
-    if (energiaDopo < 0) energiaDopo = 0;
-    depositoStrato[questo] += energia - energiaDopo;
-
-    const double xMaxCampione = campione.centroX + campione.dimX / 2;
-    if (xInizio < xMaxCampione && xFine >= xMaxCampione) {
-      *contatoreEnergia += energiaDopo;
-      *contatoreElettroni += 1;
-    }
-    if (restaDentro) return prima = regioneDentro;
-  } else {
+  if (!dentro) {
     // Straight flight of 1 cm, no loss, no draw.
     FromJoy({a1 + dir.ca, a2 + dir.cb, a3 + dir.cc}, k, xFine, yFine, zFine);
     CercaCambioFase(step);
+    return DoveSono(false);
   }
-  return DoveSono(false);
+  const MaterialePasso m = MaterialeDelPasso();
+  const double e = energia;
+  Diffondi(m, e, dir);
+  FromJoy({a1 + freePath * dir.ca, a2 + freePath * dir.cb, a3 + freePath * dir.cc}, k, xFine, yFine, zFine);
+  // From the closed box into its interior no face can cut the step and the
+  // end is inside: CercaCambioFase would only set the bounds, DoveSono(false)
+  // would say inside. Most steps end here. An interface on the way cuts it.
+  const SampleLayers* strati = Strati();
+  const bool restaDentro = NellaScatolaAperta(campione, xFine, yFine, zFine) &&
+                           !(strati && strati->CrossesFrom(m.strato, yInizio, yFine));
+  if (restaDentro) {
+    r1Max = campione.zMax, r1Min = campione.zMin;
+    r2Max = campione.xMax, r2Min = campione.xMin;
+    r3Max = campione.yMax, r3Min = campione.yMin;
+  } else {
+    CercaCambioFase(step);
+  }
+  energiaDopo = energia - EnergyLossKeV(m.rho, m.z, m.pesoA, e, m.j, freePath);
+  if (energiaDopo < 0) energiaDopo = 0;
+  return restaDentro ? (prima = regioneDentro) : DoveSono(false);
 }

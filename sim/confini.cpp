@@ -82,6 +82,38 @@ bool Calcola::ContenutoInSegmento(double s1, double s2, double s3, double e1, do
   return asse(s1, e1, p1) && asse(s2, e2, p2) && asse(s3, e3, p3);
 }
 
+namespace {
+// The nearest point where planes tried cut the segment from s to e, among the
+// points in the box (all in the rette frame).
+struct Taglio {
+  Calcola& calc;
+  const double* s;
+  const double* e;
+  const double* minimo;
+  const double* massimo;
+  double migliore = 9.960196304131625e33;  // squared distance from s of the best so far
+  double punto[3] = {0, 0, 0};
+  bool trovato = false;
+
+  // A candidate plane: kept when its point is in the box and on the
+  // segment and no farther than the best so far (on a tie the later wins).
+  bool Prova(int n, double piano) {
+    const double t = (piano - s[n]) / (e[n] - s[n]);
+    double p[3];
+    for (int i = 0; i < 3; ++i) p[i] = s[i] + t * (e[i] - s[i]);
+    p[n] = piano;
+    if (!DentroChiuso(p, minimo, massimo) || !calc.ContenutoInSegmento(s[0], s[1], s[2], e[0], e[1], e[2], p[0], p[1], p[2]))
+      return false;
+    const double d2 = (s[0] - p[0]) * (s[0] - p[0]) + (s[1] - p[1]) * (s[1] - p[1]) + (s[2] - p[2]) * (s[2] - p[2]);
+    if (!(d2 <= migliore)) return false;
+    migliore = d2;
+    punto[0] = p[0], punto[1] = p[1], punto[2] = p[2];
+    trovato = true;
+    return true;
+  }
+};
+}  // namespace
+
 int Calcola::CercaCambioFase(int) {
   TrasformaDaopenGLAsistemaRette();
   const _Campione& campione = *this->campione;
@@ -118,40 +150,22 @@ int Calcola::CercaCambioFase(int) {
       double piano;
     } facce[6] = {{2, r3Max}, {0, r1Max}, {2, r3Min}, {0, r1Min}, {1, r2Max}, {1, r2Min}};
 
-    double migliore = 9.960196304131625e33;
-    double taglio[3] = {0, 0, 0};
-    bool trovato = false;
+    Taglio taglio{*this, s, e, minimo, massimo};
     int interfaccia = 0;  // the interface that cuts the step, 0 for none
-    // A candidate plane: kept when its point is in the box and on the
-    // segment and no farther than the best so far (on a tie the later wins).
-    auto prova = [&](int n, double piano) {
-      const double t = (piano - s[n]) / (e[n] - s[n]);
-      double p[3];
-      for (int i = 0; i < 3; ++i) p[i] = s[i] + t * (e[i] - s[i]);
-      p[n] = piano;
-      if (!DentroChiuso(p, minimo, massimo) || !ContenutoInSegmento(s[0], s[1], s[2], e[0], e[1], e[2], p[0], p[1], p[2])) return false;
-      const double d2 = (s[0] - p[0]) * (s[0] - p[0]) + (s[1] - p[1]) * (s[1] - p[1]) +
-                        (s[2] - p[2]) * (s[2] - p[2]);
-      if (!(d2 <= migliore)) return false;
-      migliore = d2;
-      taglio[0] = p[0], taglio[1] = p[1], taglio[2] = p[2];
-      trovato = true;
-      return true;
-    };
     // Interfaces first, so that a face at the same distance wins. One outside
     // the ends' y fails the segment test: it is not tried.
     if (strati)
       for (int k = 1; k < strati->count; ++k) {
         const double y = strati->interfaceY[k];
         const bool traGliEstremi = e[2] > s[2] ? (s[2] < y && y <= e[2]) : (e[2] <= y && y < s[2]);
-        if (traGliEstremi && prova(2, y)) interfaccia = k;
+        if (traGliEstremi && taglio.Prova(2, y)) interfaccia = k;
       }
     if (!nessunaFaccia)
       for (const auto& faccia : facce)
-        if (prova(faccia.asse, faccia.piano)) interfaccia = 0;
-    if (trovato) {
-      xFine = taglio[0], yFine = taglio[1], zFine = taglio[2];
-      freePath = std::sqrt(migliore) / scala;
+        if (taglio.Prova(faccia.asse, faccia.piano)) interfaccia = 0;
+    if (taglio.trovato) {
+      xFine = taglio.punto[0], yFine = taglio.punto[1], zFine = taglio.punto[2];
+      freePath = std::sqrt(taglio.migliore) / scala;
       // The electron goes on into the layer it is moving into.
       if (interfaccia > 0) stratoDopoTaglio = e[2] < s[2] ? interfaccia : interfaccia - 1;
     }

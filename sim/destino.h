@@ -4,9 +4,6 @@
 #include "sample/mySample.h"
 #include "sim/myMcFunctions.h"
 
-enum class ElectronFate { missed, absorbed, backscattered, transmitted, side };
-constexpr int fateCount = 5;
-
 // Faces of the box in the order that breaks ties between equal distances.
 enum class Face { yMax, yMin, xMax, xMin, zMax, zMin };
 

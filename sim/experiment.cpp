@@ -14,8 +14,8 @@ Experiment ExperimentOf(const _Campione& sample, const Fascio& f) {
   return x;
 }
 
-void Bind(Calcola& c, const Experiment& x, _MtRandom& caso, double& energia, uint32_t& elettroni) {
-  c.Collega(x.sample, x.layers, caso, energia, elettroni);
+void Bind(Calcola& c, const Experiment& x, _MtRandom& caso) {
+  c.Collega(x.sample, x.layers, caso);
   c.mott = x.elastic == ElasticModel::mott ? x.mott.get() : nullptr;
 }
 

@@ -64,9 +64,8 @@ void TiltBeam(Experiment& x, double tiltDeg);
 // The experiment of a sample and a beam record (its ray and energy) as they stand.
 Experiment ExperimentOf(const _Campione& sample, const Fascio& beam);
 
-// Binds calc to the experiment's sample and layers, the random source and
-// the +x face counters.
-void Bind(Calcola& calc, const Experiment& x, _MtRandom& caso, double& plusXEnergyKev, uint32_t& plusXElectrons);
+// Binds calc to the experiment's sample and layers, its elastic model and the random source.
+void Bind(Calcola& calc, const Experiment& x, _MtRandom& caso);
 
 // Puts calc at the start of a new electron of the experiment.
 void StartElectron(Calcola& calc, const Experiment& x);

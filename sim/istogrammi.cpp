@@ -1,5 +1,7 @@
 #include "sim/istogrammi.h"
 #include "sim/kanayaOkayama.h"
+#include "sim/experiment.h"
+#include "sim/layers.h"
 #include <cmath>
 #include <limits>
 
@@ -50,7 +52,7 @@ double EnergyMap::Total() const {
   return s;
 }
 
-double DepthNm(const _Campione& c, double y) { return (c.yMax - y) * 1000.0; }
+double DepthNm(const _Campione& c, double y) { return DepthBelowNm(c.yMax, y); }
 
 double RadiusNm(double x, double z, double xAsse, double zAsse) {
   const double dx = x - xAsse, dz = z - zAsse;
@@ -61,7 +63,7 @@ double Histograms::ReachNm(const _Campione& c, double energiaKeV) {
   return 2.0 * KanayaOkayamaRangeNm(c.pesoAtomicoMedio, c.numeroAtomicoMedio, c.densitaMedia, energiaKeV);
 }
 
-Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse, double energiaKeV) {
+DistributionSpans Histograms::SpansFor(const _Campione& c, double xAsse, double zAsse, double energiaKeV) {
   // The box's limits from the same arithmetic as the values, so that no
   // point of the box falls outside them by a rounding.
   const double boxDepth = DepthNm(c, c.yMin);
@@ -72,30 +74,44 @@ Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse, doubl
   const double reach = ReachNm(c, energiaKeV);
   const bool known = std::isfinite(reach) && reach > 0;
   auto capped = [&](double box) { return known ? std::fmin(reach, box) : box; };
-  const double depth = capped(boxDepth), radius = capped(boxRadius);
   const double mapX0 = known ? std::fmax(x0, axis - reach) : x0, mapX1 = known ? std::fmin(x1, axis + reach) : x1;
+  DistributionSpans s;
+  s.depthNm = capped(boxDepth);
+  s.radiusNm = capped(boxRadius);
+  s.boxX0Nm = x0, s.boxX1Nm = x1;
+  // A beam beside the box leaves no x range: the map then spans the box.
+  s.mapX0Nm = mapX1 > mapX0 ? mapX0 : x0;
+  s.mapX1Nm = mapX1 > mapX0 ? mapX1 : x1;
+  return s;
+}
 
+Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse, double energiaKeV) {
+  const DistributionSpans s = SpansFor(c, xAsse, zAsse, energiaKeV);
   Histograms h;
   h.backscatteredEnergy = Histogram(0.0, 1.0, 100);
   h.transmittedEnergy = Histogram(0.0, 1.0, 100);
   h.backscatteredAngle = Histogram(0.0, 90.0, 90);
-  h.maxDepth = Histogram(0.0, depth, depthBins);
-  h.stopDepth = Histogram(0.0, depth, depthBins);
-  h.stopRadius = Histogram(0.0, radius, depthBins);
-  h.depositDepth = EnergyMap(Histogram(0.0, depth, depthBins), Histogram(x0, x1, 1));
-  // A beam beside the box leaves no x range: the map then spans the box.
-  h.depositMap = EnergyMap(Histogram(0.0, depth, 100),
-                           mapX1 > mapX0 ? Histogram(mapX0, mapX1, 100) : Histogram(x0, x1, 100));
+  h.maxDepth = Histogram(0.0, s.depthNm, depthBins);
+  h.stopDepth = Histogram(0.0, s.depthNm, depthBins);
+  h.stopRadius = Histogram(0.0, s.radiusNm, depthBins);
+  h.depositDepth = EnergyMap(Histogram(0.0, s.depthNm, depthBins), Histogram(s.boxX0Nm, s.boxX1Nm, 1));
+  h.depositMap = EnergyMap(Histogram(0.0, s.depthNm, mapBins), Histogram(s.mapX0Nm, s.mapX1Nm, mapBins));
   return h;
 }
 
-void Histograms::Merge(const Histograms& o) {
-  backscatteredEnergy.Merge(o.backscatteredEnergy);
-  transmittedEnergy.Merge(o.transmittedEnergy);
-  backscatteredAngle.Merge(o.backscatteredAngle);
-  maxDepth.Merge(o.maxDepth);
-  stopDepth.Merge(o.stopDepth);
-  stopRadius.Merge(o.stopRadius);
-  depositDepth.Merge(o.depositDepth);
-  depositMap.Merge(o.depositMap);
+DistributionSpans SpansOf(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
+                          double energyKev) {
+  if (!layers || !layers->Layered()) return Histograms::SpansFor(sample, axisX, axisZ, energyKev);
+  _Campione farthest = sample;
+  double reach = -1;
+  for (int k = 0; k < layers->count; ++k) {
+    _Campione one = sample;
+    const LayerMaterial& m = layers->material[k];
+    one.densitaMedia = m.density, one.numeroAtomicoMedio = m.atomicNumber, one.pesoAtomicoMedio = m.atomicWeight;
+    const double r = Histograms::ReachNm(one, energyKev);
+    if (std::isfinite(r) && r > reach) reach = r, farthest = one;
+  }
+  return Histograms::SpansFor(farthest, axisX, axisZ, energyKev);
 }
+
+DistributionSpans SpansOf(const Experiment& x) { return SpansOf(x.sample, &x.layers, x.entry.x, x.entry.z, x.energyKev); }

@@ -8,6 +8,9 @@
 #include "sample/mySample.h"
 #include "sim/sommaEsatta.h"
 
+struct Experiment;
+struct SampleLayers;
+
 class Histogram {
 public:
   Histogram() = default;
@@ -131,7 +134,16 @@ private:
 // Depth below the top face and distance from the beam axis, in nm, of a
 // point of the openGL frame (um).
 double DepthNm(const _Campione& campione, double y);
+inline double DepthBelowNm(double yTopUm, double yUm) { return (yTopUm - yUm) * 1000.0; }
 double RadiusNm(double x, double z, double xAsse, double zAsse);
+
+// How far a run's distributions reach, in nm: depths below the top face,
+// radii from the beam axis, and the deposit map's x range.
+struct DistributionSpans {
+  double depthNm = 0, radiusNm = 0;
+  double boxX0Nm = 0, boxX1Nm = 0;  // the box's x range: the depth-dose curve's one column
+  double mapX0Nm = 0, mapX1Nm = 0;  // the deposit map's x range
+};
 
 // Every distribution of a run, in nm, keV and degrees; energies as E/E0.
 struct Histograms {
@@ -147,6 +159,7 @@ struct Histograms {
   // percentiles read from them, do not depend on the box's size; what lies
   // beyond is counted apart. The depth-dose curve spans the box's width.
   static Histograms For(const _Campione& campione, double xAsse, double zAsse, double energiaKeV);
+  static DistributionSpans SpansFor(const _Campione& campione, double xAsse, double zAsse, double energiaKeV);
   // Twice the Kanaya-Okayama range of the mean material: the engine's
   // electrons were seen to reach at most about 1.5 times it, from 0.6 to
   // 100 keV and Z 1 to 79. Not finite for a sample without density.
@@ -154,6 +167,14 @@ struct Histograms {
   // Bins of the depth and radius distributions: a bin is at most half a
   // percent of the Kanaya-Okayama range wide.
   static constexpr int depthBins = 400;
-  // Adds another run's bins; both must have been made for the same box.
-  void Merge(const Histograms& o);
+  // Bins of each side of the deposit map.
+  static constexpr int mapBins = 100;
 };
+
+// The spans of a run's distributions: the one place that knows how the
+// runners choose them. The beam axis is the vertical through the entry
+// point, tilted or not; the depths of a stack of layers reach as far as its
+// farthest-reaching layer would alone.
+DistributionSpans SpansOf(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
+                          double energyKev);
+DistributionSpans SpansOf(const Experiment& x);

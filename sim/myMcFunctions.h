@@ -7,6 +7,7 @@
 class _Campione;
 class _MtRandom;
 struct MottMaterials;
+struct Direzione;
 
 constexpr int maxFreePath = 3000;
 constexpr double energiaMinima = 0.5;  // keV: below this the electron is no longer followed
@@ -49,7 +50,7 @@ public:
   double r1Max, r1Min, r2Max, r2Min, r3Max, r3Min;
 
   // What the engine works on, bound by its owner (Collega) before the first
-  // step: the sample, the random source and the +x face counters.
+  // step: the sample and the random source.
   const _Campione* campione = nullptr;
   // The sample's layers, read at every step; null, or a stack of one, for a
   // homogeneous box (the sample's mean material).
@@ -58,29 +59,24 @@ public:
   // The layers' Mott materials when the Mott model scatters; null for the
   // screened-Rutherford model.
   const MottMaterials* mott = nullptr;
-  double* contatoreEnergia = nullptr;
-  uint32_t* contatoreElettroni = nullptr;
   EsitoPercorso ultimoEsito;  // the driver's report on the last electron followed
   // The layer of the last step, and after a step cut at an interface the
   // layer the electron moves into (-1 otherwise): the next step goes on
   // there in a straight line.
   int strato = 0;
   int stratoDopoTaglio = -1;
-  // Energy the electron being followed has left in each layer, keV.
-  double depositoStrato[maxLayers] = {};
 
   Calcola();
-  void Collega(const _Campione& campione, _MtRandom& caso, double& contatoreEnergia,
-               uint32_t& contatoreElettroni);
+  void Collega(const _Campione& campione, _MtRandom& caso);
   // The same with the sample's layers (a stack of one is the homogeneous box).
-  void Collega(const _Campione& campione, const SampleLayers& strati, _MtRandom& caso, double& contatoreEnergia,
-               uint32_t& contatoreElettroni);
+  void Collega(const _Campione& campione, const SampleLayers& strati, _MtRandom& caso);
 
   // Follows one electron of the given energy from the previous and current
-  // points already set, step by step; `registro` receives every step (see
-  // sim/stepRecorder.h). Defined in sim/percorso.h.
-  template <StepRecorder R>
-  EsitoPercorso Segui(R& registro, double energiaFascio, const ImpostazioniPercorso& impostazioni);
+  // points already set, step by step; the recorders receive its start, every
+  // step and its end, in their order (see sim/stepRecorder.h). Defined in
+  // sim/percorso.h.
+  template <StepRecorder... R>
+  EsitoPercorso Segui(double energiaFascio, const ImpostazioniPercorso& impostazioni, R&... registri);
 
   // The window program's per-frame trajectory into the beam's ring.
   void TraiettoriaNelCampione();
@@ -110,6 +106,14 @@ private:
   double zPerPotenza_ = std::numeric_limits<double>::quiet_NaN();
   double potenzaZ_ = 0.0;
   double ZPow067InMemoria(double z);
+  // What a step inside needs of its material, and whether it goes straight on.
+  struct MaterialePasso {
+    double rho, pesoA, z, j, zPow;
+    int strato;
+    bool diritto;  // after an interface: no deflection drawn
+  };
+  MaterialePasso MaterialeDelPasso();
+  void Diffondi(const MaterialePasso& m, double energia, Direzione& dir);
 };
 
 // Region of a point of the openGL frame for the given sample.

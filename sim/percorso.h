@@ -1,25 +1,30 @@
 #pragma once
-// The trajectory driver: follows one electron step by step and hands every
-// step to a registro (a StepRecorder, see sim/stepRecorder.h), which stores or
-// tallies what it needs.
+// The trajectory driver: follows one electron step by step and hands its
+// start, every step and its end to the recorders (see sim/stepRecorder.h),
+// which store or tally what they need.
 #include "beam/myBeam.h"
+#include "sim/destino.h"
 #include "sim/myMcFunctions.h"
 
-template <StepRecorder R>
-EsitoPercorso Calcola::Segui(R& registro, double energiaFascio, const ImpostazioniPercorso& imp) {
+template <StepRecorder... R>
+EsitoPercorso Calcola::Segui(double energiaFascio, const ImpostazioniPercorso& imp, R&... registri) {
   energia = energiaFascio;
   energiaDopo = 99999.0;  // makes the first step run
   strato = 0;
   stratoDopoTaglio = -1;
-  const int quantiStrati = Strati() ? strati->count : 1;
-  for (int k = 0; k < quantiStrati; ++k) depositoStrato[k] = 0.0;
+  const bool entraDentro = WoBinIch(*campione, xAttuale, yAttuale, zAttuale) == regioneDentro;
+  const ElectronStart inizio{{xAttuale, yAttuale, zAttuale}, entraDentro, energiaFascio};
+  (registri.BeginElectron(inizio), ...);
   EsitoPercorso esito;
   for (int s = 1; s <= imp.maxPassi && !(imp.fermo && *imp.fermo) && energiaDopo >= energiaMinima; ++s) {
     // The step starts where the last one ended, whose region is in prima.
-    const bool partitoDentro = (s == 1 ? WoBinIch(*campione, xAttuale, yAttuale, zAttuale) : prima) == regioneDentro;
+    const bool partitoDentro = (s == 1 ? entraDentro : prima == regioneDentro);
     esito.passiDentro += partitoDentro ? 1 : 0;
     CalcolaStep(s);
-    registro.Passo(s, *this, energiaFascio, partitoDentro);
+    const StepView passo{s, {xInizio, yInizio, zInizio}, {xFine, yFine, zFine}, energia, energiaDopo,
+                         partitoDentro, prima == regioneDentro, prima, strato,
+                         partitoDentro && strati ? &strati->material[strato] : nullptr};
+    (registri.Step(passo), ...);
     if (prima == regioneDentro) {
       esito.ultimoDentro = s;
       esito.xDentro = xFine, esito.yDentro = yFine, esito.zDentro = zFine;
@@ -39,22 +44,9 @@ EsitoPercorso Calcola::Segui(R& registro, double energiaFascio, const Impostazio
     }
   }
   esito.energiaFinale = energiaDopo;
-  registro.Chiudi(esito);
   ultimoEsito = esito;
+  const ElectronEnd fine{ultimoEsito, ClassifyExit(esito, BoxOf(*campione)), EnergiaFinaleTroppoAlta(), strato,
+                         energiaFascio};
+  (registri.EndElectron(fine), ...);
   return esito;
 }
-
-// Hands every step to two registri, the first one first.
-template <StepRecorder A, StepRecorder B>
-struct DueRegistri {
-  A& a;
-  B& b;
-  void Passo(int s, const Calcola& c, double energiaFascio, bool partitoDentro) {
-    a.Passo(s, c, energiaFascio, partitoDentro);
-    b.Passo(s, c, energiaFascio, partitoDentro);
-  }
-  void Chiudi(const EsitoPercorso& esito) {
-    a.Chiudi(esito);
-    b.Chiudi(esito);
-  }
-};

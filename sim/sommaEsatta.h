@@ -39,3 +39,29 @@ private:
   void Invalidate() { v_ = 0, valida_ = false; }
   bool valida_ = true;
 };
+
+// A sum of keV filled in double, term after term, within one block of
+// electrons, and added exactly to other blocks' (SommaEsatta): a block's own
+// sum keeps the bits of plain addition, the run's total does not depend on
+// how blocks, shards or ranks are grouped.
+class BlockSum {
+public:
+  void Add(double kev) { open_ += kev; }
+  void Merge(const BlockSum& o) {
+    closed_.Add(o.closed_);
+    closed_.Add(o.open_);
+  }
+  // The whole sum, exactly (for part files), and where one read back goes.
+  SommaEsatta Exact() const {
+    SommaEsatta s = closed_;
+    s.Add(open_);
+    return s;
+  }
+  void Restore(const SommaEsatta& s) { closed_ = s, open_ = 0.0; }
+  // The added blocks' exact sum and this block's own, as one double.
+  double Value() const { return closed_.Value() + open_; }
+
+private:
+  double open_ = 0.0;
+  SommaEsatta closed_;
+};

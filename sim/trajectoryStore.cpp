@@ -12,16 +12,17 @@ SingleTrajectory::SingleTrajectory(int maxPassi)
     : x(maxPassi + 1), y(maxPassi + 1), z(maxPassi + 1), r(maxPassi + 1), g(maxPassi + 1), b(maxPassi + 1),
       regione(maxPassi + 1, regioneUscito) {}
 
-void SingleTrajectory::Passo(int s, const Calcola& c, double energiaFascio, bool) {
-  energiaFascio_ = energiaFascio;
-  x[s - 1] = c.xInizio, y[s - 1] = c.yInizio, z[s - 1] = c.zInizio;
-  x[s] = c.xFine, y[s] = c.yFine, z[s] = c.zFine;
-  const ColoreRGB colore = ColoreDaRapporto(static_cast<float>(c.energiaDopo / energiaFascio));
+void SingleTrajectory::Step(const StepView& p) {
+  const int s = p.index;
+  x[s - 1] = p.start.x, y[s - 1] = p.start.y, z[s - 1] = p.start.z;
+  x[s] = p.end.x, y[s] = p.end.y, z[s] = p.end.z;
+  const ColoreRGB colore = ColoreDaRapporto(static_cast<float>(p.energyAfterKev / energiaFascio_));
   r[s - 1] = colore.r, g[s - 1] = colore.g, b[s - 1] = colore.b;
-  regione[s] = c.prima;
+  regione[s] = p.endRegion;
 }
 
-void SingleTrajectory::Chiudi(const EsitoPercorso& esito) {
+void SingleTrajectory::EndElectron(const ElectronEnd& end) {
+  const EsitoPercorso& esito = end.report;
   n = esito.ultimoPunto;
   ultimo = esito.passiFatti;
   ultimoDentro = esito.ultimoDentro;

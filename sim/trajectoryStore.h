@@ -19,26 +19,30 @@ class RegistroAnello {
 public:
   RegistroAnello(Fascio& fascio, int slot) : f_(fascio), c_(slot) {}
 
-  void Passo(int s, const Calcola& calc, double energiaFascio, bool) {
-    f_.traiettoriaX[c_][s - 1] = calc.xInizio;
-    f_.traiettoriaY[c_][s - 1] = calc.yInizio;
-    f_.traiettoriaZ[c_][s - 1] = calc.zInizio;
-    f_.traiettoriaX[c_][s] = calc.xFine;
-    f_.traiettoriaY[c_][s] = calc.yFine;
-    f_.traiettoriaZ[c_][s] = calc.zFine;
-    const float rapporto = static_cast<float>(calc.energiaDopo / energiaFascio);
+  void BeginElectron(const ElectronStart& start) { energiaFascio_ = start.beamKev; }
+
+  void Step(const StepView& p) {
+    const int s = p.index;
+    f_.traiettoriaX[c_][s - 1] = p.start.x;
+    f_.traiettoriaY[c_][s - 1] = p.start.y;
+    f_.traiettoriaZ[c_][s - 1] = p.start.z;
+    f_.traiettoriaX[c_][s] = p.end.x;
+    f_.traiettoriaY[c_][s] = p.end.y;
+    f_.traiettoriaZ[c_][s] = p.end.z;
+    const float rapporto = static_cast<float>(p.energyAfterKev / energiaFascio_);
     f_.ImpostaColore(rapporto, s);
-    f_.regione[c_][s] = calc.prima;
+    f_.regione[c_][s] = p.endRegion;
   }
 
   // The pass starts at the slot's last point: codes past this electron's
   // last point may be an older electron's, and the pass reads them as the
   // window always has.
-  void Chiudi(const EsitoPercorso&) { MarkFlightNotDrawn(f_.regione[c_], maxFreePath); }
+  void EndElectron(const ElectronEnd&) { MarkFlightNotDrawn(f_.regione[c_], maxFreePath); }
 
 private:
   Fascio& f_;
   int c_;
+  double energiaFascio_ = 1.0;
 };
 
 // The points of the one electron being followed, as the ring would hold
@@ -46,8 +50,9 @@ private:
 class SingleTrajectory {
 public:
   explicit SingleTrajectory(int maxPassi);
-  void Passo(int s, const Calcola& calc, double energiaFascio, bool partitoDentro);
-  void Chiudi(const EsitoPercorso& esito);
+  void BeginElectron(const ElectronStart& start) { energiaFascio_ = start.beamKev; }
+  void Step(const StepView& step);
+  void EndElectron(const ElectronEnd& end);
 
   int n = 0;       // last point
   int ultimo = 0;  // last point stored: n, or the last one computed when the flight was cut short
@@ -62,8 +67,9 @@ private:
 
 // Stores nothing: the summary needs only the driver's report.
 struct NoStore {
-  void Passo(int, const Calcola&, double, bool) {}
-  void Chiudi(const EsitoPercorso&) {}
+  void BeginElectron(const ElectronStart&) {}
+  void Step(const StepView&) {}
+  void EndElectron(const ElectronEnd&) {}
 };
 
 // What a block engine hands every finished electron to, in electron order

@@ -21,7 +21,7 @@ public:
   Experiment experiment;
   WindowSample sample;                  // its layers and tilt as chosen
   ElasticModel elastic = ElasticModel::screenedRutherford;  // as chosen (state/elasticChoice.h)
-  RunCounts* windowCounts = nullptr;    // where the window's electrons are counted, if anywhere
+  std::optional<RunRecorders>* windowCounts = nullptr;  // where the window's electrons are counted, if anywhere
   void (*onNewExperiment)() = nullptr;  // told of every new experiment
 
   // The window's experiment as the batch runner's records count it.
@@ -48,9 +48,9 @@ extern bool pausa;
 extern bool oneTime;
 extern float bgColorRed, bgColorGreen, bgColorBlue;
 
-// The window's electrons are also counted (fates, distributions) in this
-// record while one is set; nullptr stops the counting.
-void ImpostaRaccolta(RunCounts* raccolta);
+// The window's electrons are also counted (fates, distributions) by these
+// recorders while they are set; nullptr stops the counting.
+void ImpostaRaccolta(std::optional<RunRecorders>* registri);
 // A new experiment (sample, size or energy): the bound record starts again,
 // its distributions remade for the new box, and `alNuovo` (if set) is told.
 void NuovoEsperimento();
@@ -63,7 +63,7 @@ void AzzeraContatori();
 // The window's experiment made again from sample1 and beam as they stand:
 // after every change of the sample, its sizes or the beam.
 void BindWindowExperiment();
-// Binds calc to the window's experiment, generator and counters.
+// Binds calc to the window's experiment and generator.
 void BindWindowEngine();
 
 // The start-up sample into sample1, and a new experiment.

@@ -1,24 +1,20 @@
 // The window program's single instances bound to the engine and the records:
 // the argument-free entries work on sample1, beam, calc, the tables, the
 // counters and the flags declared in state/globali.h.
-#include "records/partCheck.h"
+#include "state/contatoriFaccia.h"
 #include "state/globali.h"
 #include "state/avviso.h"
 #include "sim/percorso.h"
-#include "sim/seguiElettrone.h"
 #include "sim/trajectoryStore.h"
 
-void ImpostaRaccolta(RunCounts* raccolta) { g_varnisk.windowCounts = raccolta; }
+void ImpostaRaccolta(std::optional<RunRecorders>* registri) { g_varnisk.windowCounts = registri; }
 
 void ImpostaAlNuovoEsperimento(void (*alNuovo)()) { g_varnisk.onNewExperiment = alNuovo; }
 
 void NuovoEsperimento() {
   BindWindowExperiment();
-  if (RunCounts* r = g_varnisk.windowCounts) {
-    r->tally = Tally{};
-    const Experiment& x = g_varnisk.experiment;
-    if (r->histograms) *r->histograms = ExpectedLayout(x);  // the runner's bins
-  }
+  // The runner's recorders, laid out (bins) as the runner would for this experiment.
+  if (std::optional<RunRecorders>* r = g_varnisk.windowCounts) r->emplace(g_varnisk.experiment);
   if (g_varnisk.onNewExperiment) g_varnisk.onNewExperiment();
 }
 
@@ -36,12 +32,14 @@ void Calcola::TraiettoriaNelCampione() {
   const int c = beam.elettroneCorrente;
   beam.azzeraFascio(c);
   RegistroAnello anello(beam, c);
+  ContatoriFacciaX faccia(x, counterEnergia, counterElettroni);
   ImpostazioniPercorso impostazioni;  // the ring's length: maxFreePath steps
   impostazioni.fermo = &g_varnisk.inChiusura;
-  if (RunCounts* conti = g_varnisk.windowCounts)
-    FollowElectron(*this, x.sample, x.entry.x, x.entry.z, x.energyKev, impostazioni, anello, *conti);
+  std::optional<RunRecorders>* registri = g_varnisk.windowCounts;
+  if (registri && *registri)
+    Segui(x.energyKev, impostazioni, anello, faccia, **registri);
   else
-    Segui(anello, x.energyKev, impostazioni);
+    Segui(x.energyKev, impostazioni, anello, faccia);
 
   if (EnergiaFinaleTroppoAlta() && !oneTime) {
     oneTime = true;

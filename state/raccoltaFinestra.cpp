@@ -42,24 +42,21 @@ RunDescription Descrizione() {
   run.elastic = g_varnisk.experiment.elastic;
   return run;
 }
-
-// The +x face counters are the window's own, as the runner's single stream reads them.
-Tally ConContatori() {
-  const RaccoltaFinestra& dati = DatiFinestra();
-  Tally t = dati.raccolta.tally;
-  t.plusXEnergyKev = counterEnergia;
-  t.plusXElectrons = counterElettroni;
-  return t;
-}
 }  // namespace
 
 RaccoltaFinestra& DatiFinestra() { return g_varnisk.datiFinestra; }
-const Tally& ConteggiFinestra() { return DatiFinestra().raccolta.tally; }
+
+const RunRecorders& RegistriFinestra() {
+  RaccoltaFinestra& dati = DatiFinestra();
+  if (!dati.registri) dati.registri.emplace(g_varnisk.experiment);  // nothing counted yet
+  return *dati.registri;
+}
+
+const FateCounts& ConteggiFinestra() { return RegistriFinestra().Fates(); }
 
 void CollegaRaccoltaFinestra() {
   RaccoltaFinestra& dati = DatiFinestra();
-  dati.raccolta.histograms = &dati.istogrammi;
-  ImpostaRaccolta(&dati.raccolta);
+  ImpostaRaccolta(&dati.registri);
   ImpostaAlNuovoEsperimento(AlNuovoEsperimento);
   NuovoEsperimento();
 }
@@ -83,17 +80,15 @@ MaterialeCampione MaterialeDelCampione() {
 }
 
 nlohmann::ordered_json RiassuntoJson() {
-  const RaccoltaFinestra& dati = DatiFinestra();
-  nlohmann::ordered_json j = SummaryJson(Descrizione(), ConContatori(), &dati.istogrammi);
-  if (!dati.semeFisso) j["seed"] = nullptr;
+  nlohmann::ordered_json j = SummaryJson(Descrizione(), RegistriFinestra());
+  if (!DatiFinestra().semeFisso) j["seed"] = nullptr;
   const MaterialeCampione m = MaterialeDelCampione();
   if (!m.nome.empty()) j["material"] = {{m.composto ? "compound" : "element", m.numero}, {"name", m.nome}};
   return j;
 }
 
 nlohmann::ordered_json IstogrammiJson() {
-  const RaccoltaFinestra& dati = DatiFinestra();
-  return HistogramsJson(dati.istogrammi, ConContatori().electrons, Descrizione().complete);
+  return HistogramsJson(RegistriFinestra(), Descrizione().complete);
 }
 
 std::string RiassuntoCsv() {

@@ -7,7 +7,9 @@
 #include "state/datiFinestra.h"
 
 RaccoltaFinestra& DatiFinestra();
-const Tally& ConteggiFinestra();
+// The window's recorders, and the fates they have counted.
+const RunRecorders& RegistriFinestra();
+const FateCounts& ConteggiFinestra();
 // Binds the record to the engine: every electron the window follows is
 // counted from now on, and a new experiment starts it again.
 void CollegaRaccoltaFinestra();

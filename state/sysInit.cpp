@@ -30,7 +30,7 @@ void BindWindowExperiment() {
 }
 
 void BindWindowEngine() {
-  Bind(calc, g_varnisk.experiment, g_varnisk.mtRandom, counterEnergia, counterElettroni);
+  Bind(calc, g_varnisk.experiment, g_varnisk.mtRandom);
 }
 
 void mySysInit() {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include "records/jsonFile.h"
 #include "records/part.h"
 #include "records/partCheck.h"
@@ -21,8 +22,8 @@ int Refuse(const std::string& message) {
 }
 
 struct LoadedPart {
-  Part part;
   PartRun run;
+  std::optional<Part> part;  // laid out for the run once its configuration is read
   unsigned threads = 1;
 };
 
@@ -42,8 +43,9 @@ bool Load(const std::string& file, LoadedPart& out, std::string& error) {
     error = "part.configuration: missing";
     return false;
   }
-  return RunOfConfiguration(part["configuration"], out.run, error) &&
-         PartFromJson(part, out.part, error, &out.run.layout) && CheckPart(out.part, out.run, error);
+  if (!RunOfConfiguration(part["configuration"], out.run, error)) return false;
+  out.part.emplace(RunExperiment(out.run));
+  return PartFromJson(part, *out.part, RunContext(out.run), error) && CheckPart(*out.part, out.run, error);
 }
 
 std::string Range(uint64_t a, uint64_t b) { return std::to_string(a) + ".." + std::to_string(b - 1); }
@@ -86,7 +88,7 @@ struct Held {
 // one is held at a time; their block ranges are kept to check that every
 // block is there once.
 struct Merged {
-  Part whole;
+  std::optional<Part> whole;
   PartRun run;
   unsigned threads = 1;
   std::vector<Held> ranges;
@@ -98,7 +100,7 @@ std::string AddParts(const std::vector<std::string>& files, Merged& m) {
     LoadedPart loaded;
     std::string error;
     if (!Load(files[i], loaded, error)) return "'" + files[i] + "': " + error;
-    const Part& p = loaded.part;
+    const Part& p = *loaded.part;
     if (i == 0) {
       m.whole = p;
       m.run = loaded.run;
@@ -107,11 +109,9 @@ std::string AddParts(const std::vector<std::string>& files, Merged& m) {
       if (loaded.run.elastic != m.run.elastic)
         return "'" + files[i] + "': a part of the " + ElasticModelName(loaded.run.elastic) + " model, '" + files[0] +
                "' of the " + ElasticModelName(m.run.elastic) + " model";
-      if (p.configuration != m.whole.configuration)
+      if (p.configuration != m.whole->configuration)
         return "'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)";
-      if (p.hasHistograms != m.whole.hasHistograms) return "'" + files[i] + "': histograms in some parts only";
-      m.whole.totals.Add(p.totals);
-      if (m.whole.hasHistograms) m.whole.histograms.Merge(p.histograms);
+      m.whole->recorders.Add(p.recorders);
     }
     if (p.firstBlock < p.endBlock) m.ranges.push_back({p.firstBlock, p.endBlock, i});
   }
@@ -135,7 +135,7 @@ bool CheckCoverage(const std::vector<std::string>& files, Merged& m, std::string
     covered = r.end;
     previous = &r;
   }
-  const uint64_t total = m.whole.totalBlocks;
+  const uint64_t total = m.whole->totalBlocks;
   if (covered < total && missing.empty()) missing = Range(covered, total);
   return true;
 }
@@ -152,12 +152,11 @@ int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut
   description.complete = complete;
   description.stack = m.run.hasStack ? &m.run.stack : nullptr;
   description.elastic = m.run.elastic;
-  const Tally tally = m.whole.totals.Result();
-  const Histograms* histograms = m.whole.hasHistograms ? &m.whole.histograms : nullptr;
-  std::fputs((SummaryJson(description, tally, histograms).dump(2) + "\n").c_str(), stdout);
+  const RunRecorders& recorders = m.whole->recorders;
+  std::fputs((SummaryJson(description, recorders).dump(2) + "\n").c_str(), stdout);
   int status = 0;
   if (!histogramsOut.empty()) {
-    const std::string text = HistogramsJson(m.whole.histograms, tally.electrons, complete).dump() + "\n";
+    const std::string text = HistogramsJson(recorders, complete).dump() + "\n";
     if (std::string why; !ReplaceFileWithText(histogramsOut, text, why)) {
       std::fprintf(stderr, "%swriting '%s' failed: %s\n", kMerge, histogramsOut.c_str(), why.c_str());
       status = 1;
@@ -177,7 +176,5 @@ int RunMerge(const std::vector<std::string>& args) {
   std::string missing, refusal;
   if (!CheckCoverage(o.files, m, missing, refusal)) return Refuse(refusal);
   if (!missing.empty() && !o.allowPartial) return Refuse("blocks " + missing + " are in none of the parts");
-  if (!o.histogramsOut.empty() && !m.whole.hasHistograms)
-    return Refuse("--histograms-out: the parts hold no histograms (run the shards with --histograms)");
   return WriteMerged(m, missing.empty(), o.histogramsOut);
 }

@@ -109,16 +109,13 @@ BlockRange BlocksOf(const SimOptions& o) {
 nlohmann::ordered_json ShardPart(const SimOptions& o, const StartUpData& data, const Configuration& c,
                                  const Experiment& x, const RunOutcome& outcome) {
   const BlockRange r = BlocksOf(o);
-  Part part;
+  Part part(x);
   part.configuration = PartConfiguration(o, data, c, x);
-  part.layerSums = o.DescribesStack() ? x.layers.count : 0;
   part.firstBlock = r.first;
   part.endBlock = outcome.complete ? r.end : r.first + outcome.blocksDone;
   part.totalBlocks = r.blocks;
-  part.totals = outcome.totals;
-  part.hasHistograms = true;
-  part.histograms = outcome.histograms;
-  return PartJson(part);
+  part.recorders = outcome.recorders;
+  return PartJson(part, {x.energyKev, o.DescribesStack()});
 }
 
 // One configuration's summary: JSON, with the shard's part and the sweep's material when there are.
@@ -150,12 +147,12 @@ bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Con
   const RunOutcome outcome =
       o.singleStream
           // Each configuration starts from the seed: it gives what it gives alone.
-          ? RunSingleStream(experiment, o.seed, o.electrons, csv, o.trajectoriesAll, true, progress)
-          : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, true, stopRequested,
+          ? RunSingleStream(experiment, o.seed, o.electrons, csv, o.trajectoriesAll, progress)
+          : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, stopRequested,
                       &progress, r.first, r.end);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out.csvFailed = out.csvFailed || outcome.csvFailed;
-  if (outcome.tally.warnings > 0 && !warned) {
+  if (outcome.Fates().warnings > 0 && !warned) {
     std::fputs("Energia finale troppo alta è necessario aumentare maxFreePath \n", stderr);
     warned = true;
   }
@@ -167,7 +164,7 @@ bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Con
                           : summaries.Add(summary);
   out.heldFailed = out.heldFailed || !held;
   if (!o.histograms.empty()) {
-    nlohmann::ordered_json h = HistogramsJson(outcome.histograms, outcome.tally.electrons, outcome.complete);
+    nlohmann::ordered_json h = HistogramsJson(outcome.recorders, outcome.complete);
     if (o.IsSweep()) {
       h["material"] = summary["material"];
       h["energy_kev"] = experiment.energyKev;

@@ -106,24 +106,25 @@ bool TakeBlock(MPI_Win counter, uint64_t& block, std::string& error) {
   return code == MPI_SUCCESS;
 }
 
+// Ranks send rank 0 the deposits by layer whether or not the summary says them.
+OutputContext RankContext(const Experiment& x) { return {x.energyKev, true}; }
+
 // Runs blocks taken from the shared counter until none is left, a stop is
 // asked or taking a block fails (`error` then says why).
 Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int rank, uint64_t blocks,
                  std::string& error) {
-  Part part;
+  Part part(x);
   part.totalBlocks = blocks;
-  part.hasHistograms = true;
-  part.layerSums = x.layers.count;  // rank 0 adds the deposits by layer too
-  part.histograms = ExpectedLayout(x);
-  BlockEngine engine(x);
+  BlockEngine<RunRecorders> engine(x);
+  const RunRecorders empty(x);
   Progress progress(o.electrons, stderr, isatty(STDERR_FILENO) == 1, kProg);
   for (;;) {
     if (stopRequested.load()) break;
     uint64_t b = 0;
     if (!TakeBlock(counter, b, error) || b >= blocks) break;
-    Histograms h = ExpectedLayout(x);
-    part.totals.Add(engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), &h));
-    part.histograms.Merge(h);
+    RunRecorders block = empty;
+    engine.Run(BlockFirst(b), BlockSize(o.electrons, b), BlockSeed(o.seed, b), block);
+    part.recorders.Add(block);
     ++part.endBlock;  // here: how many blocks this rank ran
     if (rank == 0) progress.Update(std::min(blocks, b + 1) * electronsPerBlock);
   }
@@ -132,11 +133,11 @@ Part RunMyBlocks(const Experiment& x, const SimOptions& o, MPI_Win counter, int 
 }
 
 // What a rank sends rank 0 after its run.
-std::string Report(const Part& part, const std::string& error) {
+std::string Report(const Part& part, const Experiment& x, const std::string& error) {
   Json j;
   j["interrupted"] = Interrupted() ? InterruptedStatus() : 0;  // the exit status it asks for
   if (!error.empty()) j["failure"] = error;
-  else j["part"] = PartJson(part);
+  else j["part"] = PartJson(part, RankContext(x));
   return j.dump();
 }
 
@@ -162,29 +163,27 @@ MPI_Win MakeCounter(int rank) {
 int Summarise(const std::vector<std::string>& reports, const SingleRun& single, uint64_t blocks) {
   const SimOptions& o = single.options;
   const Experiment& x = single.experiment;
-  RunTotals totals;
-  Histograms histograms = ExpectedLayout(x);
+  RunRecorders totals(x);
   uint64_t ran = 0;
   int interrupted = 0;
   int status = 0;
   for (size_t r = 0; r < reports.size(); ++r) {
     const Json j = Json::parse(reports[r], nullptr, false);
-    Part p;
+    Part p(x);
     std::string why;
     if (j.is_object() && j.contains("failure") && j["failure"].is_string()) {
       Say("rank " + std::to_string(r) + ": " + j["failure"].get<std::string>() + ": no summary");
       status = 1;
       continue;
     }
-    if (!j.is_object() || !j.contains("part") || !PartFromJson(j["part"], p, why)) {
+    if (!j.is_object() || !j.contains("part") || !PartFromJson(j["part"], p, RankContext(x), why)) {
       Say("rank " + std::to_string(r) + " sent a broken part: no summary");
       status = 1;
       continue;
     }
     if (const Json& i = j.value("interrupted", Json(0)); i.is_number_integer())
       interrupted = std::max(interrupted, i.get<int>());
-    totals.Add(p.totals);
-    histograms.Merge(p.histograms);
+    totals.Add(p.recorders);
     ran += p.endBlock;
   }
   if (status != 0) return status;
@@ -197,9 +196,9 @@ int Summarise(const std::vector<std::string>& reports, const SingleRun& single, 
   run.complete = ran == blocks;
   run.stack = single.hasStack ? &single.stack : nullptr;
   run.elastic = x.elastic;
-  std::fputs((SummaryJson(run, totals.Result(), &histograms).dump(2) + "\n").c_str(), stdout);
+  std::fputs((SummaryJson(run, totals).dump(2) + "\n").c_str(), stdout);
   if (!o.histograms.empty()) {
-    const std::string h = HistogramsJson(histograms, totals.counts.electrons, run.complete).dump() + "\n";
+    const std::string h = HistogramsJson(totals, run.complete).dump() + "\n";
     if (std::string why; !ReplaceFileWithText(o.histograms, h, why)) {
       Say("writing '" + o.histograms + "' failed: " + why);
       status = 1;
@@ -232,12 +231,12 @@ int main(int argc, char** argv) {
   MPI_Win counter = MakeCounter(rank);
   const uint64_t blocks = BlockCount(o.electrons);
   std::string error;
-  Part mine;
+  Part mine(x);
   {
     InterruptGuard guard;
     mine = RunMyBlocks(x, o, counter, rank, blocks, error);
   }
-  const std::vector<std::string> reports = GatherText(Report(mine, error));
+  const std::vector<std::string> reports = GatherText(Report(mine, x, error));
   MustSucceed(MPI_Win_free(&counter), "MPI_Win_free");
   const int status = rank == 0 ? Summarise(reports, single, blocks) : 0;
   MPI_Finalize();

@@ -12,7 +12,18 @@
 #include "sim/kanayaOkayama.h"
 
 namespace {
-const Histograms& H() { return DatiFinestra().istogrammi; }
+// The window's distributions, as its recorders hold them.
+struct Distribuzioni {
+  const Histogram& backscatteredEnergy;
+  const Histogram& maxDepth;
+  const EnergyMap& depositDepth;
+  const EnergyMap& depositMap;
+};
+Distribuzioni H() {
+  const RunRecorders& r = RegistriFinestra();
+  return {r.Get<BackscatteredEnergyRecorder>().Values(), r.Get<MaxDepthRecorder>().Values(),
+          r.Get<DepositDepthRecorder>().Map(), r.Get<DepositMapRecorder>().Map()};
+}
 
 uint64_t Massimo(const Histogram& h) {
   uint64_t m = 0;
@@ -115,11 +126,11 @@ void GraficoProfondita::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   }
 }
 
-double GraficoDose::Dose(const Histograms& h, uint64_t elettroni, int r) {
-  const Histogram& righe = h.depositDepth.Rows();
+double GraficoDose::Dose(const EnergyMap& dose, uint64_t elettroni, int r) {
+  const Histogram& righe = dose.Rows();
   const double larghezza = righe.Bins() > 0 ? (righe.Hi() - righe.Lo()) / righe.Bins() : 0.0;
   if (elettroni == 0 || !(larghezza > 0)) return 0.0;
-  return h.depositDepth.RowSum(r) / (larghezza * static_cast<double>(elettroni));
+  return dose.RowSum(r) / (larghezza * static_cast<double>(elettroni));
 }
 
 wxString GraficoDose::Titolo() const { return Tr("Curva profondità-dose"); }
@@ -128,7 +139,7 @@ Grafico::Assi GraficoDose::Limiti() const {
   const Histogram& righe = H().depositDepth.Rows();
   const uint64_t n = ConteggiFinestra().electrons;
   double massimo = 0;
-  for (int r = 0; r < righe.Bins(); ++r) massimo = std::max(massimo, Dose(H(), n, r));
+  for (int r = 0; r < righe.Bins(); ++r) massimo = std::max(massimo, Dose(H().depositDepth, n, r));
   Assi a;
   a.x1 = righe.Hi() > 0 ? righe.Hi() : 1.0;
   a.y1 = massimo > 0 ? massimo * 1.08 : 1.0;
@@ -145,7 +156,7 @@ void GraficoDose::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   gc.SetPen(wxPen(wxColour(190, 90, 20), 2));
   wxGraphicsPath p = gc.CreatePath();
   for (int r = 0; r < righe.Bins(); ++r) {
-    const double x = a.X((righe.Edge(r) + righe.Edge(r + 1)) / 2), y = a.Y(Dose(H(), n, r));
+    const double x = a.X((righe.Edge(r) + righe.Edge(r + 1)) / 2), y = a.Y(Dose(H().depositDepth, n, r));
     if (r == 0)
       p.MoveToPoint(x, y);
     else

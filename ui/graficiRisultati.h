@@ -37,7 +37,7 @@ class GraficoDose : public Grafico {
   wxString Titolo() const override;
   const char* NomeFile() const override { return "dose"; }
   // keV/nm per electron in depth bin r; 0 before the first electron.
-  static double Dose(const Histograms& h, uint64_t elettroni, int r);
+  static double Dose(const EnergyMap& dose, uint64_t elettroni, int r);
 
  protected:
   Assi Limiti() const override;

@@ -5,7 +5,7 @@
 #include "state/lingua.h"
 #include "state/raccoltaFinestra.h"
 
-wxString TestoNumeriVivi(const Tally& t) {
+wxString TestoNumeriVivi(const FateCounts& t) {
   const uint64_t n = t.electrons;
   if (n == 0) return wxString::Format(Tr("elettroni %llu"), 0ULL);
   const double nd = static_cast<double>(n);

@@ -2,12 +2,12 @@
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
-#include "sim/conteggio.h"
+#include "records/recorderContext.h"
 
 // The live numbers of an experiment: electrons followed, backscatter and
 // transmission coefficients with their binomial standard errors
 // sqrt(p(1 - p)/N), absorbed fraction.
-wxString TestoNumeriVivi(const Tally& t);
+wxString TestoNumeriVivi(const FateCounts& t);
 
 // The main window's status line: one field with the live numbers of the
 // window's experiment, a few times a second. While a menu is open the frame

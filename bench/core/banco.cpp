@@ -58,7 +58,7 @@ Experiment Esperimento(int z, double kev, double nm) {
 
 PassiDentro::PassiDentro(const Experiment& x, uint32_t seme) : x_(x), caso_(stato_) {
   caso_.generatore.seed(seme);
-  calc_.Collega(x_.sample, caso_, energia_, elettroni_);
+  calc_.Collega(x_.sample, caso_);
   Riparti();
 }
 
@@ -105,10 +105,11 @@ namespace {
 struct ContaDentro {
   const _Campione& c;
   ContoBlocco& conto;
-  void Passo(int, const Calcola&, double, bool partitoDentro) { conto.passiDentro += partitoDentro ? 1 : 0; }
-  void Chiudi(const EsitoPercorso& esito) {
-    conto.passiFatti += static_cast<uint64_t>(esito.passiFatti);
-    conto.passiTotali += static_cast<uint64_t>(esito.ultimoPunto);
+  void BeginElectron(const ElectronStart&) {}
+  void Step(const StepView& s) { conto.passiDentro += s.startedInside ? 1 : 0; }
+  void EndElectron(const ElectronEnd& e) {
+    conto.passiFatti += static_cast<uint64_t>(e.report.passiFatti);
+    conto.passiTotali += static_cast<uint64_t>(e.report.ultimoPunto);
   }
 };
 }  // namespace
@@ -117,10 +118,8 @@ ContoBlocco ContaBlocco(const Experiment& x, uint64_t elettroni, uint64_t chiave
   StatoMt stato;
   _MtRandom caso(stato);
   SeedBlockStream(caso.generatore, chiave);
-  double energia = 0.0;
-  uint32_t contati = 0;
   Calcola calc;
-  calc.Collega(x.sample, caso, energia, contati);
+  calc.Collega(x.sample, caso);
   ImpostazioniPercorso imp;  // as BlockEngine::Run without a sink
   imp.maxPassi = x.maxSteps;
   imp.fermaAllUscita = true;
@@ -128,7 +127,7 @@ ContoBlocco ContaBlocco(const Experiment& x, uint64_t elettroni, uint64_t chiave
   ContaDentro registro{x.sample, conto};
   for (uint64_t e = 0; e < elettroni; ++e) {
     StartElectron(calc, x);
-    calc.Segui(registro, x.energyKev, imp);
+    calc.Segui(x.energyKev, imp, registro);
   }
   return conto;
 }

@@ -3,6 +3,7 @@
 // stepping inside the sample as the driver does, the same arithmetic without
 // the bookkeeping, and the count of inside steps of a block.
 #include <cstdint>
+#include "records/runRecorders.h"
 #include "sim/blockEngine.h"
 #include "sim/deflection.h"
 
@@ -45,8 +46,6 @@ private:
   StatoMt stato_;
   _MtRandom caso_;
   Calcola calc_;
-  double energia_ = 0.0;
-  uint32_t elettroni_ = 0;
   int fatti_ = 0;
 };
 

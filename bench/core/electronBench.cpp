@@ -21,7 +21,8 @@ constexpr uint32_t seme = 5489;
 
 void BM_ElectronSummary(benchmark::State& state) {
   const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), 20.0);
-  BlockEngine engine(x);
+  BlockEngine<RunRecorders> engine(x);
+  const RunRecorders vuoti(x);
   banco::PassiDentro passi(x, seme);
   double nsBlocchi = 0, nsPassi = 0;
   uint64_t elettroni = 0, dentro = 0, fatti = 0, passiMisurati = 0, blocco = 0;
@@ -32,7 +33,9 @@ void BM_ElectronSummary(benchmark::State& state) {
     state.ResumeTiming();
 
     const double t0 = banco::NsCpu();
-    const Tally t = engine.Run(BlockFirst(blocco), electronsPerBlock, semeBlocco);
+    RunRecorders registri = vuoti;
+    engine.Run(BlockFirst(blocco), electronsPerBlock, semeBlocco, registri);
+    const FateCounts& t = registri.Fates();
     const double t1 = banco::NsCpu();
     for (uint64_t i = 0; i < conto.passiDentro; ++i) passi.Passo();
     benchmark::DoNotOptimize(passi.Calc().energiaDopo);

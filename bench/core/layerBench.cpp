@@ -37,16 +37,19 @@ void BM_LayeredStep(benchmark::State& state) {
     state.SkipWithError("the stack was refused");
     return;
   }
-  BlockEngine uno(box), strati(pila);
+  BlockEngine<RunRecorders> uno(box), strati(pila);
+  const RunRecorders vuotiUno(box), vuotiStrati(pila);
   double nsUno = 0, nsStrati = 0;
   uint64_t passiUno = 0, passiStrati = 0, blocco = 0;
   for (auto _ : state) {
     const uint64_t s = BlockSeed(seme, blocco++);
     const double t0 = banco::NsCpu();
-    const Tally a = uno.Run(0, electronsPerBlock, s);
+    RunRecorders ra = vuotiUno, rb = vuotiStrati;
+    uno.Run(0, electronsPerBlock, s, ra);
     const double t1 = banco::NsCpu();
-    const Tally b = strati.Run(0, electronsPerBlock, s);
+    strati.Run(0, electronsPerBlock, s, rb);
     const double t2 = banco::NsCpu();
+    const FateCounts &a = ra.Fates(), &b = rb.Fates();
     nsUno += t1 - t0, nsStrati += t2 - t1;
     passiUno += a.stepsInside, passiStrati += b.stepsInside;
     // Where no interface is ever met the stack must follow the very same electrons.

@@ -25,16 +25,19 @@ void BM_MottStep(benchmark::State& state) {
     state.SkipWithError("the Mott tables could not be read");
     return;
   }
-  BlockEngine r(rutherford), m(mott);
+  BlockEngine<RunRecorders> r(rutherford), m(mott);
+  const RunRecorders vuotiR(rutherford), vuotiM(mott);
   double nsR = 0, nsM = 0;
   uint64_t stepsR = 0, stepsM = 0, electrons = 0, block = 0;
   for (auto _ : state) {
     const uint64_t s = BlockSeed(seme, block++);
     const double t0 = banco::NsCpu();
-    const Tally a = r.Run(0, electronsPerBlock, s);
+    RunRecorders ra = vuotiR, rb = vuotiM;
+    r.Run(0, electronsPerBlock, s, ra);
     const double t1 = banco::NsCpu();
-    const Tally b = m.Run(0, electronsPerBlock, s);
+    m.Run(0, electronsPerBlock, s, rb);
     const double t2 = banco::NsCpu();
+    const FateCounts &a = ra.Fates(), &b = rb.Fates();
     nsR += t1 - t0, nsM += t2 - t1;
     stepsR += a.stepsInside, stepsM += b.stepsInside;
     electrons += electronsPerBlock;

@@ -11,18 +11,24 @@ namespace {
 
 void BM_Distributions(benchmark::State& state) {
   const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), 20.0);
-  BlockEngine engine(x);
-  Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
+  // The run's recorders without the distributions, and all of them.
+  using Counts = RecorderSet<FateRecorder, PlusXFaceRecorder, EnergyBalanceRecorder, LayerDepositRecorder>;
+  BlockEngine<Counts> counts(x);
+  BlockEngine<RunRecorders> all(x);
+  const Counts noCounts(x);
+  const RunRecorders noRecorders(x);
   double without = 0, with = 0;
   uint64_t blocco = 0;
   for (auto _ : state) {
     const uint64_t seme = BlockSeed(5489, blocco++);
     const double t0 = banco::NsCpu();
-    const Tally a = engine.Run(0, electronsPerBlock, seme);
+    Counts a = noCounts;
+    counts.Run(0, electronsPerBlock, seme, a);
     const double t1 = banco::NsCpu();
-    const Tally b = engine.Run(0, electronsPerBlock, seme, &h);
+    RunRecorders b = noRecorders;
+    all.Run(0, electronsPerBlock, seme, b);
     const double t2 = banco::NsCpu();
-    if (a.steps != b.steps) {
+    if (a.Fates().steps != b.Fates().steps) {
       state.SkipWithError("the histograms changed the electrons");
       break;
     }

@@ -113,7 +113,7 @@ void BM_SoloSimulazione(benchmark::State& state) {
   AnelloPieno();
   if (state.range(0) == 0) ImpostaRaccolta(nullptr);
   for (auto _ : state) calcola();
-  ImpostaRaccolta(&DatiFinestra().raccolta);
+  ImpostaRaccolta(&DatiFinestra().registri);
 }
 
 // The plots of the results window repainted on screen, as its timer does.

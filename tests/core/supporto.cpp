@@ -177,4 +177,13 @@ Experiment StatoCore::Box(int z, double keV, double dx, double dy, double dz) {
   return ExperimentOf(sample1, beam);
 }
 
+std::string Impronta(const RunRecorders& r) {
+  nlohmann::ordered_json j;
+  const OutputContext c{1.0, true};
+  r.Summarise(j["summary"], c);
+  r.WritePart(j["part"], c);
+  r.WriteDistributions(j["distributions"]);
+  return j.dump();
+}
+
 }  // namespace prova

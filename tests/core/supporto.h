@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include "state/globali.h"
+#include "records/runRecorders.h"
 #include "sim/blocchi.h"
 
 namespace prova {
@@ -35,6 +36,10 @@ void ImponiUsciteGrezze(const std::vector<uint32_t>& uscite);
 
 // Last point of a ring slot whose coordinates are not the empty value.
 int UltimoPunto(int slot);
+
+// Everything a run's recorders hold, as text (summary keys, exact sums, every
+// bin): two runs with equal texts recorded the same bits.
+std::string Impronta(const RunRecorders& r);
 
 // Global state that every engine test starts from: fixture tables, the
 // default sample, a 10 keV beam, seed 5489, flags clear, and the engine's

@@ -131,7 +131,7 @@ TEST_F(Finestra, StatusLineShowsTheHelpOfTheHighlightedItemWhileAMenuIsOpen) {
   // Every help text and the largest numbers fit the one field of the 600-px window.
   wxRect campo;
   ASSERT_TRUE(barra->GetFieldRect(0, campo));
-  Tally grande;
+  FateCounts grande;
   grande.electrons = 9999999;
   EXPECT_LE(barra->GetTextExtent(TestoNumeriVivi(grande)).x, campo.width);
   for (const auto& c : casi)

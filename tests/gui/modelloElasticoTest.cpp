@@ -76,8 +76,9 @@ TEST_F(ModelloElastico, MottChosenFromTheKeyboard) {
   wxUIActionSimulator simulatore;
   frame->GetCanvas()->SetFocus();
   PompaPer(50);
+  for (int e = 0; e < 3; ++e) calcola();
+  ASSERT_GT(ConteggiFinestra().electrons, 0u);
   pausa = true;  // the paints while the keys are pumped follow no electron (but count frames)
-  DatiFinestra().raccolta.tally.electrons = 40;
   counterElettroni = 7;
   for (int tasto : {WXK_F10, WXK_RIGHT, WXK_RIGHT, WXK_UP, WXK_RIGHT, WXK_DOWN, WXK_RETURN}) {
     simulatore.Char(tasto);

@@ -209,13 +209,14 @@ TEST_F(NumeriVivi, EveryChangeOfTheExperimentStartsTheCountsAgainForTheNewBox) {
     c.cambia();
     EXPECT_EQ(ConteggiFinestra().electrons, 0u);
     EXPECT_EQ(ConteggiFinestra().Of(ElectronFate::backscattered) + ConteggiFinestra().Of(ElectronFate::absorbed), 0u);
-    const Histograms& h = DatiFinestra().istogrammi;
-    EXPECT_EQ(h.maxDepth.Total(), 0u);
-    EXPECT_EQ(h.depositMap.Total(), 0.0);
+    const Histogram& profondita = RegistriFinestra().Get<MaxDepthRecorder>().Values();
+    const EnergyMap& mappa = RegistriFinestra().Get<DepositMapRecorder>().Map();
+    EXPECT_EQ(profondita.Total(), 0u);
+    EXPECT_EQ(mappa.Total(), 0.0);
     // Bins for the new experiment: as far as its electrons reach, within the box.
     const double reach = Histograms::ReachNm(sample1, beam.energiaFascio);
-    EXPECT_NEAR(h.maxDepth.Hi(), std::fmin(reach, c.profonditaNm), 1e-6);
-    EXPECT_NEAR(h.depositMap.Cols().Hi() - h.depositMap.Cols().Lo(), std::fmin(2 * reach, sample1.dimX * 1000), 1e-6);
+    EXPECT_NEAR(profondita.Hi(), std::fmin(reach, c.profonditaNm), 1e-6);
+    EXPECT_NEAR(mappa.Cols().Hi() - mappa.Cols().Lo(), std::fmin(2 * reach, sample1.dimX * 1000), 1e-6);
     frame->GetCanvas()->DisegnaFrame();
     EXPECT_EQ(ConteggiFinestra().electrons, 1u);
   }
@@ -244,7 +245,7 @@ TEST_F(NumeriVivi, SavedCountsNameTheMaterialAsTheRunnerDoes) {
 }
 
 TEST(TestoNumeriVivi, ShowsCountsCoefficientsAndBinomialErrors) {
-  Tally t;
+  FateCounts t;
   EXPECT_EQ(TestoNumeriVivi(t), "elettroni 0");
   t.electrons = 400;
   t.fate[static_cast<int>(ElectronFate::backscattered)] = 100;

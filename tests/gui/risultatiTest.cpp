@@ -95,18 +95,19 @@ TEST_F(Risultati, PlotsShowTheCountsAndMarkTheKanayaOkayamaRange) {
   }
   // The mark sits at the range on the depth axis, which spans the bins (twice
   // the range, inside the cube) over the plot width.
-  const Histograms& h = DatiFinestra().istogrammi;
-  ASSERT_NEAR(h.maxDepth.Hi(), 2 * r, 1e-9 * r);
+  const Histogram& profondita = RegistriFinestra().Get<MaxDepthRecorder>().Values();
+  const EnergyMap& dose = RegistriFinestra().Get<DepositDepthRecorder>().Map();
+  ASSERT_NEAR(profondita.Hi(), 2 * r, 1e-9 * r);
   const int colonna = ColonnaRossa(ImmagineDi(GraficoProfondita(), dim));
-  const double atteso = 62 + r / h.maxDepth.Hi() * (800 - 62 - 16);
+  const double atteso = 62 + r / profondita.Hi() * (800 - 62 - 16);
   EXPECT_NEAR(colonna, atteso, 2.5);
 
   // The dose curve integrates to the energy deposited per electron.
   const uint64_t n = ConteggiFinestra().electrons;
-  const Histogram& righe = h.depositDepth.Rows();
+  const Histogram& righe = dose.Rows();
   double integrale = 0;
-  for (int i = 0; i < righe.Bins(); ++i) integrale += GraficoDose::Dose(h, n, i) * (righe.Edge(i + 1) - righe.Edge(i));
-  EXPECT_NEAR(integrale, h.depositDepth.Total() / n, 1e-9 * integrale);
+  for (int i = 0; i < righe.Bins(); ++i) integrale += GraficoDose::Dose(dose, n, i) * (righe.Edge(i + 1) - righe.Edge(i));
+  EXPECT_NEAR(integrale, dose.Total() / n, 1e-9 * integrale);
   frame->GetCanvas()->timer.Start(1);
   NuovoEsperimento();
 }
@@ -149,7 +150,7 @@ TEST_F(Risultati, DepthPlotsMarkTheInterfaces) {
   // On the greatest-depth plot, a line at 250 nm of a depth axis spanning the bins.
   const std::vector<int> blu = BluPerColonna(ImmagineDi(GraficoProfondita(), dim));
   const int colonna = static_cast<int>(std::max_element(blu.begin(), blu.end()) - blu.begin());
-  EXPECT_NEAR(colonna, 62 + 250 / DatiFinestra().istogrammi.maxDepth.Hi() * (800 - 62 - 16), 2.5);
+  EXPECT_NEAR(colonna, 62 + 250 / RegistriFinestra().Get<MaxDepthRecorder>().Values().Hi() * (800 - 62 - 16), 2.5);
   frame->GetCanvas()->timer.Start(1);
   NuovoEsperimento();
 }

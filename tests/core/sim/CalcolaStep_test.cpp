@@ -13,6 +13,7 @@
 #include "sim/deflection.h"
 #include "sim/energyLoss.h"
 #include "sim/freePath.h"
+#include "state/contatoriFaccia.h"
 #include "tests/core/supporto.h"
 
 namespace {
@@ -66,7 +67,6 @@ TEST_P(VoloFuori, UnCentimetroSenzaPerdita) {
   EXPECT_NEAR(calc.yFine, v.fine[1], 1e-9);
   EXPECT_NEAR(calc.zFine, v.fine[2], 1e-9);
   EXPECT_EQ(calc.energiaDopo, 7.25);
-  EXPECT_EQ(counterElettroni, 0u);
   EXPECT_EQ(ProssimoGrezzo(), 3499211612u);  // nothing drawn
 }
 
@@ -214,17 +214,27 @@ TEST_F(Passo, PerditaOltreLEnergiaDaZero) {
 }
 
 // Counted: steps that start inside below x = xMax and end on or beyond it.
+// The step just made as the driver hands it to its recorders.
+StepView Vista(const Calcola& c, double energiaPrima) {
+  return {1, {c.xInizio, c.yInizio, c.zInizio}, {c.xFine, c.yFine, c.zFine}, energiaPrima, c.energiaDopo, true,
+          c.prima == regioneDentro, c.prima, 0, nullptr};
+}
+
+// The window's +x face counters count the steps that start inside below the
+// face and end on or beyond it, with the energies after them.
 TEST_F(Passo, ContatoriDellaFacciaXMax) {
   std::mt19937 posti(7u);
   std::uniform_real_distribution<double> vicino(0.0, 0.01), laterale(-0.3, 0.3);
   uint32_t contati = 0;
   double somma = 0.0;
+  ContatoriFacciaX faccia(g_varnisk.experiment, counterEnergia, counterElettroni);
   for (int i = 0; i < 400; ++i) {
     const double y = laterale(posti), z = laterale(posti);
     const double x = i % 10 == 0 ? 0.4 : 0.4 - vicino(posti);  // some start exactly on the face
     prova::Posiziona(calc, x - 0.01, y, z, x, y + 0.001, z);
     Energie(10.0);
     calc.CalcolaStep(1);
+    faccia.Step(Vista(calc, 10.0));
     if (calc.xInizio < 0.4 && calc.xFine >= 0.4) {
       ++contati;
       somma += calc.energiaDopo;
@@ -258,7 +268,6 @@ TEST_F(Passo, DallaFacciaVersoFuoriNonIncollato) {
       prova::ImponiUsciteGrezze({2147483648u, 0u, 777u});
       prova::Posiziona(calc, precedente[0], precedente[1], precedente[2], attuale[0], attuale[1], attuale[2]);
       Energie(10.0);
-      counterElettroni = 0;
       EXPECT_EQ(calc.CalcolaStep(1), regioneFuori) << nm << " " << f.nome;
       EXPECT_EQ(calc.xInizio, attuale[0]) << nm << " " << f.nome;
       EXPECT_EQ(calc.yInizio, attuale[1]) << nm << " " << f.nome;
@@ -266,7 +275,7 @@ TEST_F(Passo, DallaFacciaVersoFuoriNonIncollato) {
       EXPECT_DOUBLE_EQ(calc.freePath, FreePathCm(Lambda(10.0), 2147483648u / massimoGrezzo)) << nm << " " << f.nome;
       const double fine[3] = {calc.xFine, calc.yFine, calc.zFine};
       EXPECT_GT(f.segno * fine[f.asse], v) << nm << " " << f.nome;
-      EXPECT_EQ(counterElettroni, 0u) << nm << " " << f.nome;
+      EXPECT_FALSE(ReachesPlusXFace(Vista(calc, 10.0), PlusXFaceUm(sample1))) << nm << " " << f.nome;
     }
   }
 }
@@ -280,14 +289,13 @@ TEST_F(Passo, DallaFacciaXMaxConEstrazioniCasuali) {
     g_varnisk.mtRandom.generatore.seed(seme);
     prova::Posiziona(calc, 0.3, 0.05, 0.02, 0.375, 0.1, 0.06);
     Energie(10.0);
-    counterElettroni = 0;
     if (calc.CalcolaStep(1) != regioneFuori) continue;
     ++usciti;
     EXPECT_EQ(calc.xInizio, 0.375);
     EXPECT_GT(calc.xFine, 0.375) << seme;
     const double dx = calc.xFine - calc.xInizio, dy = calc.yFine - calc.yInizio, dz = calc.zFine - calc.zInizio;
     EXPECT_GT(std::sqrt(dx * dx + dy * dy + dz * dz), 1e-6) << seme;
-    EXPECT_EQ(counterElettroni, 0u) << seme;
+    EXPECT_FALSE(ReachesPlusXFace(Vista(calc, 10.0), PlusXFaceUm(sample1))) << seme;
   }
   EXPECT_GT(usciti, 100);
 }

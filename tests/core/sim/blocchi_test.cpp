@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/globali.h"
+#include "records/runRecorders.h"
 #include "sim/blockEngine.h"
 #include "sim/percorso.h"
 #include "tests/core/supporto.h"
@@ -90,15 +91,21 @@ protected:
       bool NeedsWholeFlight() const { return true; }
       void Electron(uint64_t, const SingleTrajectory&) {}
     } discard;
-    BlockEngine full(x), fast(x);
-    const Tally a = full.Run(0, electrons, 99u, discard);
-    const Tally b = fast.Run(0, electrons, 99u);
+    BlockEngine<RunRecorders> full(x), fast(x);
+    RunRecorders ra(x), rb(x);
+    full.Run(0, electrons, 99u, discard, ra);
+    fast.Run(0, electrons, 99u, rb);
+    const FateCounts& a = ra.Fates();
+    const FateCounts& b = rb.Fates();
     EXPECT_EQ(a.electrons, electrons) << caso;
     for (int f = 0; f < fateCount; ++f) EXPECT_EQ(a.fate[f], b.fate[f]) << caso << " fate " << f;
     EXPECT_EQ(a.steps, b.steps) << caso;
     EXPECT_EQ(a.warnings, b.warnings) << caso;
-    EXPECT_EQ(a.plusXElectrons, b.plusXElectrons) << caso;
-    EXPECT_EQ(std::memcmp(&a.plusXEnergyKev, &b.plusXEnergyKev, sizeof(double)), 0) << caso;
+    const PlusXFaceRecorder& fa = ra.Get<PlusXFaceRecorder>();
+    const PlusXFaceRecorder& fb = rb.Get<PlusXFaceRecorder>();
+    EXPECT_EQ(fa.Electrons(), fb.Electrons()) << caso;
+    const double ea = fa.EnergyKev(), eb = fb.EnergyKev();
+    EXPECT_EQ(std::memcmp(&ea, &eb, sizeof(double)), 0) << caso;
   }
 
 };
@@ -139,8 +146,10 @@ TEST_F(EarlyStop, ElectronsThatNeverEnter) {
   beam.definisciFascio();
   Confronta(ExperimentOf(sample1, beam), "box beside the beam", 50);
 
-  BlockEngine engine(vuoto);
-  const Tally t = engine.Run(0, 50, 1u);
+  BlockEngine<RunRecorders> engine(vuoto);
+  RunRecorders r(vuoto);
+  engine.Run(0, 50, 1u, r);
+  const FateCounts& t = r.Fates();
   EXPECT_EQ(t.Of(ElectronFate::missed), 50u);
   EXPECT_EQ(t.steps, 50u * maxFreePath);
 }
@@ -184,10 +193,8 @@ TEST_F(EarlyStop, SingleTrajectoryHoldsWhatTheRingHolds) {
   SingleTrajectory store(maxFreePath);
   StatoMt stato;
   _MtRandom caso(stato);
-  double energia = 0;
-  uint32_t elettroni = 0;
   Calcola propria;
-  propria.Collega(x.sample, caso, energia, elettroni);
+  propria.Collega(x.sample, caso);
   for (int e = 0; e < 30; ++e) {
     // The shared generator at the same point as the private one.
     caso.generatore.seed(1000u + e);
@@ -196,7 +203,7 @@ TEST_F(EarlyStop, SingleTrajectoryHoldsWhatTheRingHolds) {
     calcola();
     StartElectron(propria, x);
     ImpostazioniPercorso imp;
-    const EsitoPercorso esito = propria.Segui(store, x.energyKev, imp);
+    const EsitoPercorso esito = propria.Segui(x.energyKev, imp, store);
     const int n = prova::UltimoPunto(slot);
     ASSERT_EQ(esito.ultimoPunto, n) << e;
     for (int p = 0; p <= n; ++p) {

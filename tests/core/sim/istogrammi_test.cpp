@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "state/globali.h"
+#include "records/runRecorders.h"
+#include "records/summaryJson.h"
 #include "sim/blockEngine.h"
 #include "sim/istogrammi.h"
 #include "sim/kanayaOkayama.h"
@@ -15,6 +17,18 @@
 #include "state/applicaScelta.h"
 
 namespace {
+
+// The distributions a run's recorders hold, by name.
+struct Distributions {
+  const Histogram &backscatteredEnergy, &transmittedEnergy, &backscatteredAngle, &maxDepth, &stopDepth, &stopRadius;
+  const EnergyMap &depositDepth, &depositMap;
+};
+Distributions Of(const RunRecorders& r) {
+  return {r.Get<BackscatteredEnergyRecorder>().Values(), r.Get<TransmittedEnergyRecorder>().Values(),
+          r.Get<BackscatteredAngleRecorder>().Values(),  r.Get<MaxDepthRecorder>().Values(),
+          r.Get<StopDepthRecorder>().Values(),           r.Get<StopRadiusRecorder>().Values(),
+          r.Get<DepositDepthRecorder>().Map(),           r.Get<DepositMapRecorder>().Map()};
+}
 
 TEST(Histogram, BinsAreHalfOpenButTheLastIsClosed) {
   Histogram h(0.0, 10.0, 10);
@@ -100,9 +114,9 @@ TEST(Histogram, QuantilesAmongTheValuesCountedApartAreNotKnown) {
   EXPECT_TRUE(std::isnan(beyond.Quantile(0.5)));
 }
 
-class Distributions : public prova::StatoCore {};
+class Distribuzioni : public prova::StatoCore {};
 
-TEST_F(Distributions, EnergyIsConservedAndTotalsMatchTheFates) {
+TEST_F(Distribuzioni, EnergyIsConservedAndTotalsMatchTheFates) {
   struct Case {
     const char* name;
     int z;
@@ -118,14 +132,22 @@ TEST_F(Distributions, EnergyIsConservedAndTotalsMatchTheFates) {
   for (const Case& c : cases) {
     Experiment x = Box(c.z, c.keV, c.dx, c.dy, c.dz);
     x.maxSteps = c.maxPassi;
-    Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
-    BlockEngine engine(x);
+    RunRecorders r(x);
+    BlockEngine<RunRecorders> engine(x);
     const uint64_t n = 500;
-    const Tally t = engine.Run(0, n, 17u, &h);
+    engine.Run(0, n, 17u, r);
+    const Distributions h = Of(r);
+    const FateCounts& t = r.Fates();
+    RunDescription run;
+    run.energyKeV = x.energyKev;
+    run.sample = &x.sample;
+    const nlohmann::ordered_json balance = SummaryJson(run, r)["energy_balance"];
 
     const double beamKeV = n * c.keV;
-    const double accounted = h.depositDepth.Total() + h.depositDepth.Outside() + t.energyBackscattered + t.energyTransmitted + t.energySide +
-                             t.energyMissed + t.energyAtLimit;
+    double accounted = 0;
+    for (const char* key : {"deposited_kev", "backscattered_kev", "transmitted_kev", "side_kev", "missed_kev",
+                            "at_step_limit_kev"})
+      accounted += balance[key].get<double>();
     EXPECT_NEAR(accounted, beamKeV, beamKeV * 1e-9) << c.name;
     EXPECT_NEAR(h.depositMap.Total(), h.depositDepth.Total(), beamKeV * 1e-12) << c.name;
     EXPECT_EQ(h.depositMap.Outside(), 0.0) << c.name;
@@ -141,18 +163,20 @@ TEST_F(Distributions, EnergyIsConservedAndTotalsMatchTheFates) {
                                     &h.backscatteredEnergy, &h.transmittedEnergy})
       EXPECT_EQ(inside->Outside(), 0u) << c.name;
     if (c.maxPassi < maxFreePath) {
-      EXPECT_GT(t.energyAtLimit, 0.0) << c.name;
+      EXPECT_GT(balance["at_step_limit_kev"].get<double>(), 0.0) << c.name;
     }
   }
 }
 
-TEST_F(Distributions, ThinFilmPutsTheDoseNearTheTop) {
+TEST_F(Distribuzioni, ThinFilmPutsTheDoseNearTheTop) {
   // A film thinner than the range: the electrons cross it nearly straight,
   // so the deepest points spread over the whole film and few backscatter.
   const Experiment x = Box(6, 30, 1.0, 0.05, 1.0);
-  Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
-  BlockEngine engine(x);
-  const Tally t = engine.Run(0, 400, 5u, &h);
+  RunRecorders r(x);
+  BlockEngine<RunRecorders> engine(x);
+  engine.Run(0, 400, 5u, r);
+  const Distributions h = Of(r);
+  const FateCounts& t = r.Fates();
   EXPECT_GT(t.Of(ElectronFate::transmitted), 300u);
   EXPECT_GT(h.maxDepth.Counts().back(), 300u);  // most reach the bottom face
   // Transmitted electrons keep most of their energy.
@@ -164,13 +188,14 @@ TEST_F(Distributions, ThinFilmPutsTheDoseNearTheTop) {
 struct OwnValues {
   const _Campione& campione;
   double deepest = -1;
-  EsitoPercorso esito{};
 
-  void Passo(int s, const Calcola& c, double, bool partitoDentro) {
-    if (s == 1 && partitoDentro) deepest = std::fmax(deepest, DepthNm(campione, c.yInizio));
-    if (c.prima == regioneDentro) deepest = std::fmax(deepest, DepthNm(campione, c.yFine));
+  void BeginElectron(const ElectronStart& s) {
+    if (s.entryInside) deepest = DepthNm(campione, s.entry.y);
   }
-  void Chiudi(const EsitoPercorso& e) { esito = e; }
+  void Step(const StepView& s) {
+    if (s.endRegion == regioneDentro) deepest = std::fmax(deepest, DepthNm(campione, s.end.y));
+  }
+  void EndElectron(const ElectronEnd&) {}
 };
 
 // The fraction q of n sorted values: the smallest value with at least q n
@@ -181,7 +206,7 @@ double OrderStatistic(const std::vector<double>& sorted, double q) {
   return sorted[static_cast<size_t>(std::max(1.0, k)) - 1];
 }
 
-TEST_F(Distributions, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
+TEST_F(Distribuzioni, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
   // "Within 1 % of the range": |percentile from the bins - the exact order
   // statistic of the electrons' own values| <= 0.01 x the Kanaya-Okayama
   // range. Copper at 10 keV has a range of about 0.46 um: the cubes from
@@ -205,20 +230,17 @@ TEST_F(Distributions, PercentilesAgreeWithTheElectronsOwnValuesWhateverTheBox) {
     const double range = KanayaOkayamaRangeNm(x.sample.pesoAtomicoMedio, x.sample.numeroAtomicoMedio,
                                               x.sample.densitaMedia, x.energyKev);
     ASSERT_NEAR(range, 457, 5) << c.name;
-    Histograms h = Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev);
-    RunCounts raccolta;
-    raccolta.histograms = &h;
+    RunRecorders raccolta(x);
+    const Distributions h = Of(raccolta);
     StatoMt stato;
     _MtRandom caso(stato);
     caso.generatore.seed(29u);
-    double energia = 0;
-    uint32_t elettroni = 0;
     Calcola calc;
-    calc.Collega(x.sample, caso, energia, elettroni);
+    calc.Collega(x.sample, caso);
     const SampleBox box = BoxOf(x.sample);
     std::vector<double> deepest, radius;
     for (int e = 0; e < 2000; ++e) {
-      OwnValues own{x.sample, -1.0, {}};
+      OwnValues own{x.sample, -1.0};
       const EsitoPercorso esito = FollowElectron(calc, x, ImpostazioniPercorso{}, own, raccolta);
       const ElectronFate fate = ClassifyExit(esito, box);
       if (fate != ElectronFate::missed) deepest.push_back(own.deepest);

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "records/runRecorders.h"
+#include "records/summaryJson.h"
 #include "sim/blockEngine.h"
 #include "sim/crossSection.h"
 #include "sim/energyLoss.h"
@@ -87,7 +89,7 @@ protected:
   void SetUp() override {
     Strati::SetUp();
     x_ = Pila(29, {Di(6, 250), Di(14, 125)}, 10, 1, 1, 1);  // interfaces at y = 0.25, 0.125
-    c_.Collega(x_.sample, x_.layers, caso_, energia_, elettroni_);
+    c_.Collega(x_.sample, x_.layers, caso_);
   }
   // Cuts the segment from s to e; the layer the electron moves into (-1: none).
   int Cut(const double s[3], const double e[3]) {
@@ -154,10 +156,8 @@ TEST_F(Strati, AfterAnInterfaceTheStepGoesStraightOnInTheNewLayer) {
   const Experiment x = Pila(29, {Di(6, 2)}, 10, 1, 1, 1);
   StatoMt stato;
   _MtRandom caso(stato);
-  double energia = 0;
-  uint32_t elettroni = 0;
   Calcola c;
-  Bind(c, x, caso, energia, elettroni);
+  Bind(c, x, caso);
   int verificati = 0, inCarbonio = 0;
   for (uint32_t seme = 1; seme <= 200; ++seme) {
     caso.generatore.seed(seme);
@@ -206,18 +206,30 @@ TEST_F(Strati, AfterAnInterfaceTheStepGoesStraightOnInTheNewLayer) {
 
 namespace {
 
+// A run's recorders, block after block, and what they hold.
 struct Corsa {
-  Tally tally;
-  Histograms h;
+  RunRecorders r;
+  const FateCounts& Fates() const { return r.Fates(); }
+  template <class R>
+  const Histogram& H() const { return r.Get<R>().Values(); }
+  // The summary's energy balance.
+  nlohmann::ordered_json Bilancio(const Experiment& x) const {
+    RunDescription run;
+    run.energyKeV = x.energyKev;
+    run.sample = &x.sample;
+    return SummaryJson(run, r)["energy_balance"];
+  }
 };
 
 Corsa Esegui(const Experiment& x, uint64_t electrons, uint32_t seed) {
-  Corsa c{{}, Histograms::For(x.sample, x.source.x, x.source.z, x.energyKev)};
-  BlockEngine engine(x);
-  RunTotals totals;
-  for (uint64_t b = 0; b < BlockCount(electrons); ++b)
-    totals.Add(engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), &c.h));
-  c.tally = totals.Result();
+  Corsa c{RunRecorders(x)};
+  const RunRecorders vuoti(x);
+  BlockEngine<RunRecorders> engine(x);
+  for (uint64_t b = 0; b < BlockCount(electrons); ++b) {
+    RunRecorders blocco = vuoti;
+    engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), blocco);
+    c.r.Add(blocco);
+  }
   return c;
 }
 
@@ -259,11 +271,13 @@ TEST_F(Strati, LayersOfOneMaterialChangeOnlyTheStream) {
                                               std::vector<LayerSpec>{Di(29, 20), Di(29, 150)}, sedici}) {
     const Experiment pila = Pila(29, specs, 20, 1, 0.2, 1);
     const Corsa b = Esegui(pila, n, 11);
-    ASSERT_NE(a.tally.steps, b.tally.steps);
+    ASSERT_NE(a.Fates().steps, b.Fates().steps);
     for (ElectronFate f : {ElectronFate::backscattered, ElectronFate::transmitted, ElectronFate::absorbed})
-      EXPECT_LT(ZDueProporzioni(a.tally.Of(f), b.tally.Of(f), n), 4.0) << static_cast<int>(f);
-    for (const auto& [ha, hb] : {std::pair{&a.h.maxDepth, &b.h.maxDepth}, std::pair{&a.h.stopDepth, &b.h.stopDepth},
-                                 std::pair{&a.h.transmittedEnergy, &b.h.transmittedEnergy}}) {
+      EXPECT_LT(ZDueProporzioni(a.Fates().Of(f), b.Fates().Of(f), n), 4.0) << static_cast<int>(f);
+    for (const auto& [ha, hb] :
+         {std::pair{&a.H<MaxDepthRecorder>(), &b.H<MaxDepthRecorder>()},
+          std::pair{&a.H<StopDepthRecorder>(), &b.H<StopDepthRecorder>()},
+          std::pair{&a.H<TransmittedEnergyRecorder>(), &b.H<TransmittedEnergyRecorder>()}}) {
       const ChiQuadro c = DueCampioni(ha->Counts(), hb->Counts(), ha->Counts().size() / 20);
       ASSERT_GT(c.gradi, 5);
       EXPECT_LT(c.valore, c.gradi + 5 * std::sqrt(2.0 * c.gradi)) << c.gradi;
@@ -288,17 +302,20 @@ TEST_F(Strati, TheBeamsEnergyIsAllAccountedFor) {
   for (const auto& c : casi) {
     const Experiment x = Pila(c.top, c.specs, 15, 1, c.dy, 1);
     const Corsa r = Esegui(x, n, 3);
-    const Tally& t = r.tally;
+    const LayerDepositRecorder& strati = r.r.Get<LayerDepositRecorder>();
     double depositato = 0;
     for (int k = 0; k < x.layers.count; ++k) {
-      EXPECT_GT(t.depositedByLayerKev[k], 0) << c.nome << " layer " << k;
-      depositato += t.depositedByLayerKev[k];
+      EXPECT_GT(strati.DepositedKev(k), 0) << c.nome << " layer " << k;
+      depositato += strati.DepositedKev(k);
     }
-    for (int k = x.layers.count; k < maxLayers; ++k) EXPECT_EQ(t.depositedByLayerKev[k], 0) << c.nome;
-    const double uscito = t.energyBackscattered + t.energyTransmitted + t.energySide + t.energyMissed + t.energyAtLimit;
+    for (int k = x.layers.count; k < maxLayers; ++k) EXPECT_EQ(strati.DepositedKev(k), 0) << c.nome;
+    const nlohmann::ordered_json b = r.Bilancio(x);
+    double uscito = 0;
+    for (const char* key : {"backscattered_kev", "transmitted_kev", "side_kev", "missed_kev", "at_step_limit_kev"})
+      uscito += b[key].get<double>();
     EXPECT_NEAR(depositato + uscito, n * 15.0, 1e-9 * n * 15.0) << c.nome;
     // The distributions' account of the deposits agrees.
-    EXPECT_NEAR(depositato, r.h.depositDepth.Total() + r.h.depositDepth.Outside(), 1e-9 * n * 15.0) << c.nome;
+    EXPECT_NEAR(depositato, b["deposited_kev"].get<double>(), 1e-9 * n * 15.0) << c.nome;
   }
 }
 
@@ -320,7 +337,7 @@ TEST_F(Strati, ATiltMovesTheSourceOnly) {
   Experiment inclinato = diritto;
   TiltBeam(inclinato, 60);
   const Corsa a = Esegui(diritto, n, 5), b = Esegui(inclinato, n, 5);
-  const double etaA = static_cast<double>(a.tally.Of(ElectronFate::backscattered)) / n;
-  const double etaB = static_cast<double>(b.tally.Of(ElectronFate::backscattered)) / n;
+  const double etaA = static_cast<double>(a.Fates().Of(ElectronFate::backscattered)) / n;
+  const double etaB = static_cast<double>(b.Fates().Of(ElectronFate::backscattered)) / n;
   EXPECT_GT(etaB - etaA, 0.08) << etaA << " " << etaB;
 }

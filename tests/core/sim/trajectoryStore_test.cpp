@@ -49,7 +49,8 @@ TEST_F(Stores, EachStartsWhereItsOwnPointsEnd) {
   // The single store starts at its last computed point: the older codes stay.
   SingleTrajectory single(maxFreePath);
   for (int p = 0; p <= maxFreePath; ++p) single.regione[p] = p <= n ? thisElectron[p] : p == 5 ? D : F;
-  single.Chiudi(esito);
+  const ElectronEnd end{esito, ElectronFate::backscattered, false, 0, 1.0};
+  single.EndElectron(end);
   EXPECT_EQ(single.regione[2], U);
   EXPECT_EQ(single.regione[3], U);
   EXPECT_EQ(single.regione[5], D);
@@ -60,7 +61,7 @@ TEST_F(Stores, EachStartsWhereItsOwnPointsEnd) {
   const int slot = 0;
   for (int p = 0; p <= maxFreePath; ++p) beam.regione[slot][p] = p <= n ? thisElectron[p] : p == 5 ? D : F;
   RegistroAnello ring(beam, slot);
-  ring.Chiudi(esito);
+  ring.EndElectron(end);
   EXPECT_EQ(beam.regione[slot][2], F);
   EXPECT_EQ(beam.regione[slot][3], F);
   EXPECT_EQ(beam.regione[slot][5], D);

@@ -173,7 +173,7 @@ TEST_F(WindowExperiment, SingleStreamFollowsTheWindowsElectrons) {
     SetUp();
     const Experiment x = Box(c.z, c.keV, c.dx, c.dy, c.dz);
     ExpectSameExperiment(g_varnisk.experiment, x, c.name);
-    RunCounts window;
+    std::optional<RunRecorders> window(g_varnisk.experiment);
     ImpostaRaccolta(&window);
     oneTime = true;  // no warning box
     g_varnisk.mtRandom.generatore.seed(77u);
@@ -186,18 +186,19 @@ TEST_F(WindowExperiment, SingleStreamFollowsTheWindowsElectrons) {
       WriteTrajectoryRows(windowCsv, e, PointsOf(beam, slot, calc.ultimoEsito), true);
     }
     ImpostaRaccolta(nullptr);
-    window.tally.plusXEnergyKev = counterEnergia;
-    window.tally.plusXElectrons = counterElettroni;
 
     Progress progress(c.electrons, stderr, false);
-    const RunOutcome out = RunSingleStream(x, 77u, c.electrons, runnerCsv, true, false, progress);
+    const RunOutcome out = RunSingleStream(x, 77u, c.electrons, runnerCsv, true, progress);
     EXPECT_TRUE(out.complete) << c.name;
-    EXPECT_EQ(std::memcmp(&out.tally, &window.tally, sizeof out.tally), 0) << c.name;
-    EXPECT_GT(out.tally.Of(ElectronFate::backscattered), 0u) << c.name;
+    EXPECT_EQ(prova::Impronta(out.recorders), prova::Impronta(*window)) << c.name;
+    EXPECT_EQ(out.recorders.Get<PlusXFaceRecorder>().Electrons(), counterElettroni) << c.name;
+    EXPECT_EQ(out.recorders.Get<PlusXFaceRecorder>().EnergyKev(), counterEnergia) << c.name;
+    const FateCounts& fates = out.Fates();
+    EXPECT_GT(fates.Of(ElectronFate::backscattered), 0u) << c.name;
     if (c.leavesEveryWay) {
-      EXPECT_GT(out.tally.Of(ElectronFate::transmitted), 0u) << c.name;
-      EXPECT_GT(out.tally.Of(ElectronFate::side), 0u) << c.name;
-      EXPECT_GT(out.tally.plusXElectrons, 0u) << c.name;
+      EXPECT_GT(fates.Of(ElectronFate::transmitted), 0u) << c.name;
+      EXPECT_GT(fates.Of(ElectronFate::side), 0u) << c.name;
+      EXPECT_GT(out.recorders.Get<PlusXFaceRecorder>().Electrons(), 0u) << c.name;
     }
     const std::string a = ReadAll(windowCsv), b = ReadAll(runnerCsv);
     EXPECT_GT(a.size(), 0u);

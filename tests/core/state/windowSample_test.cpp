@@ -136,7 +136,7 @@ TEST_F(WindowSampleTest, RefusedLayersOrTiltLeaveEverythingAsItWas) {
 // kept; a size that leaves no room for the layers is refused with a warning.
 TEST_F(WindowSampleTest, ChangesResetTheCountersAndTheListsKeepTheStackConsistent) {
   Box(14, 2, 1, 2);
-  RunCounts counts;
+  std::optional<RunRecorders> counts(g_varnisk.experiment);
   ImpostaRaccolta(&counts);
   const LayerSpec film[] = {{Element(29), 200}, {Element(14), 0}};
   for (int round = 0; round < 2; ++round) {
@@ -144,9 +144,9 @@ TEST_F(WindowSampleTest, ChangesResetTheCountersAndTheListsKeepTheStackConsisten
     oneTime = true;
     for (int e = 0; e < 5; ++e) calcola();
     beam.totaleElettroni = 5;
-    ASSERT_GT(counts.tally.electrons, 0u);
+    ASSERT_GT(counts->Fates().electrons, 0u);
     ASSERT_EQ(round == 0 ? ApplyLayers(film, 2) : ApplyTilt(20), "");
-    EXPECT_EQ(counts.tally.electrons, 0u);
+    EXPECT_EQ(counts->Fates().electrons, 0u);
     EXPECT_EQ(beam.totaleElettroni, 0);
     EXPECT_EQ(counterElettroni, 0u);
     EXPECT_EQ(counterEnergia, 0.0);
@@ -179,21 +179,22 @@ TEST_F(WindowSampleTest, WindowFollowsTheRunnersElectronsThroughTheLayers) {
   ASSERT_EQ(ApplyTilt(35), "");
   const Experiment x = g_varnisk.experiment;
 
-  RunCounts window;
+  std::optional<RunRecorders> window(g_varnisk.experiment);
   ImpostaRaccolta(&window);
   oneTime = true;
   g_varnisk.mtRandom.generatore.seed(91u);
   constexpr uint64_t electrons = 200;
   for (uint64_t e = 0; e < electrons; ++e) calcola();
   ImpostaRaccolta(nullptr);
-  window.tally.plusXEnergyKev = counterEnergia;
-  window.tally.plusXElectrons = counterElettroni;
 
   Progress progress(electrons, stderr, false);
-  const RunOutcome out = RunSingleStream(x, 91u, electrons, nullptr, false, false, progress);
+  const RunOutcome out = RunSingleStream(x, 91u, electrons, nullptr, false, progress);
   ASSERT_TRUE(out.complete);
-  EXPECT_EQ(std::memcmp(&out.tally, &window.tally, sizeof out.tally), 0);
-  for (int k = 0; k < 3; ++k) EXPECT_GT(window.tally.depositedByLayerKev[k], 0.0) << "layer " << k;
+  EXPECT_EQ(prova::Impronta(out.recorders), prova::Impronta(*window));
+  // The window's own +x counters keep the same count.
+  EXPECT_EQ(window->Get<PlusXFaceRecorder>().Electrons(), counterElettroni);
+  EXPECT_EQ(window->Get<PlusXFaceRecorder>().EnergyKev(), counterEnergia);
+  for (int k = 0; k < 3; ++k) EXPECT_GT(window->Get<LayerDepositRecorder>().DepositedKev(k), 0.0) << "layer " << k;
 }
 
 }  // namespace

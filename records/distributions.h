@@ -1,0 +1,136 @@
+#pragma once
+// Every distribution of a run, one recorder each, in nm, keV and degrees;
+// energies as E/E0. Bins come from the run's spans (SpansOf).
+#include <cmath>
+#include <numbers>
+#include "records/histogramRecorder.h"
+
+class BackscatteredEnergyRecorder : public HistogramRecorder {
+public:
+  explicit BackscatteredEnergyRecorder(const Experiment&)
+      : HistogramRecorder("backscattered_energy", "E/E0", false, Histogram(0.0, 1.0, 100)) {}
+  void EndElectron(const ElectronEnd& e) {
+    if (e.fate == ElectronFate::backscattered) h_.Add(e.report.energiaFinale / e.beamKev);
+  }
+  void CheckPart(const PartBounds& b) const { CheckCount(b.fates.Of(ElectronFate::backscattered)); }
+};
+
+class TransmittedEnergyRecorder : public HistogramRecorder {
+public:
+  explicit TransmittedEnergyRecorder(const Experiment&)
+      : HistogramRecorder("transmitted_energy", "E/E0", false, Histogram(0.0, 1.0, 100)) {}
+  void EndElectron(const ElectronEnd& e) {
+    if (e.fate == ElectronFate::transmitted) h_.Add(e.report.energiaFinale / e.beamKev);
+  }
+  void CheckPart(const PartBounds& b) const { CheckCount(b.fates.Of(ElectronFate::transmitted)); }
+};
+
+// The direction of the step that left the box, from the surface normal.
+class BackscatteredAngleRecorder : public HistogramRecorder {
+public:
+  explicit BackscatteredAngleRecorder(const Experiment&)
+      : HistogramRecorder("backscattered_angle", "degrees from the surface normal", true, Histogram(0.0, 90.0, 90)) {}
+  void BeginElectron(const ElectronStart&) { exit_[0] = exit_[1] = exit_[2] = 0.0; }
+  void Step(const StepView& s) {
+    if (s.startedInside && !s.endsInside)
+      exit_[0] = s.end.x - s.start.x, exit_[1] = s.end.y - s.start.y, exit_[2] = s.end.z - s.start.z;
+  }
+  void EndElectron(const ElectronEnd& e) {
+    if (e.fate != ElectronFate::backscattered) return;
+    const double l = std::sqrt(exit_[0] * exit_[0] + exit_[1] * exit_[1] + exit_[2] * exit_[2]);
+    if (l > 0) h_.Add(std::acos(std::fmin(1.0, exit_[1] / l)) * 180.0 / std::numbers::pi);
+  }
+  void CheckPart(const PartBounds& b) const { CheckCount(b.fates.Of(ElectronFate::backscattered)); }
+
+private:
+  double exit_[3] = {0, 0, 0};
+};
+
+// The deepest point inside of every electron that entered.
+class MaxDepthRecorder : public HistogramRecorder {
+public:
+  explicit MaxDepthRecorder(const Experiment& x)
+      : HistogramRecorder("max_depth", "nm below the top face", true,
+                          Histogram(0.0, SpansOf(x).depthNm, Histograms::depthBins)),
+        yTop_(x.sample.yMax) {}
+  void BeginElectron(const ElectronStart& s) { deepest_ = s.entryInside ? DepthBelowNm(yTop_, s.entry.y) : -1.0; }
+  void Step(const StepView& s) {
+    if (s.endsInside) deepest_ = std::fmax(deepest_, DepthBelowNm(yTop_, s.end.y));
+  }
+  void EndElectron(const ElectronEnd& e) {
+    if (e.fate != ElectronFate::missed) h_.Add(deepest_);
+  }
+  void Summarise(Json& summary, const OutputContext&, const FateCounts&) const {
+    summary["max_depth_p50_nm"] = h_.Quantile(0.50);
+    summary["max_depth_p90_nm"] = h_.Quantile(0.90);
+    summary["max_depth_p95_nm"] = h_.Quantile(0.95);
+  }
+  void CheckPart(const PartBounds& b) const { CheckCount(b.electrons - b.fates.Of(ElectronFate::missed)); }
+
+private:
+  double yTop_;
+  double deepest_ = -1.0;
+};
+
+// Where the absorbed electrons stopped: depth, and distance from the beam axis.
+class StopDepthRecorder : public HistogramRecorder {
+public:
+  explicit StopDepthRecorder(const Experiment& x)
+      : HistogramRecorder("stop_depth", "nm below the top face", true,
+                          Histogram(0.0, SpansOf(x).depthNm, Histograms::depthBins)),
+        yTop_(x.sample.yMax) {}
+  void EndElectron(const ElectronEnd& e) {
+    if (e.fate == ElectronFate::absorbed) h_.Add(DepthBelowNm(yTop_, e.report.yDentro));
+  }
+  void CheckPart(const PartBounds& b) const { CheckCount(b.fates.Of(ElectronFate::absorbed)); }
+
+private:
+  double yTop_;
+};
+
+class StopRadiusRecorder : public HistogramRecorder {
+public:
+  explicit StopRadiusRecorder(const Experiment& x)
+      : HistogramRecorder("stop_radius", "nm from the beam axis", true,
+                          Histogram(0.0, SpansOf(x).radiusNm, Histograms::depthBins)),
+        axisX_(x.entry.x), axisZ_(x.entry.z) {}
+  void EndElectron(const ElectronEnd& e) {
+    if (e.fate == ElectronFate::absorbed) h_.Add(RadiusNm(e.report.xDentro, e.report.zDentro, axisX_, axisZ_));
+  }
+  void Summarise(Json& summary, const OutputContext&, const FateCounts&) const {
+    summary["stop_radius_p90_nm"] = h_.Quantile(0.90);
+  }
+  void CheckPart(const PartBounds& b) const { CheckCount(b.fates.Of(ElectronFate::absorbed)); }
+
+private:
+  double axisX_, axisZ_;
+};
+
+// The depth-dose curve: energy left per depth bin, over the box's width.
+class DepositDepthRecorder : public MapRecorder {
+public:
+  explicit DepositDepthRecorder(const Experiment& x) : MapRecorder("deposit_depth", x, Cells(SpansOf(x))) {}
+  // Deposits beyond the bins' reach were still left in the sample.
+  void Summarise(Json& summary, const OutputContext&, const FateCounts&) const {
+    summary["energy_balance"]["deposited_kev"] = m_.Total() + m_.Outside();
+  }
+  void WriteDistributions(Json& file) const;
+
+private:
+  static EnergyMap Cells(const DistributionSpans& s) {
+    return EnergyMap(Histogram(0.0, s.depthNm, Histograms::depthBins), Histogram(s.boxX0Nm, s.boxX1Nm, 1));
+  }
+};
+
+// Energy left per cell of depth x lateral position x, summed over z.
+class DepositMapRecorder : public MapRecorder {
+public:
+  explicit DepositMapRecorder(const Experiment& x) : MapRecorder("deposit_map", x, Cells(SpansOf(x))) {}
+  void WriteDistributions(Json& file) const;
+
+private:
+  static EnergyMap Cells(const DistributionSpans& s) {
+    return EnergyMap(Histogram(0.0, s.depthNm, Histograms::mapBins),
+                     Histogram(s.mapX0Nm, s.mapX1Nm, Histograms::mapBins));
+  }
+};
