@@ -11,7 +11,6 @@
 #include "state/raccoltaFinestra.h"
 #include "state/avviso.h"
 #include "ui/VarniskFrame.h"
-#include "view/VarniskDraw.h"
 
 namespace {
 // The engine's messages are Italian keys of the catalog.
@@ -86,7 +85,7 @@ bool MainVarniskApp::OnInit() {
   Lingua lingua = LinguaSalvata();
   if (!linguaRichiesta.empty()) LinguaDaCodice(linguaRichiesta, &lingua);
   if (!ImpostaLingua(lingua)) wxMessageOutputStderr().Printf("varnisk: no English catalog found, texts stay Italian\n");
-  new VarniskFrame(Tr("Varnisk  - finestra principale"));
+  new VarniskFrame(Tr("Varnisk  - finestra principale"), contesto);
   // Seeded only now: the first electron is simulated by the first paint,
   // which the event loop delivers after OnInit has returned.
   if (semeFisso) g_varnisk.mtRandom.generatore.seed(seme);
@@ -97,10 +96,4 @@ bool MainVarniskApp::OnInit() {
   // paint frames before the generator was seeded.
   if (!ContieneDati(g_varnisk.cartellaDati.PercorsoDati(""))) CallAfter([] { AvvisaDatiMancanti(); });
   return true;
-}
-
-_OpenGL* MainVarniskApp::GetContext(wxGLCanvas* canvas) {
-  if (!contesto) contesto = std::make_unique<_OpenGL>(canvas);
-  contesto->SetCurrent(*canvas);
-  return contesto.get();
 }

@@ -1,10 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <wx/app.h>
-
-class _OpenGL;
-class wxGLCanvas;
+#include "view/contestoCondiviso.h"
 
 // The application: builds the simulation state before any window exists and
 // owns the one OpenGL context shared by every canvas.
@@ -22,11 +19,11 @@ public:
   bool OnCmdLineHelp(wxCmdLineParser& parser) override;
   int OnRun() override;
 
-  // The shared context, created on first use and made current on `canvas`.
-  _OpenGL* GetContext(wxGLCanvas* canvas);
+  // The context shared by every canvas; it lives as long as the application.
+  ContestoCondiviso& Contesto() { return contesto; }
 
 private:
-  std::unique_ptr<_OpenGL> contesto;
+  ContestoCondiviso contesto;
   bool semeFisso = false;
   uint32_t seme = 0;
   wxString linguaRichiesta;  // from --lang; empty: the saved choice

@@ -6,6 +6,7 @@ find_library(VARNISK_GLU_LIB GLU REQUIRED)
 # All OpenGL: the canvas, the frame, the box, the beam and the stored trajectories.
 varnisk_room(varnisk_view
   view/VarniskIo.cpp
+  view/contestoCondiviso.cpp
   view/VarniskDraw.cpp
   view/traiettorieGL.cpp
   view/myBeamDraw.cpp

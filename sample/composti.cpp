@@ -1,8 +1,6 @@
-#include <wx/textfile.h>
 #include <cstdio>
-#include "sample/fileRegolare.h"
-#include "sample/akString.h"
 #include "sample/materiali.h"
+#include "sample/tabellaDati.h"
 
 _Composti::_Composti() { Azzera(); }
 
@@ -49,18 +47,10 @@ bool _Composti::FormulaValida(int c, const _Atomi& atomi) const {
 }
 
 void _Composti::LeggiDati(const char* percorso, const _Atomi& elementi) {
-  recordLetti = -1;
-  wxTextFile file;
-  if (StatoDelFileDati(percorso, massimoByteTabella) != StatoFileDati::leggibile) return;
-  if (!file.Open(wxString::FromUTF8(percorso))) return;  // the toolkit logs a failed open
   recordLetti = 0;
-  _AkString riga;
   int s = 0;
-  for (size_t i = 0; i < file.GetLineCount(); ++i) {
-    riga.SetValue(file.GetLine(i));
-    if (!riga.valida) continue;
-    if (s >= slotComposti) break;
-
+  const bool letta = LeggiRecordTabella(percorso, [&](const _AkString& riga) {
+    if (s >= slotComposti) return false;
     codice[s] = TroncaIntero(riga.Estrai2F(1));
     const wxString testoNome = riga.Estrai2S(2);
     for (size_t p = 0; p < testoNome.length() && p < caratteriNome; ++p)
@@ -84,6 +74,7 @@ void _Composti::LeggiDati(const char* percorso, const _Atomi& elementi) {
     }
     ++s;
     recordLetti = s;
-  }
-  file.Close();
+    return true;
+  });
+  if (!letta) recordLetti = -1;
 }

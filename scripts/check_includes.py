@@ -28,11 +28,6 @@ ALLOWED = {
     "python": ["records", "sim", "beam", "sample"],
 }
 
-# The one exception: a view asks the application for the shared GL context
-# (the toolkit's wxGetApp idiom), so the canvas and the picture saver include
-# the application's header.
-EXCEPTIONS = {("view", "app/mainVarnisk.h")}
-
 # Folders that are not rooms: they may include anything.
 NOT_ROOMS = {"tests", "bench", "desktop", "build", "cmake", "docs", "img", "ini", "po", "scripts"}
 
@@ -60,7 +55,7 @@ def problems(root):
             if len(parts) < 2 or parts[0] not in ALLOWED:
                 continue  # a header beside the file, or not the project's
             other = parts[0]
-            if other == room or other in ALLOWED[room] or (room, target) in EXCEPTIONS:
+            if other == room or other in ALLOWED[room]:
                 continue
             yield f"{rel}:{number}: includes {target}, but {room}/ may include only " + (
                 ", ".join(f"{r}/" for r in [room] + ALLOWED[room]))

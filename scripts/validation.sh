@@ -2,7 +2,7 @@
 # Regenerates docs/validation.md and its figures: installs what is missing
 # (Debian), builds the Python module (the batch runner's engine) into
 # build/python and runs the report script with it.
-# Arguments go to tools/validation_report.py (e.g. --quick).
+# Arguments go to report/validation_report.py (e.g. --quick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +22,4 @@ cmake --build build -j"${JOBS:-2}" --target varnisk_python
 # The module is built for Debian's interpreter (see docs/python.md).
 PY=python3; [ -x /usr/bin/python3 ] && PY=/usr/bin/python3
 export PYTHONPATH="$PWD/build/python${PYTHONPATH:+:$PYTHONPATH}"
-exec "$PY" tools/validation_report.py "$@"
+exec "$PY" report/validation_report.py "$@"

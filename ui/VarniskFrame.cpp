@@ -43,7 +43,7 @@ wxBEGIN_EVENT_TABLE(VarniskFrame, wxFrame)
   EVT_UPDATE_UI_RANGE(idModelloRutherford, idModelloMott, VarniskFrame::MostraModelloElastico)
 wxEND_EVENT_TABLE()
 
-VarniskFrame::VarniskFrame(const char* titolo)
+VarniskFrame::VarniskFrame(const char* titolo, ContestoCondiviso& contesto)
     : wxFrame(nullptr, wxID_ANY, titolo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               "frame") {
   auto* menuMenu = new wxMenu;
@@ -103,7 +103,7 @@ VarniskFrame::VarniskFrame(const char* titolo)
   SetClientSize(600, 500);
   Show(true);
 
-  canvas = new VarniskIo(this);
+  canvas = new VarniskIo(this, contesto);
   SendSizeEvent();  // the frame was laid out before its only child existed
   canvas->timer.Start(1, wxTIMER_CONTINUOUS);
 }

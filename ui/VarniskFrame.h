@@ -2,13 +2,15 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+class ContestoCondiviso;
 class RisultatiFrame;
 class VarniskIo;
 
 // The main window: menus, status line, the 3D canvas, the close protocol.
+// The canvas draws with `contesto`, which must outlive the window.
 class VarniskFrame : public wxFrame {
 public:
-  explicit VarniskFrame(const char* titolo);
+  VarniskFrame(const char* titolo, ContestoCondiviso& contesto);
 
   VarniskIo* GetCanvas() const { return canvas; }
   // Opens the results window, or brings the open one to the front.

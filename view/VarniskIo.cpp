@@ -3,8 +3,8 @@
 #include <wx/msgdlg.h>
 #include "state/globali.h"
 #include "state/lingua.h"
-#include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"
+#include "view/contestoCondiviso.h"
 
 wxBEGIN_EVENT_TABLE(VarniskIo, wxGLCanvas)
   EVT_PAINT(VarniskIo::OnPaint)
@@ -14,21 +14,24 @@ wxBEGIN_EVENT_TABLE(VarniskIo, wxGLCanvas)
   EVT_MOUSE_EVENTS(VarniskIo::OnMouse)
 wxEND_EVENT_TABLE()
 
-VarniskIo::VarniskIo(wxWindow* parent)
+VarniskIo::VarniskIo(wxWindow* parent, ContestoCondiviso& condiviso)
     : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize,
                  wxFULL_REPAINT_ON_RESIZE, "GLCanvas"),
-      timer(this, idTimerCanvas) {}
+      timer(this, idTimerCanvas),
+      contesto(condiviso) {}
 
 VarniskIo::~VarniskIo() { timer.Stop(); }
 
+_OpenGL* VarniskIo::RendiCorrente() { return contesto.RendiCorrente(*this); }
+
 void VarniskIo::DisegnaFrame() {
   const wxSize dimensione = GetClientSize();
-  _OpenGL* contesto = wxGetApp().GetContext(this);
+  _OpenGL* gl = RendiCorrente();
   glViewport(0, 0, dimensione.GetWidth(), dimensione.GetHeight());
-  contesto->DrawSimulazione(static_cast<float>(rotazioneX), static_cast<float>(rotazioneY),
-                            static_cast<float>(rotazioneZ), static_cast<float>(traslaX),
-                            static_cast<float>(traslaY), static_cast<float>(traslaZ),
-                            static_cast<float>(scalaZ), dimensione);
+  gl->DrawSimulazione(static_cast<float>(rotazioneX), static_cast<float>(rotazioneY),
+                      static_cast<float>(rotazioneZ), static_cast<float>(traslaX),
+                      static_cast<float>(traslaY), static_cast<float>(traslaZ),
+                      static_cast<float>(scalaZ), dimensione);
 }
 
 void VarniskIo::OnPaint(wxPaintEvent&) {

@@ -2,14 +2,21 @@
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
 
+class ContestoCondiviso;
+class _OpenGL;
+
 constexpr int idTimerCanvas = 6000;
 
 // The 3D view: paints one frame per timer tick, turns keys and mouse into
-// changes of the camera record. Drawing itself belongs to the context.
+// changes of the camera record. Drawing itself belongs to the context, which
+// the canvas's creator hands over and which outlives the canvas.
 class VarniskIo : public wxGLCanvas {
 public:
-  explicit VarniskIo(wxWindow* parent);
+  VarniskIo(wxWindow* parent, ContestoCondiviso& contesto);
   ~VarniskIo() override;
+
+  // The shared context, made current on this canvas.
+  _OpenGL* RendiCorrente();
 
   void OnPaint(wxPaintEvent& event);
   void OnKeyDown(wxKeyEvent& event);
@@ -34,6 +41,8 @@ public:
 
 private:
   void MostraRapportoElettroni();
+
+  ContestoCondiviso& contesto;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/mainVarnisk.h"
 #include "view/VarniskDraw.h"
 #include "view/VarniskIo.h"
 
@@ -13,7 +12,7 @@ wxImage LeggiVista(VarniskIo& canvas) {
   const wxSize dim = canvas.GetClientSize();
   const int w = dim.GetWidth(), h = dim.GetHeight();
   if (w <= 0 || h <= 0) return wxImage();
-  wxGetApp().GetContext(&canvas);
+  canvas.RendiCorrente();
   glViewport(0, 0, w, h);
   // The frame's drawing without its electron and without its frame count.
   myDraw().Scena(static_cast<float>(canvas.rotazioneX), static_cast<float>(canvas.rotazioneY),

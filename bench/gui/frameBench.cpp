@@ -54,7 +54,7 @@ void FramePerSegmento(const wxSize& dim) {
 }
 
 void FrameArray(const wxSize& dim) {
-  wxGetApp().GetContext(canvas)->DrawSimulazione(0, 0, 0, 0, 0, -5, 1, dim);
+  canvas->RendiCorrente()->DrawSimulazione(0, 0, 0, 0, 0, -5, 1, dim);
 }
 
 template <void (*frame)(const wxSize&)>
@@ -63,7 +63,7 @@ void BM_Frame(benchmark::State& state) {
   AnelloPieno();
   pausa = state.range(0) == 0;  // 0: drawing only
   const wxSize dim = canvas->GetClientSize();
-  wxGetApp().GetContext(canvas);
+  canvas->RendiCorrente();
   for (auto _ : state) {
     frame(dim);
     glFinish();  // the software renderer works on threads of its own
@@ -98,7 +98,7 @@ void BM_FrameAnelloVuoto(benchmark::State& state) {
   beam.definisciFascio();
   pausa = true;
   const wxSize dim = canvas->GetClientSize();
-  wxGetApp().GetContext(canvas);
+  canvas->RendiCorrente();
   for (auto _ : state) {
     FrameArray(dim);
     glFinish();

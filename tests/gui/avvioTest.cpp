@@ -77,22 +77,22 @@ TEST(Avvio, EveryCanvasGetsTheOneContextMadeCurrentOnItself) {
   VarniskIo* primo = principale->GetCanvas();
 
   auto* altra = new wxFrame(nullptr, wxID_ANY, "seconda tela");
-  auto* secondo = new VarniskIo(altra);
+  auto* secondo = new VarniskIo(altra, wxGetApp().Contesto());
   altra->SetClientSize(200, 150);
   altra->Show();
   ASSERT_TRUE(PompaFinche([&] { return secondo->IsShownOnScreen() && secondo->GetXWindow(); }));
 
-  _OpenGL* dalSecondo = wxGetApp().GetContext(secondo);
+  _OpenGL* dalSecondo = secondo->RendiCorrente();
   EXPECT_EQ(glXGetCurrentDrawable(), secondo->GetXWindow());
   const GLXContext glSecondo = glXGetCurrentContext();
   EXPECT_NE(glSecondo, nullptr);
 
-  _OpenGL* dalPrimo = wxGetApp().GetContext(primo);
+  _OpenGL* dalPrimo = primo->RendiCorrente();
   EXPECT_EQ(dalPrimo, dalSecondo);
   EXPECT_EQ(glXGetCurrentDrawable(), primo->GetXWindow());
   EXPECT_EQ(glXGetCurrentContext(), glSecondo);
 
-  EXPECT_EQ(wxGetApp().GetContext(secondo), dalSecondo);
+  EXPECT_EQ(secondo->RendiCorrente(), dalSecondo);
   EXPECT_EQ(glXGetCurrentDrawable(), secondo->GetXWindow());
 
   altra->Destroy();

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 #include "state/globali.h"
-#include "app/mainVarnisk.h"
 #include "guiTest.h"
 #include "riferimentoSegmenti.h"
 #include "ui/VarniskFrame.h"
@@ -106,7 +105,7 @@ protected:
     PompaPer(30);
     sfondo = {bgColorRed, bgColorGreen, bgColorBlue};
     colore = {sample1.coloreR, sample1.coloreG, sample1.coloreB};
-    wxGetApp().GetContext(canvas);
+    canvas->RendiCorrente();
     ASSERT_EQ(canvas->GetClientSize(), wxSize(600, 500));
   }
   void TearDown() override {
@@ -264,7 +263,7 @@ TEST_F(Disegno, ZeroHeightNeitherDividesByZeroNorSpoilsLaterFrames) {
   const Immagine prima = Fotogramma();
   for (const wxSize& vuota : {wxSize(600, 0), wxSize(0, 0), wxSize(0, 500)}) {
     SCOPED_TRACE(testing::Message() << vuota.x << "x" << vuota.y);
-    _OpenGL* contesto = wxGetApp().GetContext(canvas);
+    _OpenGL* contesto = canvas->RendiCorrente();
     std::feclearexcept(FE_ALL_EXCEPT);
     myDraw().SetModeView(0, 0, 0, 0, 0, -5, 1, vuota);
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID));
@@ -289,7 +288,7 @@ TEST_F(Disegno, ArrayDrawingGivesTheSegmentBySegmentPicture) {
   } viste[] = {{"initial", 0, 0, -5, 1}, {"turned and near", 30, -40, -2.5f, 1.3f}};
   const wxSize dim = canvas->GetClientSize();
   auto scena = [&](const auto& v) {
-    wxGetApp().GetContext(canvas);
+    canvas->RendiCorrente();
     myDraw d;
     d.SetModeView(v.rx, v.ry, 0, 0, 0, v.tz, v.sz, dim);
     d.Samples();

@@ -52,7 +52,7 @@ VarniskFrame* RiapriFinestraPrincipale() {
   VarniskFrame* f = FinestraPrincipale();
   if (!f) {
     g_varnisk.inChiusura = false;
-    f = new VarniskFrame("Varnisk  - finestra principale");
+    f = new VarniskFrame("Varnisk  - finestra principale", wxGetApp().Contesto());
   }
   const int totale = beam.totaleElettroni;
   EXPECT_TRUE(PompaFinche([&] { return beam.totaleElettroni != totale; }))

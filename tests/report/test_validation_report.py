@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Checks of tools/validation_report.py: the published formulas as typed, the
+"""Checks of the validation report (report/): the published formulas as typed, the
 measured reference table, the histogram quantiles, and (when the Python
 module is built in build/python) one quick figure from the real engine. Runs
 in a few seconds:
 
     python3 tests/report/test_validation_report.py [path/to/build/python]
 """
+import ast
 import csv
 import math
 import os
@@ -19,11 +20,10 @@ REPO = Path(__file__).resolve().parents[2]
 MODULE = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else REPO / "build" / "python"
 HAS_MODULE = (MODULE / "varnisk" / "__init__.py").is_file()
 
-sys.dont_write_bytecode = True  # no __pycache__ left in tools/
-sys.path.insert(0, str(REPO / "tools"))
-import validation_report as vr  # noqa: E402
-import validation_layers as vl  # noqa: E402
-import validation_goal as vg  # noqa: E402
+sys.dont_write_bytecode = True  # no __pycache__ left in report/
+sys.path.insert(0, str(REPO / "report"))
+from validation import common, films, formulas  # noqa: E402
+from validation import goal as vg  # noqa: E402
 
 FAKE_MODULE = Path(__file__).resolve().parent / "fake_module"
 
@@ -31,29 +31,29 @@ FAKE_MODULE = Path(__file__).resolve().parent / "fake_module"
 class Formulas(unittest.TestCase):
     def test_kanaya_okayama_against_published_example(self):
         # eXSpy's electron_range docstring: Cu at 30 keV, rho 8.92 g/cm3 -> 2.8766744984 um.
-        self.assertAlmostEqual(vr.ko_range_nm(29, 63.546, 8.92, 30.0), 2876.674, delta=0.5)
+        self.assertAlmostEqual(formulas.ko_range_nm(29, 63.546, 8.92, 30.0), 2876.674, delta=0.5)
 
     def test_kanaya_okayama_scales_as_e_to_1_67(self):
-        r10, r20 = vr.ko_range_nm(26, 55.845, 7.874, 10.0), vr.ko_range_nm(26, 55.845, 7.874, 20.0)
+        r10, r20 = formulas.ko_range_nm(26, 55.845, 7.874, 10.0), formulas.ko_range_nm(26, 55.845, 7.874, 20.0)
         self.assertAlmostEqual(r20 / r10, 2 ** 1.67, places=9)
 
     def test_reuter_polynomial(self):
         # -0.0254 + 0.016 Z - 1.86e-4 Z^2 + 8.3e-7 Z^3, by hand at Z = 29.
-        self.assertAlmostEqual(vr.eta_reuter(29), -0.0254 + 0.464 - 0.156426 + 0.02024287, places=9)
+        self.assertAlmostEqual(formulas.eta_reuter(29), -0.0254 + 0.464 - 0.156426 + 0.02024287, places=9)
 
     def test_heinrich_is_one_half_at_z_80_and_symmetric_in_sign(self):
-        self.assertEqual(vr.eta_heinrich(80), 0.5)
-        self.assertAlmostEqual(vr.eta_heinrich(70) - 0.5, -(vr.eta_heinrich(90) - 0.5), places=12)
-        self.assertAlmostEqual(vr.eta_heinrich(29), 0.5 - 0.228e-4 * 51 * 51 ** 1.3, places=12)
+        self.assertEqual(formulas.eta_heinrich(80), 0.5)
+        self.assertAlmostEqual(formulas.eta_heinrich(70) - 0.5, -(formulas.eta_heinrich(90) - 0.5), places=12)
+        self.assertAlmostEqual(formulas.eta_heinrich(29), 0.5 - 0.228e-4 * 51 * 51 ** 1.3, places=12)
 
     def test_august_wernisch_reduces_to_hunger_kuechler_times_its_z_factor(self):
         z, e = 79, 20.0
         lz = math.log(z)
         hk = (0.1904 - 0.2236 * lz + 0.1292 * lz ** 2 - 0.01491 * lz ** 3) * e ** (0.1382 - 0.9211 / math.sqrt(z))
-        self.assertAlmostEqual(vr.eta_august(z, e), hk * (0.9987 + 2.167e-4 * z), places=12)
+        self.assertAlmostEqual(formulas.eta_august(z, e), hk * (0.9987 + 2.167e-4 * z), places=12)
         # Heavy elements backscatter more at higher energy, light ones less.
-        self.assertGreater(vr.eta_august(79, 30.0), vr.eta_august(79, 10.0))
-        self.assertLess(vr.eta_august(6, 30.0), vr.eta_august(6, 10.0))
+        self.assertGreater(formulas.eta_august(79, 30.0), formulas.eta_august(79, 10.0))
+        self.assertLess(formulas.eta_august(6, 30.0), formulas.eta_august(6, 10.0))
 
     def test_arnal_tilt_fit_against_hand_values(self):
         # (1 + cos theta)^(-9/sqrt(Z)), worked out with bc to 12 digits.
@@ -61,10 +61,10 @@ class Formulas(unittest.TestCase):
                  (6, 0, 0.078333074048), (6, 60, 0.225423610156)]
         for z, tilt, want in cases:
             with self.subTest(z=z, tilt=tilt):
-                self.assertAlmostEqual(vl.eta_arnal(z, tilt), want, places=10)
+                self.assertAlmostEqual(formulas.eta_arnal(z, tilt), want, places=10)
         # At grazing incidence every electron comes back, whatever the element.
         for z in (6, 29, 79):
-            self.assertAlmostEqual(vl.eta_arnal(z, 90), 1.0, places=12)
+            self.assertAlmostEqual(formulas.eta_arnal(z, 90), 1.0, places=12)
 
 
 class Crossing(unittest.TestCase):
@@ -79,7 +79,7 @@ class Crossing(unittest.TestCase):
         ]
         for points, level, want in cases:
             with self.subTest(points=points, level=level):
-                got = vl.crossing_thickness(points, level)
+                got = films.crossing_thickness(points, level)
                 if want is None:
                     self.assertIsNone(got)
                 else:
@@ -97,26 +97,26 @@ class Crossing(unittest.TestCase):
         for eta, se, want in cases:
             for limits in ([gold, carbon], [carbon, gold]):
                 with self.subTest(eta=eta, limits=limits):
-                    self.assertEqual(vl.outside_limits(eta, se, limits), want)
+                    self.assertEqual(films.outside_limits(eta, se, limits), want)
 
 
 class ReferenceTable(unittest.TestCase):
     def test_every_row_has_a_known_source_and_a_plausible_value(self):
-        rows = vr.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
+        rows = common.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
         self.assertEqual(len(rows), 85)
-        table = vr.read_elements(REPO)
+        table = common.read_elements(REPO)
         for r in rows:
-            self.assertIn(r["source"], vr.SOURCE_LABEL, r)
+            self.assertIn(r["source"], common.SOURCE_LABEL, r)
             self.assertEqual(table[r["z"]][0], r["element"], r)
             self.assertTrue(0.0 < r["eta"] < 1.0, r)
             self.assertTrue(0.5 < r["energy_kev"] <= 60.0, r)
 
     def test_measured_values_lie_near_the_fits(self):
         # A transcription slip (a digit lost or swapped) would stand far off every fit.
-        for r in vr.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv"):
+        for r in common.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv"):
             if r["energy_kev"] < 3.0:
                 continue
-            fit = vr.eta_august(r["z"], r["energy_kev"])
+            fit = formulas.eta_august(r["z"], r["energy_kev"])
             self.assertLess(abs(r["eta"] - fit) / fit, 0.3, r)
 
 
@@ -199,8 +199,8 @@ class Goal(unittest.TestCase):
         ]
         for ra, rb, want in cases:
             with self.subTest(ra=ra, rb=rb):
-                self.assertEqual(vr.closer_to_each_other(ra, rb), want)
-                self.assertEqual(vr.closer_to_each_other(rb, ra), want)
+                self.assertEqual(common.closer_to_each_other(ra, rb), want)
+                self.assertEqual(common.closer_to_each_other(rb, ra), want)
 
     def test_why_missed_names_what_covers_the_difference(self):
         base = {"eta": 0.1, "mean": 0.1}
@@ -220,10 +220,76 @@ class Goal(unittest.TestCase):
 class Histograms(unittest.TestCase):
     def test_quantile_interpolates_inside_the_bin(self):
         edges, counts = [0, 10, 20, 30, 40], [0, 4, 4, 2]
-        self.assertAlmostEqual(vr.hist_quantile(edges, counts, 0.5), 22.5)
-        self.assertAlmostEqual(vr.hist_quantile(edges, counts, 0.2), 15.0)
-        self.assertEqual(vr.hist_quantile(edges, counts, 1.0), 40)
-        self.assertTrue(math.isnan(vr.hist_quantile(edges, [0, 0, 0, 0], 0.5)))
+        self.assertAlmostEqual(common.hist_quantile(edges, counts, 0.5), 22.5)
+        self.assertAlmostEqual(common.hist_quantile(edges, counts, 0.2), 15.0)
+        self.assertEqual(common.hist_quantile(edges, counts, 1.0), 40)
+        self.assertTrue(math.isnan(common.hist_quantile(edges, [0, 0, 0, 0], 0.5)))
+
+
+def report_imports(root):
+    """{module: [modules of the report it imports]} for the main script and the
+    package validation/ under `root`, from the source, without importing it."""
+    files = {"validation_report": root / "validation_report.py"}
+    files.update({p.stem: p for p in (root / "validation").glob("*.py") if p.stem != "__init__"})
+    graph = {}
+    for name, path in files.items():
+        found = set()
+        for node in ast.walk(ast.parse(path.read_text(encoding="utf-8"))):
+            if not isinstance(node, ast.ImportFrom):
+                continue
+            inside = node.level == 1 or (node.module or "").split(".")[0] == "validation"
+            target = (node.module or "").split(".")[-1] if node.module not in (None, "validation") else None
+            if inside and target:
+                found.add(target)
+            elif inside:
+                found.update(a.name for a in node.names)
+        graph[name] = sorted(found & files.keys())
+    return graph
+
+
+def find_cycle(graph):
+    """One cycle of the graph as a list of nodes, or None."""
+    state = {}
+
+    def visit(node, path):
+        state[node] = "open"
+        for nxt in graph.get(node, []):
+            if state.get(nxt) == "open":
+                return path[path.index(nxt):] + [nxt]
+            if nxt not in state:
+                cycle = visit(nxt, path + [nxt])
+                if cycle:
+                    return cycle
+        state[node] = "done"
+        return None
+
+    for start in graph:
+        if start not in state:
+            cycle = visit(start, [start])
+            if cycle:
+                return cycle
+    return None
+
+
+class Layout(unittest.TestCase):
+    def test_find_cycle(self):
+        cases = [  # graph, has a cycle
+            ({"a": ["b"], "b": ["c"], "c": []}, False),
+            ({"a": ["b", "c"], "b": ["c"], "c": []}, False),   # two paths to one module
+            ({"a": ["b"], "b": ["a"]}, True),
+            ({"a": ["b"], "b": ["c"], "c": ["a"]}, True),
+            ({"a": ["a"]}, True),
+        ]
+        for graph, cyclic in cases:
+            with self.subTest(graph=graph):
+                self.assertEqual(find_cycle(graph) is not None, cyclic)
+
+    def test_the_report_imports_run_one_way(self):
+        graph = report_imports(REPO / "report")
+        # read from the source: the main script reaches every section, the summary the goal's lines
+        self.assertIn("films", graph["validation_report"])
+        self.assertIn("goal_section", graph["summary"])
+        self.assertIsNone(find_cycle(graph), graph)
 
 
 def _matplotlib_available():
@@ -238,7 +304,7 @@ def _matplotlib_available():
 def _run_report(module, only, out):
     """The quick report of `only`, with the varnisk package found in `module`."""
     import subprocess
-    return subprocess.run([sys.executable, str(REPO / "tools" / "validation_report.py"), "--quick",
+    return subprocess.run([sys.executable, str(REPO / "report" / "validation_report.py"), "--quick",
                            "--only", only, "--out", str(out)],
                           capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=str(module)))
 
@@ -270,7 +336,7 @@ class FakeRunner(unittest.TestCase):
             z = {"C": 6, "Si": 14, "Au": 79}
             for r in films:
                 t = float(r["thickness_nm"])
-                lo, hi = vl.eta_arnal(z[r["substrate"]], 0), vl.eta_arnal(z[r["film"]], 0)
+                lo, hi = formulas.eta_arnal(z[r["substrate"]], 0), formulas.eta_arnal(z[r["film"]], 0)
                 self.assertAlmostEqual(float(r["eta"]),
                                        factor[r["model"]] * (lo + (hi - lo) * (1 - math.exp(-t / 50.0))),
                                        places=4, msg=r)
@@ -305,7 +371,7 @@ class QuickRun(unittest.TestCase):
                 self.assertGreater(min(gold), max(carbon), m)
             # the summary's goal is computed for each model run
             for m in models:
-                self.assertRegex(md, rf"\*\*{vr.capital(vr.MODEL_LABEL[m])}: goal (met|not met)\.\*\*")
+                self.assertRegex(md, rf"\*\*{common.capital(common.MODEL_LABEL[m])}: goal (met|not met)\.\*\*")
             self.check_goal_uses_its_own_runs(md, tmp, models, rows)
 
     def check_goal_uses_its_own_runs(self, md, tmp, models, section1):
@@ -314,7 +380,7 @@ class QuickRun(unittest.TestCase):
         goal = _read_csv(Path(tmp) / "validation" / "goal.csv")
         self.assertEqual(sorted((r["model"], int(r["z"]), float(r["energy_kev"])) for r in goal),
                          sorted((m, z, e) for m in models for z in vg.GOAL_ELEMENTS for e in vg.GOAL_ENERGIES_KEV))
-        measured = vr.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
+        measured = common.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
         first = {(r["model"], r["element"], float(r["energy_kev"])): float(r["eta_stderr"]) for r in section1}
         for r in goal:
             z, e, m = int(r["z"]), float(r["energy_kev"]), r["model"]

@@ -30,7 +30,8 @@ class IncludeGuard(unittest.TestCase):
             ({"tools/r.cpp": '#include "records/part.h"\n  #  include "ui/x.h"\n'}, 1,
              ["tools/r.cpp:2: includes ui/x.h"]),
             ({"state/s.h": '#include "tools/simOptions.h"\n'}, 1, ["state/s.h:1: includes tools/simOptions.h"]),
-            ({"view/v.cpp": '#include "app/mainVarnisk.h"\n'}, 0, []),
+            # The view is handed the GL context; it never asks the application.
+            ({"view/v.cpp": '#include "app/mainVarnisk.h"\n'}, 1, ["view/v.cpp:1: includes app/mainVarnisk.h"]),
             ({"view/v.cpp": '#include "app/other.h"\n'}, 1, ["view/v.cpp:1: includes app/other.h"]),
             ({"tests/t.cpp": '#include "app/mainVarnisk.h"\n', "app/m.cpp": '#include "sim/x.h"\n'}, 0, []),
             ({"plugins/m.cpp": '#include "sim/x.h"\n'}, 1, ["plugins/m.cpp: folder 'plugins' is not in the rooms"]),

@@ -1,28 +1,13 @@
-"""Tilted beams and films on substrates, two sections of the validation report.
-
-Used by tools/validation_report.py (its Report object is passed in as `rep`);
-its runner follows tilted and layered samples.
-"""
+"""Section 8 of the report: films on substrates, between the two bulk limits,
+beside the free film of the same thickness."""
 from __future__ import annotations
 
 import math
 import sys
 
-import validation_report as vr
+from .common import (BULK_BOX_NM, COLORS, MODEL_LABEL, MODEL_SHORT, capital, check_summary, fmt_pct,
+                     measured_bulk, write_csv)
 
-BULK_BOX_NM = (100000.0, 100000.0, 100000.0)
-
-
-# --------------------------------------------------------------------------- reference formula
-
-def eta_arnal(z, tilt_deg):
-    """Arnal, Verdier and Vincensini (1969): eta(theta) = (1 + cos theta)^(-9/sqrt(Z)),
-    theta the angle between the beam and the surface normal. A fit; no energy dependence.
-    F. Arnal, P. Verdier and P.-D. Vincensini, C. R. Acad. Sci. Paris 268, 1526 (1969)."""
-    return (1.0 + math.cos(math.radians(tilt_deg))) ** (-9.0 / math.sqrt(z))
-
-
-# --------------------------------------------------------------------------- small pure helpers
 
 def crossing_thickness(points, level):
     """First thickness at which the values cross `level`, interpolated linearly in
@@ -58,135 +43,6 @@ def check_layer_balance(s, notes, label):
                      f"the energy balance says {bal['deposited_kev']:.3f} keV deposited")
 
 
-def measured_bulk(rep, z, e_kev):
-    """Mean of the measured normal-incidence values within 1.5 keV, or None."""
-    m = vr.measured_near(rep.measured, z, e_kev)
-    return sum(x["eta"] for x in m) / len(m) if m else None
-
-
-# --------------------------------------------------------------------------- figure 7: tilt
-
-TILT_ZS = [6, 13, 29, 79]
-COLORS = {6: "tab:gray", 13: "tab:blue", 14: "tab:cyan", 29: "tab:orange", 79: "tab:red"}
-
-
-def _tilt_runs(rep, model, e, tilts, n):
-    res = rep.runner.run_tilts(TILT_ZS, e, BULK_BOX_NM, n, tilts, elastic=rep.elastic(model))
-    table = {}
-    for s in res:
-        z, t = round(s["sample"]["mean_z"]), float(s.get("tilt_deg", 0.0))
-        vr.check_summary(s, rep.notes, f"tilt {rep.sym(z)} {t:g}° {model}")
-        table[(z, round(t, 6))] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
-    missing = [(z, t) for z in TILT_ZS for t in tilts if (z, float(t)) not in table]
-    if missing:
-        sys.exit(f"varnisk-sim gave no summary for tilt runs {missing} ({model})")
-    return table
-
-
-def tilt_section(rep):
-    plt = rep.plt
-    e = 20.0
-    tilts = [0, 40, 80] if rep.args.quick else list(range(0, 90, 10))
-    n = rep.n_tilt
-    tables = {m: _tilt_runs(rep, m, e, tilts, n) for m in rep.models}
-    vr.write_csv(rep.fig_dir / "eta_vs_tilt.csv",
-                 ["z", "element", "energy_kev", "tilt_deg", "eta", "eta_stderr", "eta_arnal_fit", "model"],
-                 [[z, rep.sym(z), e, t, f"{tables[m][(z, float(t))][0]:.5f}",
-                   f"{tables[m][(z, float(t))][1]:.5f}", f"{eta_arnal(z, t):.5f}", m]
-                  for m in rep.models for z in TILT_ZS for t in tilts])
-
-    fig, axes = plt.subplots(1, 2, figsize=(13, 5.2))
-    tf = [0.5 * i for i in range(0, 171)]
-    marker = {"rutherford": dict(fmt="o", mfc=None), "mott": dict(fmt="s", mfc="none", mew=1.3)}
-    for z in TILT_ZS:
-        col = COLORS[z]
-        for m in rep.models:
-            t = tables[m]
-            eta0 = t[(z, 0.0)][0]
-            style = {k: v for k, v in marker[m].items() if v is not None}
-            axes[0].errorbar(tilts, [t[(z, float(x))][0] for x in tilts],
-                             yerr=[t[(z, float(x))][1] for x in tilts], color=col, ms=5, capsize=2,
-                             label=f"{rep.sym(z)} {vr.MODEL_LABEL[m]}", **style)
-            axes[1].errorbar(tilts, [t[(z, float(x))][0] / eta0 for x in tilts],
-                             yerr=[t[(z, float(x))][1] / eta0 for x in tilts], color=col, ms=5, capsize=2,
-                             label=f"{rep.sym(z)} {vr.MODEL_LABEL[m]}", **style)
-        axes[0].plot(tf, [eta_arnal(z, x) for x in tf], "--", color=col, lw=1,
-                     label=f"{rep.sym(z)} Arnal et al. fit")
-        meas = measured_bulk(rep, z, e)
-        if meas is not None:
-            axes[0].plot([0], [meas], "D", mfc="none", color=col, ms=9)
-        axes[1].plot(tf, [eta_arnal(z, x) / eta_arnal(z, 0) for x in tf], "--", color=col, lw=1)
-    axes[0].plot([], [], "D", mfc="none", color="k", label="measured, normal incidence")
-    axes[0].set_ylabel("backscatter coefficient η")
-    axes[0].set_ylim(0, 1)
-    axes[0].legend(fontsize=6, ncol=2, loc="upper left")
-    axes[1].set_ylabel("η(θ) / η(0)")
-    axes[1].set_title("relative to normal incidence (dashed: the fit); filled: screened Rutherford, "
-                      "open squares: Mott", fontsize=9)
-    axes[1].legend(fontsize=6, ncol=2, loc="upper left")
-    for ax in axes:
-        ax.set_xlabel("tilt θ, beam to surface normal (degrees)")
-        ax.set_xlim(0, 85)
-        ax.grid(alpha=0.3)
-    fig.tight_layout()
-    img = rep.save(fig, "eta_vs_tilt.png")
-
-    shown = [t for t in (0, 40, 60, 80) if t in tilts]
-    meas0 = [(z, m) for z in TILT_ZS for m in [measured_bulk(rep, z, e)] if m is not None]
-    both = " / ".join(vr.MODEL_SHORT[m] for m in rep.models)
-    md = ["## 7. Backscatter coefficient against tilt", "",
-          f"![eta against tilt]({img})", "",
-          f"*Figure 7. η of bulk C, Al, Cu and Au at 20 keV against the tilt θ of the sample (the angle "
-          f"between the beam and the normal of the top face): simulation (points, one binomial standard "
-          f"error; {', '.join(f'{vr.MODEL_LABEL[m]} {marker_text}' for m, marker_text in (('rutherford', 'filled circles'), ('mott', 'open squares')) if m in rep.models)}) "
-          f"against the fit of Arnal, Verdier and Vincensini (1969), η(θ) = (1 + cos θ)^(−9/√Z) "
-          f"(dashed); open diamonds at θ = 0: the mean of the measured normal-incidence values at 20 keV "
-          f"(section 1). Right: each curve divided by its own value at θ = 0. "
-          f"{rep.runner.caption(n, 'a bulk cube of 100 µm')} for each model; "
-          f"θ = {', '.join(str(t) for t in tilts)}°.*",
-          "",
-          f"η simulated ({both}) and the fit:", "",
-          "| element | " + " | ".join(f"η at {t}°: {both} / fit" for t in shown)
-          + " | " + " | ".join(f"η({shown[-1]}°)/η(0) {vr.MODEL_LABEL[m]}" for m in rep.models) + " | same, fit |",
-          "|---|" + "---|" * (len(shown) + len(rep.models) + 1)]
-    rows = []
-    for z in TILT_ZS:
-        cells = [" / ".join(f"{tables[m][(z, float(t))][0]:.3f}" for m in rep.models) + f" / {eta_arnal(z, t):.3f}"
-                 for t in shown]
-        r_sim = {m: tables[m][(z, float(shown[-1]))][0] / tables[m][(z, 0.0)][0] for m in rep.models}
-        r_fit = eta_arnal(z, shown[-1]) / eta_arnal(z, 0)
-        rows.append((z, r_sim, r_fit))
-        md.append(f"| {rep.sym(z)} | " + " | ".join(cells) + " | "
-                  + " | ".join(f"{r_sim[m]:.2f}" for m in rep.models) + f" | {r_fit:.2f} |")
-    md.append("")
-    for m in rep.models:
-        steeper = [rep.sym(z) for z, rs, rf in rows if rs[m] > rf]
-        flatter = [rep.sym(z) for z, rs, rf in rows if rs[m] <= rf]
-        md.append(f"- {vr.capital(vr.MODEL_LABEL[m])}: from 0° to {shown[-1]}° the simulated η rises more steeply than "
-                  f"the fit for {', '.join(steeper) or 'none'} and less steeply for {', '.join(flatter) or 'none'}.")
-    md += ["",
-           "No measured η against tilt could be found in a form that could be read for this report "
-           "(see reference/README.md), so the comparison is with the fit only. At θ = 0 the fit gives "
-           "2^(−9/√Z), a normal-incidence fit of its own: against the measured means at 20 keV it reads "
-           + ", ".join(f"{rep.sym(z)} {vr.fmt_pct((eta_arnal(z, 0) - m) / m)}" for z, m in meas0)
-           + "; the simulation " + "; ".join(
-               f"{vr.MODEL_LABEL[md_]} " + ", ".join(
-                   f"{rep.sym(z)} {vr.fmt_pct((tables[md_][(z, 0.0)][0] - m) / m)}" for z, m in meas0)
-               for md_ in rep.models)
-           + "; the right panel compares the shapes alone. Where the model is expected to deviate: at "
-           "normal incidence it carries the errors of section 1 (the screened Rutherford cross section "
-           "overestimates large-angle scattering by heavy atoms); at grazing incidence the backscattered "
-           "electrons have been "
-           "scattered only a few times close to the surface, where single scattering with continuous "
-           "energy loss is at its most literal and the result rests on the small-angle part of the "
-           "cross section; real surfaces are rough and carry contamination, which the flat, clean box "
-           "of the model does not, and that matters most at grazing incidence.", ""]
-    rep.tilt_rows, rep.tilt_max = rows, shown[-1]
-    rep.md += md
-
-
-# --------------------------------------------------------------------------- figure 8: films
-
 FILM_SYSTEMS = [(79, 6), (6, 79), (79, 14)]  # (film, substrate)
 FILM_FRACS = [0.003, 0.01, 0.02, 0.05, 0.1, 0.2, 0.35, 0.5, 1.0]  # of the film's Kanaya-Okayama range
 FILM_BOX_NM = (100000.0, 100000.0, 100000.0)
@@ -203,7 +59,7 @@ def _layered_runs(rep, film, sub, e, thicknesses, n, model):
     for s in res:
         t = top_layer_nm(s)
         label = f"film {rep.sym(film)} {t:g} nm on {rep.sym(sub)} {e:g} keV {model}"
-        vr.check_summary(s, rep.notes, label)
+        check_summary(s, rep.notes, label)
         check_layer_balance(s, rep.notes, label)
         got[t] = (s["backscatter_coefficient"], s["backscatter_coefficient_stderr"])
     out = []
@@ -219,7 +75,7 @@ def _free_film_runs(rep, z, e, thicknesses, n, model):
     out = []
     for t in thicknesses:
         [(s, _)] = rep.runner.run([z], [e], (FILM_BOX_NM[0], t, FILM_BOX_NM[2]), n, elastic=rep.elastic(model))
-        vr.check_summary(s, rep.notes, f"free film {rep.sym(z)} {t:g} nm {e:g} keV {model}")
+        check_summary(s, rep.notes, f"free film {rep.sym(z)} {t:g} nm {e:g} keV {model}")
         out.append((t, s["backscatter_coefficient"], s["transmission_coefficient"],
                     s["transmission_coefficient_stderr"]))
     return out
@@ -231,7 +87,7 @@ def _film_runs(rep, model, energies, fracs, n, n_bulk):
     bulk, bulk_se = {}, {}
     for s, _ in rep.runner.run(zs, energies, BULK_BOX_NM, n_bulk, elastic=rep.elastic(model)):
         key = (round(s["sample"]["mean_z"]), s["energy_kev"])
-        vr.check_summary(s, rep.notes, f"bulk {rep.sym(key[0])} {key[1]:g} keV {model}")
+        check_summary(s, rep.notes, f"bulk {rep.sym(key[0])} {key[1]:g} keV {model}")
         bulk[key], bulk_se[key] = s["backscatter_coefficient"], s["backscatter_coefficient_stderr"]
     stacked, free = {}, {}
     for film, sub in FILM_SYSTEMS:
@@ -255,9 +111,9 @@ def _film_panel(ax, rep, runs, film, sub, e):
         pts, ff = stacked[(film, sub, e)], free[(film, e)]
         th = [p[0] for p in pts]
         on, fr = FILM_STYLE[m]
-        label = vr.MODEL_SHORT[m]
+        label = MODEL_SHORT[m]
         ax.errorbar(th, [p[1] for p in pts], yerr=[p[2] for p in pts], ms=4, capsize=2, zorder=5,
-                    label=f"η, {rep.sym(film)} on {rep.sym(sub)}, {vr.MODEL_LABEL[m]}", **on)
+                    label=f"η, {rep.sym(film)} on {rep.sym(sub)}, {MODEL_LABEL[m]}", **on)
         fill = {} if fr["mfc"] is None else {"mfc": fr["mfc"]}
         ax.plot(th, [f[1] for f in ff], marker="v", ls=fr["ls"], color="tab:purple", ms=3, lw=1,
                 label=f"η, free {rep.sym(film)} film ({label})", **fill)
@@ -279,7 +135,7 @@ def _film_panel(ax, rep, runs, film, sub, e):
     ax.legend(fontsize=5, ncol=2)
 
 
-def film_section(rep):
+def section(rep):
     plt = rep.plt
     energies = [20.0] if rep.args.quick else [10.0, 20.0]
     fracs = [0.01, 0.1, 1.0] if rep.args.quick else FILM_FRACS
@@ -287,7 +143,7 @@ def film_section(rep):
     # the limits with four times the electrons: every point of a curve is compared with them
     n_bulk = 4 * n
     runs = {m: _film_runs(rep, m, energies, fracs, n, n_bulk) for m in rep.models}
-    vr.write_csv(rep.fig_dir / "eta_vs_film.csv",
+    write_csv(rep.fig_dir / "eta_vs_film.csv",
                  ["film", "substrate", "energy_kev", "thickness_nm", "eta", "eta_stderr",
                   "eta_free_film", "t_free_film", "model"],
                  [[rep.sym(f), rep.sym(sb), e, t, f"{eta:.5f}", f"{se:.5f}", f"{ff[1]:.5f}", f"{ff[2]:.5f}", m]
@@ -335,7 +191,7 @@ def film_section(rep):
                 t_at = [None if x is None else _interp_log(free_t, x) for x in (half, ninety)]
                 r = rep.ko(film, e)
                 rows.append((m, film, sub, e, lo, hi, half, ninety, t_at, r))
-                md.append(f"| {rep.sym(film)} on {rep.sym(sub)} | {e:g} | {vr.MODEL_LABEL[m]} | {lo:.3f} | "
+                md.append(f"| {rep.sym(film)} on {rep.sym(sub)} | {e:g} | {MODEL_LABEL[m]} | {lo:.3f} | "
                           f"{hi:.3f} | {_thickness_text(frac, half, 0.5, r)} | {_thickness_text(frac, ninety, 0.9)} | "
                           + ", ".join(f"{x:.2f}" if x is not None else "–" for x in t_at) + " |")
     md += ["", "No measured η of films on substrates could be found in a form that could be read for "
@@ -343,7 +199,7 @@ def film_section(rep):
            "simulated ones, and the measured bulk values where section 1 has them.", ""]
     for m in rep.models:
         bulk, bulk_se, stacked, _ = runs[m]
-        md += [f"- {vr.capital(vr.MODEL_LABEL[m])}: {line}" for line in
+        md += [f"- {capital(MODEL_LABEL[m])}: {line}" for line in
                _film_findings(rep, [r[1:] for r in rows if r[0] == m], stacked, bulk, bulk_se, energies)]
     md += ["", "Where the model is expected to deviate: the film is a flat, continuous layer of bulk "
            "density with a sharp interface, while real films a few nanometres thick are islands of lower "
@@ -387,7 +243,7 @@ def _film_findings(rep, rows, stacked, bulk, bulk_se, energies):
         for e in energies:
             meas = measured_bulk(rep, z, e)
             if meas is not None:
-                parts.append(f"{vr.fmt_pct((bulk[(z, e)] - meas) / meas)} at {e:g} keV")
+                parts.append(f"{fmt_pct((bulk[(z, e)] - meas) / meas)} at {e:g} keV")
         if parts:
             out.append(f"Bulk {rep.sym(z)}, simulated against the measured mean: " + ", ".join(parts) + ".")
     return out
