@@ -22,7 +22,7 @@ from varnisk import _core
 __all__ = ["Experiment", "Result", "Histogram", "run", "sweep", "trajectories", "cross_sections"]
 
 
-def _number(value):
+def _checked_number(value):
     """A number as the engine's checks take it; anything else is NaN, which
     they refuse naming its field."""
     if isinstance(value, bool) or not isinstance(value, (int, float, np.integer, np.floating)):
@@ -50,7 +50,7 @@ def _layer(index, layer):
     if thickness is not None and (isinstance(thickness, bool) or
                                   not isinstance(thickness, (int, float, np.integer, np.floating))):
         raise ValueError(f"layers[{index}].thickness_nm: a number of nm")
-    return (_material(index, material), None if thickness is None else _number(thickness))
+    return (_material(index, material), None if thickness is None else _checked_number(thickness))
 
 
 def _sample(material, layers, size_nm, energy_kev, tilt_deg):
@@ -65,11 +65,11 @@ def _sample(material, layers, size_nm, energy_kev, tilt_deg):
     if size_nm is not None:
         if not isinstance(size_nm, (list, tuple)) or len(size_nm) != 3:
             raise ValueError("size_nm: three sizes in nm, x, y, z")
-        sample.size_nm = [_number(v) for v in size_nm]
+        sample.size_nm = [_checked_number(v) for v in size_nm]
     if energy_kev is not None:
-        sample.energy_kev = _number(energy_kev)
+        sample.energy_kev = _checked_number(energy_kev)
     if tilt_deg is not None:
-        sample.tilt_deg = _number(tilt_deg)
+        sample.tilt_deg = _checked_number(tilt_deg)
     return sample
 
 
