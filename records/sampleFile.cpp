@@ -1,7 +1,6 @@
 #include "records/sampleFile.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include "records/jsonFile.h"
 #include "records/materialName.h"
