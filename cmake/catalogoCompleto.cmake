@@ -1,9 +1,9 @@
-# Fails when a text the sources pass through Tr() has no English in po/en.po.
+# Fails when a text the sources pass through Tr(), or mark with wxTRANSLATE(), has no English in po/en.po.
 #   cmake -DSRC=<source dir> -DOUT=<scratch dir> -P catalogoCompleto.cmake
 file(GLOB_RECURSE sorgenti RELATIVE ${SRC} ${SRC}/app/*.cpp ${SRC}/state/*.cpp ${SRC}/ui/*.cpp ${SRC}/view/*.cpp ${SRC}/tools/*.cpp ${SRC}/records/*.cpp)
 find_program(XGETTEXT xgettext REQUIRED)
 find_program(MSGCMP msgcmp REQUIRED)
-execute_process(COMMAND ${XGETTEXT} --from-code=UTF-8 --keyword=Tr -c++ -o ${OUT}/varnisk.pot ${sorgenti}
+execute_process(COMMAND ${XGETTEXT} --from-code=UTF-8 --keyword=Tr --keyword=wxTRANSLATE -c++ -o ${OUT}/varnisk.pot ${sorgenti}
                 WORKING_DIRECTORY ${SRC} RESULT_VARIABLE esito)
 if(NOT esito EQUAL 0)
   message(FATAL_ERROR "xgettext failed")

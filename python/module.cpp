@@ -19,9 +19,9 @@ namespace py = pybind11;
 
 namespace {
 
-PreparedExperiment Prepare(const std::string& sampleJson, const std::string& materialField, const std::string& elastic,
+PreparedExperiment Prepare(const PythonSample& sample, const std::string& materialField, const std::string& elastic,
                   long long maxSteps, const std::string& dataDir, bool describeStack) {
-  ExperimentRequest request{sampleJson, materialField, elastic, maxSteps, dataDir, describeStack};
+  ExperimentRequest request{Describe(sample), materialField, elastic, maxSteps, dataDir, describeStack};
   PreparedExperiment prepared;
   if (std::string bad = PrepareExperiment(request, prepared); !bad.empty()) throw py::value_error(bad);
   return prepared;
@@ -58,33 +58,38 @@ std::string Trajectories(const PreparedExperiment& prepared, uint64_t electrons,
 }
 
 py::dict ReadSample(const std::string& path) {
-  SampleDescription d;
+  ExperimentDescription d;
   if (std::string bad = ReadSampleFile(path, d); !bad.empty()) throw py::value_error(bad);
   py::dict out;
-  if (!d.layers.empty()) {
+  if (d.hasLayers) {
     py::list layers;
-    for (const SampleLayerText& l : d.layers)
+    for (const LayerDescription& l : d.layers)
       layers.append(py::make_tuple(l.material, l.hasThickness ? py::object(py::float_(l.thicknessNm)) : py::none()));
     out["layers"] = layers;
   }
   if (d.hasSize[0]) out["size_nm"] = py::make_tuple(d.sizeNm[0], d.sizeNm[1], d.sizeNm[2]);
   if (d.hasTilt) out["tilt_deg"] = d.tiltDeg;
   if (d.hasEnergy) out["energy_kev"] = d.energyKev;
+  if (d.hasElastic) out["elastic"] = ElasticModelName(d.elastic);
+  if (d.hasMaxSteps) out["max_steps"] = d.maxSteps;
   return out;
 }
 
-void WriteSample(const std::string& path, const std::string& sampleJson) {
-  SampleDescription d;
-  if (std::string bad = ParseSampleText(sampleJson, "sample", d); !bad.empty()) throw py::value_error(bad);
+// The sample and the model, checked as a file read back would be, written whole or not at all.
+void WriteSample(const std::string& path, const PythonSample& sample, const std::string& elastic, int maxSteps) {
+  ExperimentDescription d = Describe(sample);
+  d.hasElastic = ParseElasticModelName(elastic, d.elastic);
+  d.hasMaxSteps = true, d.maxSteps = maxSteps;
+  if (const DescriptionFault f = CheckDescription(d)) throw py::value_error("sample: " + f.Message());
   if (std::string bad = WriteSampleFile(path, d); !bad.empty()) throw py::value_error(bad);
 }
 
 // The report of varnisk-sim cross-sections, as its JSON text.
-std::string CrossSectionsText(const std::string& sampleJson, const std::string& materialField,
+std::string CrossSectionsText(const PythonSample& sample, const std::string& materialField,
                               const std::vector<double>& energiesKev, const std::string& elastic,
                               const std::string& dataDir) {
   CrossSectionReport report;
-  const CrossSectionRequest request{sampleJson, materialField, energiesKev, elastic, dataDir};
+  const CrossSectionRequest request{Describe(sample), materialField, energiesKev, elastic, dataDir};
   if (std::string bad = PrepareCrossSections(request, report); !bad.empty()) throw py::value_error(bad);
   return CrossSectionJson(report).dump();
 }
@@ -123,14 +128,21 @@ PYBIND11_MODULE(_core, m) {
                                                            : py::none()));
         return layers;
       });
-  m.def("prepare", &Prepare, py::arg("sample_json"), py::arg("material_field"), py::arg("elastic"),
+  py::class_<PythonSample>(m, "Sample", "A sample's arguments, their types sorted out by the package.")
+      .def(py::init<>())
+      .def_readwrite("layers", &PythonSample::layers)
+      .def_readwrite("size_nm", &PythonSample::sizeNm)
+      .def_readwrite("energy_kev", &PythonSample::energyKev)
+      .def_readwrite("tilt_deg", &PythonSample::tiltDeg);
+  m.def("prepare", &Prepare, py::arg("sample"), py::arg("material_field"), py::arg("elastic"),
         py::arg("max_steps"), py::arg("data_dir"), py::arg("describe_stack"),
         "Checks an experiment as varnisk-sim does; ValueError names the argument.");
-  m.def("cross_sections", &CrossSectionsText, py::arg("sample_json"), py::arg("material_field"),
+  m.def("cross_sections", &CrossSectionsText, py::arg("sample"), py::arg("material_field"),
         py::arg("energies_kev"), py::arg("elastic"), py::arg("data_dir"),
         "One material's cross sections as varnisk-sim cross-sections prints them (JSON text); elastic \"\" for both.");
   m.def("read_sample_file", &ReadSample, py::arg("path"));
-  m.def("write_sample_file", &WriteSample, py::arg("path"), py::arg("sample_json"));
+  m.def("write_sample_file", &WriteSample, py::arg("path"), py::arg("sample"), py::arg("elastic"),
+        py::arg("max_steps"));
   m.attr("MAX_ELECTRONS") = maxElectrons;
   m.attr("MAX_THREADS") = maxThreads;
   m.attr("MAX_SEED") = uint32_t{0xffffffffu};

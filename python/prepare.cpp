@@ -1,16 +1,14 @@
 #include "python/prepare.h"
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include "records/crossSectionSetup.h"
 
 namespace {
 
-// ParseSampleText names the text it read; the fields it names are the arguments'.
-constexpr const char* requestName = "request";
-
-std::string WithoutName(const std::string& refusal) {
-  const std::string prefix = std::string(requestName) + ": ";
-  return refusal.rfind(prefix, 0) == 0 ? refusal.substr(prefix.size()) : refusal;
+// A fault of the description, named by the argument that gave the field.
+std::string AsArgument(const DescriptionFault& f) {
+  return (f.field == "elastic_model" ? std::string("elastic") : f.field) + ": " + f.Text();
 }
 
 // The runner's refusals begin with its option; here they begin with the argument.
@@ -25,19 +23,32 @@ std::string AsArgument(const std::string& refusal, const std::string& otherwise)
 }
 
 std::string CheckedOptions(const ExperimentRequest& r, SimOptions& o) {
-  SampleDescription sample;
-  if (std::string bad = ParseSampleText(r.sampleJson, requestName, sample); !bad.empty()) return WithoutName(bad);
-  if (!ParseElasticModelName(r.elastic, o.elastic)) return "elastic: 'mott' or 'rutherford'";
-  if (r.maxSteps < 1 || r.maxSteps > maxMaxSteps)
-    return "max_steps: a step count from 1 to " + std::to_string(maxMaxSteps);
-  o.maxSteps = static_cast<int>(r.maxSteps);
+  ExperimentDescription d = r.sample;
+  if (!ParseElasticModelName(r.elastic, d.elastic)) return "elastic: 'mott' or 'rutherford'";
+  d.hasElastic = true;
+  d.hasMaxSteps = true;  // beyond int, as wrong as any count beyond the limit
+  d.maxSteps = static_cast<int>(std::clamp<long long>(r.maxSteps, -1, maxMaxSteps + 1LL));
+  if (const DescriptionFault f = CheckDescription(d)) return AsArgument(f);
   o.dataDir = r.dataDir;
-  ApplySampleDescription(o, sample, r.materialField);
-  o.hasTilt = sample.hasTilt;
+  ApplySampleDescription(o, d, r.materialField);
+  o.hasTilt = d.hasTilt;
   return "";
 }
 
 }  // namespace
+
+ExperimentDescription Describe(const PythonSample& sample) {
+  ExperimentDescription d;
+  if (sample.layers) {
+    d.hasLayers = true;
+    for (const auto& [material, thickness] : *sample.layers) d.layers.push_back({material, thickness.has_value(), thickness.value_or(0)});
+  }
+  if (sample.sizeNm && sample.sizeNm->size() == 3)
+    for (int a = 0; a < 3; ++a) d.hasSize[a] = true, d.sizeNm[a] = (*sample.sizeNm)[a];
+  if (sample.energyKev) d.hasEnergy = true, d.energyKev = *sample.energyKev;
+  if (sample.tiltDeg) d.hasTilt = true, d.tiltDeg = *sample.tiltDeg;
+  return d;
+}
 
 std::string PrepareExperiment(const ExperimentRequest& r, PreparedExperiment& prepared) {
   prepared = PreparedExperiment{};
@@ -67,19 +78,21 @@ namespace {
 
 std::string CheckedEnergies(const std::vector<double>& energies) {
   if (energies.empty()) return "energies_kev: at least one energy";
-  for (size_t k = 0; k < energies.size(); ++k)
-    if (!(energies[k] > minEnergyKeV && energies[k] <= maxEnergyKeV)) {
-      char text[160];
-      std::snprintf(text, sizeof text, "energies_kev: item %zu: above %g keV and at most %g keV, not %g", k,
-                    minEnergyKeV, maxEnergyKeV, energies[k]);
-      return text;
+  for (size_t k = 0; k < energies.size(); ++k) {
+    ExperimentDescription one;
+    one.hasEnergy = true, one.energyKev = energies[k];
+    if (const DescriptionFault f = CheckDescription(one)) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%g", energies[k]);
+      return "energies_kev: item " + std::to_string(k) + ": " + f.Text() + ", not " + value;
     }
+  }
   return "";
 }
 
 std::string CheckedCrossSectionOptions(const CrossSectionRequest& r, SimOptions& o) {
-  SampleDescription sample;
-  if (std::string bad = ParseSampleText(r.sampleJson, requestName, sample); !bad.empty()) return WithoutName(bad);
+  const ExperimentDescription& sample = r.sample;
+  if (const DescriptionFault f = CheckDescription(sample)) return AsArgument(f);
   if (sample.layers.size() != 1)
     return r.materialField + ": cross sections are of one material, not of a stack of " +
            std::to_string(sample.layers.size()) + " layers";

@@ -1,16 +1,28 @@
 #pragma once
-// An experiment asked for from Python, checked by the runner's own code: the
-// sample as the runner's sample file describes it (layers, sizes, tilt,
-// energy), then the tables, the materials and the model, as varnisk-sim
-// checks them. Refusals begin with the keyword argument they concern.
+// An experiment asked for from Python, checked by the runner's own code: its
+// description (records/experimentDescription.h) by CheckDescription, then the
+// tables, the materials and the model, as varnisk-sim checks them. Refusals
+// begin with the keyword argument they concern.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "records/crossSectionReport.h"
 #include "records/sampleFile.h"
 #include "records/singleRun.h"
 
+// The sample as Python's arguments give it, the types already sorted out
+// (anything not a number is NaN, which the checks refuse naming the field).
+struct PythonSample {
+  std::optional<std::vector<std::pair<std::string, std::optional<double>>>> layers;  // (material, thickness)
+  std::optional<std::vector<double>> sizeNm;  // x, y, z
+  std::optional<double> energyKev, tiltDeg;
+};
+// The description of those arguments, as a sample file would hold them.
+ExperimentDescription Describe(const PythonSample& sample);
+
 struct ExperimentRequest {
-  std::string sampleJson;      // {"layers": [...], "size_nm": [...], "tilt_deg": ..., "energy_kev": ...}
+  ExperimentDescription sample;  // layers, sizes, tilt, energy (Describe)
   std::string materialField;   // "material" or "layers": the argument the layers came from
   std::string elastic = "rutherford";
   long long maxSteps = defaultMaxSteps;
@@ -34,7 +46,7 @@ std::string PrepareExperiment(const ExperimentRequest& request, PreparedExperime
 // One material's cross sections asked for from Python, as `varnisk-sim
 // cross-sections` is asked: the material as a sample description's one layer.
 struct CrossSectionRequest {
-  std::string sampleJson;     // {"layers": [one layer]}
+  ExperimentDescription sample;  // its one layer
   std::string materialField;  // "material" or "layers"
   std::vector<double> energiesKev;
   std::string elastic;        // "mott", "rutherford", or empty for both

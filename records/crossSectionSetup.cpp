@@ -1,22 +1,18 @@
 #include "records/crossSectionSetup.h"
 #include <algorithm>
-#include <cstdio>
 #include <vector>
+#include "records/experimentDescription.h"
 #include "records/runSetup.h"
 
 namespace {
 
-std::string Kev(double e) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g keV", e);
-  return text;
-}
-
 // The Mott materials of the experiment's sample, when the tables cover it
 // at every energy; else why not, as --elastic mott would say it.
 std::string MottOf(const SimOptions& o, const StartUpData& d, Experiment& x) {
-  const double highest = *std::max_element(o.energiesKeV.begin(), o.energiesKeV.end());
-  if (highest > maxMottEnergyKeV) return "the tables end at " + Kev(maxMottEnergyKeV) + ", not " + Kev(highest);
+  ExperimentDescription asked;  // the highest energy against the tables' range
+  asked.hasElastic = true, asked.elastic = ElasticModel::mott, asked.hasEnergy = true;
+  asked.energyKev = *std::max_element(o.energiesKeV.begin(), o.energiesKeV.end());
+  if (const DescriptionFault f = CheckDescription(asked)) return f.Text();
   return BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
 }
 

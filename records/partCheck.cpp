@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include "records/experimentDescription.h"
 #include "sim/blocchi.h"
 #include "sim/experiment.h"
 
@@ -90,7 +91,6 @@ void ReadStack(const Json& c, const std::string& path, PartRun& run) {
   if (!run.hasStack) return;
   StackDescription& s = run.stack;
   s.tiltDeg = Finite(Member(c, path, "tilt_deg"), path + ".tilt_deg");
-  if (!(s.tiltDeg >= 0 && s.tiltDeg < maxTiltDeg)) Refuse(path + ".tilt_deg", "not a tilt from 0 to below 90 degrees");
   const std::string at = path + ".layers";
   const Json& layers = Member(c, path, "layers");
   if (!layers.is_array() || layers.empty() || layers.size() > static_cast<size_t>(maxLayers))
@@ -104,16 +104,28 @@ void ReadStack(const Json& c, const std::string& path, PartRun& run) {
     s.names.push_back(Text(Member(layer, here, "name"), here + ".name"));
     const Json& t = Member(layer, here, "thickness_nm");
     if (k + 1 == l.count && !t.is_null()) Refuse(here + ".thickness_nm", "not null for the last layer");
-    if (k + 1 < l.count) {
-      l.thicknessNm[k] = Finite(t, here + ".thickness_nm");
-      if (!(l.thicknessNm[k] > 0)) Refuse(here + ".thickness_nm", "not a positive thickness");
-    }
+    if (k + 1 < l.count) l.thicknessNm[k] = Finite(t, here + ".thickness_nm");
     LayerMaterial& m = l.material[k];
     m.density = Finite(Member(layer, here, "density"), here + ".density");
     m.atomicNumber = Finite(Member(layer, here, "mean_z"), here + ".mean_z");
     m.atomicWeight = Finite(Member(layer, here, "mean_a"), here + ".mean_a");
     m.ionisationKev = Finite(Member(layer, here, "j_kev"), here + ".j_kev");
   }
+}
+
+// The run's beam, model and stack checked as every experiment's description is.
+void CheckDescribed(const std::string& path, const PartRun& run) {
+  ExperimentDescription d;
+  d.hasEnergy = true, d.energyKev = run.energyKeV;
+  d.hasMaxSteps = true, d.maxSteps = run.maxSteps;
+  d.hasElastic = true, d.elastic = run.elastic;
+  if (run.hasStack) {
+    const SampleLayers& l = run.stack.layers;
+    d.hasTilt = true, d.tiltDeg = run.stack.tiltDeg;
+    d.hasLayers = true;
+    for (int k = 0; k < l.count; ++k) d.layers.push_back({run.stack.materials[k], k + 1 < l.count, l.thicknessNm[k]});
+  }
+  if (const DescriptionFault f = CheckDescription(d)) Refuse(path + "." + f.field, f.Text());
 }
 
 }  // namespace
@@ -143,12 +155,12 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
     ReadStream(c, path);
     run.seed = static_cast<uint32_t>(WholeIn(Member(c, path, "seed"), path + ".seed", 0, UINT32_MAX));
     run.energyKeV = Finite(Member(c, path, "energy_kev"), path + ".energy_kev");
-    if (!(run.energyKeV > 0 && run.energyKeV <= maxEnergyKeV)) Refuse(path + ".energy_kev", "not a beam energy");
-    run.maxSteps = static_cast<int>(WholeIn(Member(c, path, "max_steps"), path + ".max_steps", 1, maxMaxSteps));
+    run.maxSteps = static_cast<int>(WholeIn(Member(c, path, "max_steps"), path + ".max_steps", 0, INT32_MAX));
     run.electrons = WholeIn(Member(c, path, "electrons"), path + ".electrons", 0, maxElectrons);
     ReadSample(c, path, run);
     ReadStack(c, path, run);
     ReadElasticModel(c, path, run);
+    CheckDescribed(path, run);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -66,6 +66,7 @@ struct SimOptions {
   // One generator, one thread: the same electron sequence as the window program.
   bool singleStream = false;
 
+  bool hasMaxSteps = false;
   int maxSteps = defaultMaxSteps;  // 1..maxMaxSteps
 
   bool verbose = false;

@@ -13,15 +13,15 @@
 
 std::string ApplySampleFile(SimOptions& o) {
   if (o.sampleFile.empty()) return "";
-  SampleDescription file;  // read with its ranges and layer rules checked
+  ExperimentDescription file;  // read and checked (CheckDescription)
   if (std::string bad = ReadSampleFile(o.sampleFile, file); !bad.empty()) return "--sample: " + bad;
   ApplySampleDescription(o, file, "--sample '" + o.sampleFile + "'");
   return "";
 }
 
-void ApplySampleDescription(SimOptions& o, const SampleDescription& file, const std::string& source) {
-  if (o.layers.empty() && !o.hasElement && !o.hasCompound && !file.layers.empty()) {
-    for (const SampleLayerText& l : file.layers)
+void ApplySampleDescription(SimOptions& o, const ExperimentDescription& file, const std::string& source) {
+  if (o.layers.empty() && !o.hasElement && !o.hasCompound && file.hasLayers) {
+    for (const LayerDescription& l : file.layers)
       o.layers.push_back({l.material, l.hasThickness ? std::vector<double>{l.thicknessNm} : std::vector<double>{}});
     o.layersSource = source;
   }
@@ -29,6 +29,8 @@ void ApplySampleDescription(SimOptions& o, const SampleDescription& file, const 
     if (!o.hasSize[axis] && file.hasSize[axis]) o.hasSize[axis] = true, o.sizeNm[axis] = file.sizeNm[axis];
   if (!o.hasTilt && file.hasTilt) o.tiltsDeg = {file.tiltDeg};
   if (!o.hasEnergy && file.hasEnergy) o.hasEnergy = true, o.energyKeV = file.energyKev, o.energiesKeV = {file.energyKev};
+  if (!o.hasElastic && file.hasElastic) o.hasElastic = true, o.elastic = file.elastic;
+  if (!o.hasMaxSteps && file.hasMaxSteps) o.hasMaxSteps = true, o.maxSteps = file.maxSteps;
 }
 
 std::string UseDataDirectory(const SimOptions& o) {
@@ -144,12 +146,9 @@ namespace {
 std::string UseElasticModel(const SimOptions& o, const StartUpData& d, Experiment& x) {
   x.elastic = o.elastic;
   if (o.elastic != ElasticModel::mott) return "";
-  if (x.energyKev > maxMottEnergyKeV) {
-    char text[160];
-    std::snprintf(text, sizeof text, "--elastic mott: the tables end at %g keV, the beam has %g keV",
-                  maxMottEnergyKeV, x.energyKev);
-    return text;
-  }
+  ExperimentDescription asked;  // the built beam's energy against the tables' range
+  asked.hasElastic = true, asked.elastic = o.elastic, asked.hasEnergy = true, asked.energyKev = x.energyKev;
+  if (const DescriptionFault f = CheckDescription(asked)) return "--elastic mott: " + f.Text();
   const std::string bad =
       BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
   return bad.empty() ? bad : "--elastic mott: " + bad;

@@ -40,9 +40,9 @@ struct StartUpData {
 // --element or --compound; its sizes, tilt and energy unless given. Empty
 // when it is sound, else the refusal naming the file.
 std::string ApplySampleFile(SimOptions& o);
-// A sample description already read and checked, applied the same way;
+// A description already checked (CheckDescription), applied the same way;
 // `source` names it in the refusals of its layers' materials.
-void ApplySampleDescription(SimOptions& o, const SampleDescription& file, const std::string& source);
+void ApplySampleDescription(SimOptions& o, const ExperimentDescription& file, const std::string& source);
 
 // The data directory --data names, when it names one: empty when it is a
 // directory (StartUp then reads the data there), else the refusal.

@@ -1,6 +1,6 @@
 #include "records/sampleFile.h"
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include "records/jsonFile.h"
 #include "records/materialName.h"
@@ -14,68 +14,80 @@ using Json = nlohmann::ordered_json;
 // A description is a few hundred bytes; these limits refuse at once what no one writes.
 constexpr JsonLimits sampleLimits = {1 << 20, 8, 1000};
 
-std::string Shown(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+// A number as the checks take it: anything else is NaN, which every range
+// refuses, naming the field.
+double Number(const Json& v) { return v.is_number() ? v.get<double>() : std::nan(""); }
 
-bool Number(const Json& v, double& out) {
-  if (!v.is_number()) return false;
-  out = v.get<double>();
-  return std::isfinite(out);
-}
-
-std::string Layers(const Json& v, const std::string& where, std::vector<SampleLayerText>& out) {
-  if (!v.is_array()) return where + ": an array of layers, top first";
-  if (v.size() > static_cast<size_t>(maxLayers)) return where + ": at most " + std::to_string(maxLayers) + " layers";
-  for (size_t i = 0; i < v.size(); ++i) {
-    const std::string at = where + "[" + std::to_string(i) + "]";
-    if (!v[i].is_object()) return at + ": an object with \"material\" and, but for the last, \"thickness_nm\"";
-    SampleLayerText layer;
-    for (const auto& [key, value] : v[i].items()) {
-      if (key == "material") {
-        if (value.is_string()) layer.material = value.get<std::string>();
-        else if (value.is_number_unsigned()) layer.material = std::to_string(value.get<uint64_t>());
-        else return at + ".material: a symbol (\"Au\"), an atomic number or \"c\" and a compound code";
-      } else if (key == "thickness_nm") {
-        if (!Number(value, layer.thicknessNm)) return at + ".thickness_nm: a number of nm";
-        layer.hasThickness = true;
-      } else {
-        return at + "." + key + ": not a field of a layer";
-      }
+std::string Layer(const Json& v, const std::string& at, LayerDescription& layer) {
+  if (!v.is_object()) return at + ": an object with \"material\" and, but for the last, \"thickness_nm\"";
+  for (const auto& [key, value] : v.items()) {
+    if (key == "material") {
+      if (value.is_string()) layer.material = value.get<std::string>();
+      else if (value.is_number_unsigned()) layer.material = std::to_string(value.get<uint64_t>());
+      else return at + ".material: a symbol (\"Au\"), an atomic number or \"c\" and a compound code";
+    } else if (key == "thickness_nm") {
+      if (!value.is_number()) return at + ".thickness_nm: a number of nm";
+      layer.thicknessNm = value.get<double>();
+      layer.hasThickness = true;
+    } else {
+      return at + "." + key + ": not a field of a layer";
     }
-    if (layer.material.empty()) return at + ".material: missing";
-    out.push_back(layer);
   }
-  if (const std::string bad = CheckLayerTexts(out); !bad.empty()) return where + ": " + bad;
+  return layer.material.empty() ? at + ".material: missing" : "";
+}
+
+std::string Layers(const Json& v, ExperimentDescription& d) {
+  if (!v.is_array()) return "layers: an array of layers, top first";
+  d.hasLayers = true;
+  for (size_t i = 0; i < v.size(); ++i) {
+    LayerDescription layer;
+    if (std::string bad = Layer(v[i], "layers[" + std::to_string(i) + "]", layer); !bad.empty()) return bad;
+    d.layers.push_back(layer);
+  }
   return "";
 }
 
-std::string Fields(const Json& j, SampleDescription& d) {
+std::string Sizes(const Json& v, ExperimentDescription& d) {
+  if (!v.is_array() || v.size() != 3) return "size_nm: three sizes in nm, x, y, z";
+  for (int a = 0; a < 3; ++a) d.hasSize[a] = true, d.sizeNm[a] = Number(v[a]);
+  return "";
+}
+
+std::string ElasticModelOf(const Json& v, ExperimentDescription& d) {
+  if (!v.is_string() || !ParseElasticModelName(v.get<std::string>(), d.elastic))
+    return "elastic_model: \"mott\" or \"rutherford\"";
+  d.hasElastic = true;
+  return "";
+}
+
+// A whole number within int, else one the step limit refuses.
+int StepCount(const Json& v) {
+  if (!v.is_number_integer()) return 0;
+  if (!v.is_number_unsigned()) return -1;
+  return static_cast<int>(std::min<uint64_t>(v.get<uint64_t>(), maxMaxSteps + uint64_t{1}));
+}
+
+// The keys read into `d`, their types checked; the ranges are CheckDescription's.
+std::string Fields(const Json& j, ExperimentDescription& d) {
   if (!j.is_object()) return "not a sample description (a JSON object)";
   for (const auto& [key, v] : j.items()) {
-    if (key == "layers") {
-      if (std::string bad = Layers(v, key, d.layers); !bad.empty()) return bad;
-    } else if (key == "size_nm") {
-      if (!v.is_array() || v.size() != 3) return "size_nm: three sizes in nm, x, y, z";
-      for (int a = 0; a < 3; ++a) {
-        if (!Number(v[a], d.sizeNm[a]) || !(d.sizeNm[a] > 0)) return "size_nm: positive sizes in nm";
-        d.hasSize[a] = true;
-      }
-      if (!(d.sizeNm[1] < maxSizeYNm)) return "size_nm: the y size must be below " + Shown(maxSizeYNm) + " nm";
-    } else if (key == "tilt_deg") {
-      if (!Number(v, d.tiltDeg) || !(d.tiltDeg >= 0 && d.tiltDeg < maxTiltDeg)) return "tilt_deg: degrees, 0 to below 90";
-      d.hasTilt = true;
-    } else if (key == "energy_kev") {
-      if (!Number(v, d.energyKev) || !(d.energyKev > minEnergyKeV && d.energyKev <= maxEnergyKeV))
-        return "energy_kev: above " + Shown(minEnergyKeV) + " keV and at most " + Shown(maxEnergyKeV) + " keV";
-      d.hasEnergy = true;
-    } else {
-      return key + ": not a field of a sample description";
-    }
+    std::string bad;
+    if (key == "layers") bad = Layers(v, d);
+    else if (key == "size_nm") bad = Sizes(v, d);
+    else if (key == "tilt_deg") d.hasTilt = true, d.tiltDeg = Number(v);
+    else if (key == "energy_kev") d.hasEnergy = true, d.energyKev = Number(v);
+    else if (key == "elastic_model") bad = ElasticModelOf(v, d);
+    else if (key == "max_steps") d.hasMaxSteps = true, d.maxSteps = StepCount(v);
+    else bad = key + ": not a field of a sample description";
+    if (!bad.empty()) return bad;
   }
   return "";
+}
+
+// The fields read, then every range checked.
+std::string CheckedFields(const Json& j, ExperimentDescription& d) {
+  if (std::string bad = Fields(j, d); !bad.empty()) return bad;
+  return CheckDescription(d).Message();
 }
 
 std::string Digits(const std::string& s) {
@@ -86,45 +98,38 @@ std::string Digits(const std::string& s) {
 }
 }  // namespace
 
-std::string CheckLayerTexts(const std::vector<SampleLayerText>& layers) {
-  const size_t n = layers.size();
-  if (n < 1 || n > static_cast<size_t>(maxLayers)) return "a sample has 1 to " + std::to_string(maxLayers) + " layers";
-  for (size_t i = 0; i < n; ++i) {
-    const std::string name = "layer " + std::to_string(i + 1);
-    const SampleLayerText& l = layers[i];
-    if (i + 1 == n && l.hasThickness) return name + ": the last layer fills the box and takes no thickness";
-    if (i + 1 < n && !l.hasThickness) return name + ": a thickness in nm is needed on every layer but the last";
-    if (l.hasThickness && !(std::isfinite(l.thicknessNm) && l.thicknessNm > 0))
-      return name + ": the thickness must be a positive number of nm";
-  }
-  return "";
-}
-
-std::string ParseSampleText(const std::string& text, const std::string& name, SampleDescription& out) {
+std::string ParseSampleText(const std::string& text, const std::string& name, ExperimentDescription& out) {
   Json j;
   std::string error;
   if (!ParseJsonChecked(text, sampleLimits, j, error)) return name + ": " + error;
-  SampleDescription d;
-  if (std::string bad = Fields(j, d); !bad.empty()) return name + ": " + bad;
+  ExperimentDescription d;
+  if (std::string bad = CheckedFields(j, d); !bad.empty()) return name + ": " + bad;
   out = d;
   return "";
 }
 
-std::string ReadSampleFile(const std::string& path, SampleDescription& out) {
+namespace {
+std::string Read(const std::string& path, ExperimentDescription& out,
+                 std::string (*fields)(const Json&, ExperimentDescription&)) {
   Json j;
   std::string error;
   if (!ReadJsonFile(path, sampleLimits, j, error)) return path + ": " + error;
-  SampleDescription d;
-  if (std::string bad = Fields(j, d); !bad.empty()) return path + ": " + bad;
+  ExperimentDescription d;
+  if (std::string bad = fields(j, d); !bad.empty()) return path + ": " + bad;
   out = d;
   return "";
 }
+}  // namespace
 
-std::string WriteSampleFile(const std::string& path, const SampleDescription& d) {
+std::string ReadSampleFile(const std::string& path, ExperimentDescription& out) { return Read(path, out, CheckedFields); }
+
+std::string ReadSampleFields(const std::string& path, ExperimentDescription& out) { return Read(path, out, Fields); }
+
+std::string WriteSampleFile(const std::string& path, const ExperimentDescription& d) {
   Json j;
-  if (!d.layers.empty()) {
+  if (d.hasLayers) {
     Json layers = Json::array();
-    for (const SampleLayerText& l : d.layers) {
+    for (const LayerDescription& l : d.layers) {
       Json layer = {{"material", l.material}};
       if (l.hasThickness) layer["thickness_nm"] = l.thicknessNm;
       layers.push_back(layer);
@@ -134,6 +139,8 @@ std::string WriteSampleFile(const std::string& path, const SampleDescription& d)
   if (d.hasSize[0] && d.hasSize[1] && d.hasSize[2]) j["size_nm"] = {d.sizeNm[0], d.sizeNm[1], d.sizeNm[2]};
   if (d.hasTilt) j["tilt_deg"] = d.tiltDeg;
   if (d.hasEnergy) j["energy_kev"] = d.energyKev;
+  if (d.hasElastic) j["elastic_model"] = ElasticModelName(d.elastic);
+  if (d.hasMaxSteps) j["max_steps"] = d.maxSteps;
   std::string error;
   if (!ReplaceFileWithText(path, j.dump(2) + "\n", error)) return path + ": " + error;
   return "";

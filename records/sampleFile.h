@@ -1,46 +1,30 @@
 #pragma once
-// The description of a sample as a file: its layers, sizes, tilt and,
-// optionally, the beam's energy, as JSON. The runner reads it (--sample), the
-// window opens and saves it.
+// An experiment's description (records/experimentDescription.h) as a file,
+// JSON. The runner reads it (--sample), the window opens and saves it, Python
+// reads and writes it.
 //   {"layers": [{"material": "Au", "thickness_nm": 50}, {"material": "Si"}],
-//    "size_nm": [20000, 20000, 20000], "tilt_deg": 0, "energy_kev": 20}
+//    "size_nm": [20000, 20000, 20000], "tilt_deg": 0, "energy_kev": 20,
+//    "elastic_model": "mott", "max_steps": 3000}
 // Every key is optional; a key the format does not know is refused, so that a
 // misspelt one is not silently ignored.
 #include <string>
 #include <vector>
+#include "records/experimentDescription.h"
 #include "sample/composition.h"
 
 class _Atomi;
 class _Composti;
 
-struct SampleLayerText {
-  std::string material;  // as ParseMaterial reads it
-  bool hasThickness = false;
-  double thicknessNm = 0;
-};
-
-struct SampleDescription {
-  std::vector<SampleLayerText> layers;  // top first; empty when not given
-  bool hasSize[3] = {};
-  double sizeNm[3] = {};  // x, y, z
-  bool hasTilt = false;
-  double tiltDeg = 0;
-  bool hasEnergy = false;
-  double energyKev = 0;
-};
-
-// Reads and checks the file: "" on success, else one line naming the file
-// and the field. `out` is only changed on success.
-std::string ReadSampleFile(const std::string& path, SampleDescription& out);
+// Reads and checks the file (CheckDescription): "" on success, else one line
+// naming the file and the field. `out` is only changed on success.
+std::string ReadSampleFile(const std::string& path, ExperimentDescription& out);
+// Reads the file's fields, their types checked but not their ranges: for the
+// window, which checks them itself to say why in its own language.
+std::string ReadSampleFields(const std::string& path, ExperimentDescription& out);
 // The same for text already in memory; `name` stands for the file in messages.
-std::string ParseSampleText(const std::string& text, const std::string& name, SampleDescription& out);
+std::string ParseSampleText(const std::string& text, const std::string& name, ExperimentDescription& out);
 // Writes the file whole or not at all: "" or the reason.
-std::string WriteSampleFile(const std::string& path, const SampleDescription& d);
-
-// The layer rules a stack is checked against before any table is read: 1 to
-// maxLayers layers, a positive finite thickness on every layer but the last,
-// none on the last. "" or the refusal, naming the layer (1 = top).
-std::string CheckLayerTexts(const std::vector<SampleLayerText>& layers);
+std::string WriteSampleFile(const std::string& path, const ExperimentDescription& d);
 
 // A material as written on the command line and in the file: an element
 // symbol as in the table ("Au", case-sensitive), an atomic number ("79"), or

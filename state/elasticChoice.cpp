@@ -13,10 +13,9 @@ std::string ElasticModelLabel(ElasticModel m) {
 std::string ElasticModelRefusal(ElasticModel m, const _Campione& box, const SampleLayers& layers, double energyKev,
                                 std::shared_ptr<const MottMaterials>* out) {
   if (m != ElasticModel::mott) return "";
-  if (!(energyKev <= maxMottEnergyKeV))
-    return wxString::Format(Tr("Il modello di Mott vale fino a %g keV, il fascio ne ha %g."), maxMottEnergyKeV,
-                            energyKev)
-        .utf8_string();
+  ExperimentDescription asked;  // the beam's energy against the tables' range
+  asked.hasElastic = true, asked.elastic = m, asked.hasEnergy = true, asked.energyKev = energyKev;
+  if (const DescriptionFault f = CheckDescription(asked)) return TestoDifetto(f);
   std::shared_ptr<const MottMaterials> built;
   const std::string bad =
       BuildMottMaterials(box, layers, Atomo, Composto, g_varnisk.cartellaDati.PercorsoDati(""), built);

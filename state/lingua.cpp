@@ -19,6 +19,11 @@ void AggiungiPrefissi() {
 
 wxString Tr(const char* italiano) { return wxGetTranslation(wxString::FromUTF8(italiano)); }
 
+std::string TestoDifetto(const DescriptionFault& difetto) {
+  if (!difetto) return "";
+  return difetto.field + ": " + FillWords(Tr(difetto.words->italiano).utf8_string(), difetto.values);
+}
+
 void AggiungiCartellaCataloghi(const wxString& cartella) {
   wxFileTranslationsLoader::AddCatalogLookupPathPrefix(cartella);
 }

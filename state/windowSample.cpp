@@ -1,10 +1,10 @@
 #include "state/windowSample.h"
 #include <algorithm>
-#include <cmath>
 #include "beam/incidentRay.h"
 #include "sample/composition.h"
 #include "state/elasticChoice.h"
 #include "state/globali.h"
+#include "state/lingua.h"
 
 namespace {
 WindowSample& Current() { return g_varnisk.sample; }
@@ -16,8 +16,10 @@ std::string StackWindowLayers(SampleLayers& out, const _Campione& box) {
 }
 
 std::string ApplyLayers(const LayerSpec* specs, int count) {
-  if (count < 1 || count > maxLayers)
-    return "a sample has 1 to " + std::to_string(maxLayers) + " layers, not " + std::to_string(count);
+  ExperimentDescription asked;  // their count and thicknesses; the materials are the tables' choices
+  asked.hasLayers = true;
+  for (int k = 0; k < count; ++k) asked.layers.push_back({"", k + 1 < count, specs[k].thicknessNm});
+  if (const DescriptionFault f = CheckDescription(asked)) return TestoDifetto(f);
   _Campione box = sample1;
   if (!Compose(box, Atomo, Composto, specs[0].material)) return "layer 1: its material cannot be applied";
   box.CalcolaMedie(Atomo);
@@ -38,8 +40,9 @@ std::string ApplyLayers(const LayerSpec* specs, int count) {
 }
 
 std::string TiltRefusal(double tiltDeg) {
-  if (std::isfinite(tiltDeg) && tiltDeg >= 0 && tiltDeg < maxTiltDeg) return "";
-  return "the tilt must be at least 0 and below 90 degrees";
+  ExperimentDescription asked;
+  asked.hasTilt = true, asked.tiltDeg = tiltDeg;
+  return TestoDifetto(CheckDescription(asked));
 }
 
 std::string ApplyTilt(double tiltDeg) {

@@ -1,30 +1,18 @@
 #include "tools/crossSectionOptions.h"
 #include <limits>
-#include <memory>
+#include "tools/commonOptions.h"
 #include "tools/optionParts.h"
 
 namespace {
 
 void DescribeOptions(CLI::App& app, SimOptions& o) {
-  app.name("varnisk-sim cross-sections");
-  app.description(
-      "Prints the elastic cross sections and mean free paths, and the transport cross sections and\n"
-      "mean free paths, that the electrons meet in one material at each energy: JSON on stdout,\n"
-      "for both elastic models unless --elastic names one. A compound's cross sections are per\n"
-      "molecule of its formula, its free paths those of the compound.");
-  app.footer("Every option also takes the form --option=VALUE. Bad arguments exit with status 2.");
-  app.set_help_flag("-h,--help", "print this help and exit");
-  app.allow_extras();  // refused after parsing, in one line
-  auto formatter = std::make_shared<UsageFormatter>();
-  formatter->column_width(24);
-  app.formatter(formatter);
-
-  AddValue(app, "--data", "DIR", "folder holding ini/ (default: the working directory)",
-           [&o](const std::string& v) -> std::string {
-             if (v.empty()) return "a directory";
-             o.dataDir = v;
-             return {};
-           });
+  StartApp(app, "varnisk-sim cross-sections",
+           "Prints the elastic cross sections and mean free paths, and the transport cross sections and\n"
+           "mean free paths, that the electrons meet in one material at each energy: JSON on stdout,\n"
+           "for both elastic models unless --elastic names one. A compound's cross sections are per\n"
+           "molecule of its formula, its free paths those of the compound.",
+           "Every option also takes the form --option=VALUE. Bad arguments exit with status 2.");
+  AddDataOption(app, o);
   CLI::Option* element =
       AddValue(app, "--element", "Z", "an element, by atomic number 1..99", [&o](const std::string& v) {
         uint64_t z = 0;
@@ -58,21 +46,8 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
   layer->excludes(element);
   layer->excludes(compound);
 
-  const std::string energyRange = "above " + Number(minEnergyKeV) + " keV and at most " + Number(maxEnergyKeV) + " keV";
-  AddValue(app, "--energy", "KEV[,...]", "the energies, " + energyRange + " (Mott: at most " +
-                                             Number(maxMottEnergyKeV) + " keV)",
-           [&o, energyRange](const std::string& v) {
-             o.energiesKeV.clear();
-             return ForEachItem(v, "a list of energies", [&o, energyRange](const std::string& item) -> std::string {
-               double e = 0.0;
-               if (!ParseFinite(item, e) || !IsBeamEnergy(e)) return "an energy " + energyRange;
-               o.hasEnergy = true;
-               o.energiesKeV.push_back(e);
-               return {};
-             });
-           });
-  AddValue(app, "--elastic", "MODEL", "only this model: rutherford (screened Rutherford) or mott (tabulated)",
-           [&o](const std::string& v) { return ParseElasticModel(v, o); });
+  AddEnergyOption(app, o, "the energies, " + EnergyRange() + " (Mott: at most " + Number(maxMottEnergyKeV) + " keV)");
+  AddElasticOption(app, o, "only this model: rutherford (screened Rutherford) or mott (tabulated)");
   AddFlag(app, "--csv", "print one CSV row per energy and model instead of JSON", o.csv);
 }
 
@@ -84,10 +59,7 @@ const char* CrossSectionUsage() {
 }
 
 ParseStatus ParseCrossSectionOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
-  out = SimOptions{};
-  CLI::App app;
-  DescribeOptions(app, out);
-  if (const ParseStatus s = ParseArguments(app, args, error); s != ParseStatus::ok) return s;
+  if (const ParseStatus s = ParseOptions(DescribeOptions, args, out, error); s != ParseStatus::ok) return s;
   if (!out.hasElement && !out.hasCompound && out.layers.empty()) {
     error = "no material: give --element, --compound or --layer";
     return ParseStatus::error;

@@ -30,8 +30,6 @@ bool ParseFinite(const std::string& s, double& out) {
   return true;
 }
 
-bool IsBeamEnergy(double keV) { return keV > minEnergyKeV && keV <= maxEnergyKeV; }
-
 std::string Number(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);

@@ -13,7 +13,6 @@
 bool ParseUnsigned(const std::string& s, uint64_t max, uint64_t& out);
 // A finite decimal number taking the whole text ("1e3" is fine; "10keV", "0x10", "inf" are not).
 bool ParseFinite(const std::string& s, double& out);
-bool IsBeamEnergy(double keV);
 std::string Number(double v);  // %g
 // An argument as a message shows it, in quotes, control characters escaped.
 std::string Quoted(const std::string& s);

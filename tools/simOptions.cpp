@@ -1,14 +1,13 @@
 #include "tools/simOptions.h"
-#include "records/sampleFile.h"
-#include "tools/optionParts.h"
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <limits>
+#include "tools/commonOptions.h"
+#include "tools/optionParts.h"
 #include <memory>
 #include <utility>
 
 namespace {
-
-bool IsTilt(double deg) { return deg >= 0.0 && deg < maxTiltDeg; }
 
 // One --layer's text, MATERIAL or MATERIAL:NM[,NM...], into `out`; what it should have been otherwise.
 std::string ParseLayer(const std::string& v, LayerOption& out) {
@@ -26,42 +25,42 @@ std::string ParseLayer(const std::string& v, LayerOption& out) {
   });
 }
 
-// The layers as a stack takes them (see CheckLayerTexts), a list of thicknesses on one layer at most.
+// The layers as a stack takes them (CheckDescription), a list of thicknesses on one layer at most.
 std::string CheckLayers(const std::vector<LayerOption>& layers) {
-  std::vector<SampleLayerText> texts;
+  ExperimentDescription d;
+  d.hasLayers = true;
   int lists = 0;
   for (const LayerOption& l : layers) {
-    texts.push_back({l.material, !l.thicknessesNm.empty(), l.thicknessesNm.empty() ? 0.0 : l.thicknessesNm.front()});
+    d.layers.push_back({l.material, !l.thicknessesNm.empty(), l.thicknessesNm.empty() ? 0.0 : l.thicknessesNm.front()});
     lists += l.thicknessesNm.size() > 1 ? 1 : 0;
   }
-  if (const std::string bad = CheckLayerTexts(texts); !bad.empty()) return "--layer: " + bad;
+  if (const std::string bad = Described(d, ""); !bad.empty()) return "--layer: " + bad;
   return lists > 1 ? "--layer: a list of thicknesses on one layer only" : "";
+}
+
+// A value of --tilt, --size-* or --max-steps as CheckDescription takes it; `noun` starts the refusal.
+template <class Set>
+std::string Checked(const std::string& noun, Set set) {
+  ExperimentDescription d;
+  set(d);
+  return Described(d, noun);
+}
+
+double FiniteOrNan(const std::string& v) {
+  double d = std::nan("");
+  return ParseFinite(v, d) ? d : std::nan("");
 }
 
 // Every option of varnisk-sim, storing into `o`. SimUsage builds the same app for its text.
 void DescribeOptions(CLI::App& app, SimOptions& o) {
-  app.name("varnisk-sim");
-  app.description(
-      "Follows electrons through a box-shaped sample without a window and prints a JSON\n"
-      "summary on stdout. It starts like the program (its sample, its beam), then applies\n"
-      "the options below.");
-  app.footer(
-      "Every option also takes the form --option=VALUE. Bad arguments exit with status 2\n"
-      "before any simulation. 'varnisk-sim cross-sections --help': a material's elastic and\n"
-      "transport cross sections and free paths, without a run.");
-  app.set_help_flag("-h,--help", "print this help and exit");
-  // Unknown options and stray arguments are refused after parsing, in the words of one line.
-  app.allow_extras();
-  auto formatter = std::make_shared<UsageFormatter>();
-  formatter->column_width(24);
-  app.formatter(formatter);
-
-  AddValue(app, "--data", "DIR", "folder holding ini/ (default: the working directory)",
-           [&o](const std::string& v) -> std::string {
-             if (v.empty()) return "a directory";
-             o.dataDir = v;
-             return {};
-           });
+  StartApp(app, "varnisk-sim",
+           "Follows electrons through a box-shaped sample without a window and prints a JSON\n"
+           "summary on stdout. It starts like the program (its sample, its beam), then applies\n"
+           "the options below.",
+           "Every option also takes the form --option=VALUE. Bad arguments exit with status 2\n"
+           "before any simulation. 'varnisk-sim cross-sections --help': a material's elastic and\n"
+           "transport cross sections and free paths, without a run.");
+  AddDataOption(app, o);
   AddValue(app, "--seed", "N", "generator seed, 0..4294967295 (default 5489, the construction seed)",
            [&o](const std::string& v) {
              uint64_t u = 0;
@@ -132,28 +131,16 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
   layer->excludes(element);
   layer->excludes(compound);
 
-  const std::string energyRange = "above " + Number(minEnergyKeV) + " keV and at most " + Number(maxEnergyKeV) + " keV";
-  AddValue(app, "--energy", "KEV[,...]",
-           "beam energy, " + energyRange + "; a list runs each (default: the start-up beam's)",
-           [&o, energyRange](const std::string& v) -> std::string {
-             o.energiesKeV.clear();
-             return ForEachItem(v, "a list of energies", [&o, energyRange](const std::string& item) -> std::string {
-               double d = 0.0;
-               if (!ParseFinite(item, d) || !IsBeamEnergy(d)) return "an energy " + energyRange;
-               o.hasEnergy = true;
-               if (o.energiesKeV.empty()) o.energyKeV = d;
-               o.energiesKeV.push_back(d);
-               return {};
-             });
-           });
+  AddEnergyOption(app, o, "beam energy, " + EnergyRange() + "; a list runs each (default: the start-up beam's)");
 
   const std::string tiltRange = "from 0 to below " + Number(maxTiltDeg) + " degrees";
   AddValue(app, "--tilt", "DEG[,...]", "tilt of the sample about z, " + tiltRange + "; a list runs each (default 0)",
-           [&o, tiltRange](const std::string& v) -> std::string {
+           [&o](const std::string& v) -> std::string {
              o.tiltsDeg.clear();
-             return ForEachItem(v, "a list of tilts", [&o, tiltRange](const std::string& item) -> std::string {
-               double d = 0.0;
-               if (!ParseFinite(item, d) || !IsTilt(d)) return "a tilt " + tiltRange;
+             return ForEachItem(v, "a list of tilts", [&o](const std::string& item) -> std::string {
+               const double d = FiniteOrNan(item);
+               const std::string what = Checked("a tilt ", [d](ExperimentDescription& x) { x.hasTilt = true, x.tiltDeg = d; });
+               if (!what.empty()) return what;
                o.hasTilt = true;
                o.tiltsDeg.push_back(d);
                return {};
@@ -175,10 +162,10 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
         (axis == 1 ? ", below " + Number(maxSizeYNm) + " (twice the beam source's height)" : "");
     AddValue(app, std::string("--size-") + axes[axis], "NM", description,
              [&o, axis](const std::string& v) -> std::string {
-               double d = 0.0;
-               if (!ParseFinite(v, d) || !(d > 0.0)) return "a positive length in nm";
-               if (axis == 1 && !(d < maxSizeYNm))
-                 return "below " + Number(maxSizeYNm) + " nm (the beam source is 200 um above the sample's centre)";
+               const double d = FiniteOrNan(v);
+               const std::string what =
+                   Checked("", [d, axis](ExperimentDescription& x) { x.hasSize[axis] = true, x.sizeNm[axis] = d; });
+               if (!what.empty()) return what;
                o.hasSize[axis] = true;
                o.sizeNm[axis] = d;
                return {};
@@ -209,19 +196,21 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
            });
   AddFlag(app, "--single-stream", "one generator, one thread: the window program's electron sequence", o.singleStream);
 
-  const std::string stepRange = "1 to " + std::to_string(maxMaxSteps);
   AddValue(app, "--max-steps", "N",
-           "steps followed per electron at most, " + stepRange + " (default " + std::to_string(defaultMaxSteps) + ")",
-           [&o, stepRange](const std::string& v) {
-             uint64_t u = 0;
-             std::string what = WholeNumber(v, 1, maxMaxSteps, u, "a step count from " + stepRange);
-             if (what.empty()) o.maxSteps = static_cast<int>(u);
+           "steps followed per electron at most, 1 to " + std::to_string(maxMaxSteps) + " (default " +
+               std::to_string(defaultMaxSteps) + ")",
+           [&o](const std::string& v) {
+             uint64_t u = 0;  // beyond the limit, or not a whole number: refused by the check
+             const int steps = ParseUnsigned(v, maxMaxSteps + uint64_t{1}, u) ? static_cast<int>(u)
+                               : ParseUnsigned(v, UINT64_MAX, u)              ? maxMaxSteps + 1
+                                                                              : 0;
+             std::string what = Checked("", [steps](ExperimentDescription& x) { x.hasMaxSteps = true, x.maxSteps = steps; });
+             if (what.empty()) o.hasMaxSteps = true, o.maxSteps = steps;
              return what;
            });
-  AddValue(app, "--elastic", "MODEL",
-           "elastic scattering: rutherford (screened Rutherford, the default) or mott (tabulated Mott cross "
-           "sections, elements 1 to 94, beam energies up to " + Number(maxMottEnergyKeV) + " keV)",
-           [&o](const std::string& v) { return ParseElasticModel(v, o); });
+  AddElasticOption(app, o,
+                   "elastic scattering: rutherford (screened Rutherford, the default) or mott (tabulated Mott cross "
+                   "sections, elements 1 to 94, beam energies up to " + Number(maxMottEnergyKeV) + " keV)");
   AddFlag(app, "--verbose", "show the start-up messages (the sample file's headers) on stderr", o.verbose);
   AddValue(app, "--histograms", "FILE",
            "write the distributions (energy spectra, exit angles, depths, deposited energy) to FILE as JSON",
@@ -255,11 +244,7 @@ const char* SimUsage() {
 }
 
 ParseStatus ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
-  out = SimOptions{};
-  CLI::App app;
-  DescribeOptions(app, out);
-
-  if (const ParseStatus s = ParseArguments(app, args, error); s != ParseStatus::ok) return s;
+  if (const ParseStatus s = ParseOptions(DescribeOptions, args, out, error); s != ParseStatus::ok) return s;
   if (out.hasShard && (out.singleStream || out.IsSweep())) {
     error = "--shard splits one configuration's blocks: it cannot go with --single-stream or a list";
     return ParseStatus::error;

@@ -23,14 +23,14 @@ void VarniskFrame::ApriCampione(wxCommandEvent&) {
   const wxString percorso = ChiediFileDaAprire(this, Tr("Apri campione"), FiltroCampioni());
   if (percorso.empty()) return;
   const std::string nome = percorso.utf8_string();
-  SampleDescription d;
-  std::string errore = ReadSampleFile(nome, d);
-  if (errore.empty()) errore = ApplySampleDescription(d, nome);
+  ExperimentDescription d;  // its ranges are checked, in the window's language, as it is applied
+  std::string errore = ReadSampleFields(nome, d);
+  if (errore.empty()) errore = ApplyWindowDescription(d, nome);
   if (!errore.empty()) wxMessageBox(wxString::FromUTF8(errore), Tr("Apri campione"), wxOK | wxICON_ERROR, this);
 }
 
 void VarniskFrame::SalvaCampione(wxCommandEvent&) {
-  SampleDescription d;
+  ExperimentDescription d;
   if (const std::string rifiuto = DescribeWindowSample(d); !rifiuto.empty()) {
     wxMessageBox(wxString::FromUTF8(rifiuto), Tr("Salva campione"), wxOK | wxICON_ERROR, this);
     return;

@@ -22,47 +22,55 @@ from varnisk import _core
 __all__ = ["Experiment", "Result", "Histogram", "run", "sweep", "trajectories", "cross_sections"]
 
 
-def _json_value(value):
-    """A value as the sample description's JSON holds it; anything else is
-    passed as text, so that the checks refuse it naming its field."""
-    if value is None or isinstance(value, (bool, str)):
+def _checked_number(value):
+    """A number as the engine's checks take it; anything else is NaN, which
+    they refuse naming its field."""
+    if isinstance(value, bool) or not isinstance(value, (int, float, np.integer, np.floating)):
+        return math.nan
+    try:
+        return float(value)
+    except OverflowError:
+        return math.inf if value > 0 else -math.inf
+
+
+def _material(index, value):
+    if isinstance(value, str):
+        if not value:
+            raise ValueError(f"layers[{index}].material: missing")
         return value
-    if isinstance(value, int):
-        return value if -2**63 <= value < 2**64 else str(value)
-    if isinstance(value, float):
-        return value if math.isfinite(value) else repr(value)
-    if isinstance(value, (np.integer, np.floating)):
-        return _json_value(value.item())
-    if isinstance(value, (list, tuple)):
-        return [_json_value(v) for v in value]
-    return repr(value)
+    if isinstance(value, (int, np.integer)) and not isinstance(value, bool) and value >= 0:
+        return str(int(value))
+    raise ValueError(f'layers[{index}].material: a symbol ("Au"), an atomic number or "c" and a compound code')
 
 
-def _layer_json(index, layer):
+def _layer(index, layer):
     if isinstance(layer, str) or not hasattr(layer, "__len__") or len(layer) != 2:
         raise ValueError(f"layers[{index}]: a (material, thickness_nm or None) pair")
     material, thickness = layer
-    entry = {"material": _json_value(material)}
-    if thickness is not None:
-        entry["thickness_nm"] = _json_value(thickness)
-    return entry
+    if thickness is not None and (isinstance(thickness, bool) or
+                                  not isinstance(thickness, (int, float, np.integer, np.floating))):
+        raise ValueError(f"layers[{index}].thickness_nm: a number of nm")
+    return (_material(index, material), None if thickness is None else _checked_number(thickness))
 
 
-def _sample_json(material, layers, size_nm, energy_kev, tilt_deg):
-    sample = {}
+def _sample(material, layers, size_nm, energy_kev, tilt_deg):
+    """The sample's arguments for the engine, each of the type its checks take."""
+    sample = _core.Sample()
     if material is not None:
-        sample["layers"] = [{"material": _json_value(material)}]
+        sample.layers = [(_material(0, material), None)]
     elif layers is not None:
         if isinstance(layers, (str, bytes)) or not hasattr(layers, "__iter__"):
             raise ValueError("layers: a list of (material, thickness_nm or None) pairs, top first")
-        sample["layers"] = [_layer_json(i, layer) for i, layer in enumerate(layers)]
+        sample.layers = [_layer(i, layer) for i, layer in enumerate(layers)]
     if size_nm is not None:
-        sample["size_nm"] = _json_value(list(size_nm) if isinstance(size_nm, (list, tuple)) else size_nm)
+        if not isinstance(size_nm, (list, tuple)) or len(size_nm) != 3:
+            raise ValueError("size_nm: three sizes in nm, x, y, z")
+        sample.size_nm = [_checked_number(v) for v in size_nm]
     if energy_kev is not None:
-        sample["energy_kev"] = _json_value(energy_kev)
+        sample.energy_kev = _checked_number(energy_kev)
     if tilt_deg is not None:
-        sample["tilt_deg"] = _json_value(tilt_deg)
-    return json.dumps(sample)
+        sample.tilt_deg = _checked_number(tilt_deg)
+    return sample
 
 
 def _default_data_dir():
@@ -127,8 +135,8 @@ class Experiment:
         self._max_steps = _step_limit(max_steps)
         self._data_dir = None if data_dir is None else os.fspath(data_dir)
         g = self._given
-        self._sample_json = _sample_json(g["material"], g["layers"], g["size_nm"], g["energy_kev"], g["tilt_deg"])
-        self._prepared = _core.prepare(self._sample_json, "material" if g["material"] is not None else "layers",
+        self._sample = _sample(g["material"], g["layers"], g["size_nm"], g["energy_kev"], g["tilt_deg"])
+        self._prepared = _core.prepare(self._sample, "material" if g["material"] is not None else "layers",
                                        self._elastic, self._max_steps,
                                        _default_data_dir() if self._data_dir is None else self._data_dir,
                                        self._describe_stack)
@@ -136,14 +144,15 @@ class Experiment:
     @classmethod
     def from_file(cls, path, **options):
         """The experiment of a sample file (the one varnisk-sim --sample reads);
-        `options` (elastic, max_steps, data_dir) as for Experiment. The summary
-        then lists the layers and tilt, as varnisk-sim's does."""
+        `options` (elastic, max_steps, data_dir) as for Experiment, the first
+        two taking the file's when it has them. The summary then lists the
+        layers and tilt, as varnisk-sim's does."""
         read = _core.read_sample_file(str(path))
         exp = cls.__new__(cls)
         exp._given = {"material": None, "layers": read.get("layers"), "size_nm": read.get("size_nm"),
                       "energy_kev": read.get("energy_kev"), "tilt_deg": read.get("tilt_deg")}
-        elastic = options.pop("elastic", "rutherford")
-        max_steps = options.pop("max_steps", 3000)
+        elastic = options.pop("elastic", read.get("elastic", "rutherford"))
+        max_steps = options.pop("max_steps", read.get("max_steps", 3000))
         data_dir = options.pop("data_dir", None)
         if options:
             raise TypeError(f"from_file() got an unexpected keyword argument '{next(iter(options))}'")
@@ -152,9 +161,9 @@ class Experiment:
         return exp
 
     def to_file(self, path):
-        """Writes the sample (layers, sizes, tilt, energy, as given) as a sample
-        file, whole or not at all."""
-        _core.write_sample_file(str(path), self._sample_json)
+        """Writes the sample (layers, sizes, tilt, energy, as given), the elastic
+        model and the step limit as a sample file, whole or not at all."""
+        _core.write_sample_file(str(path), self._sample, self._elastic, self._max_steps)
 
     material = property(lambda self: self._given["material"])
     size_nm = property(lambda self: self._given["size_nm"])
@@ -359,7 +368,7 @@ def cross_sections(material=None, energies_kev=None, elastic=None, data_dir=None
     if elastic is not None and (not isinstance(elastic, str) or not elastic):
         raise ValueError("elastic: 'mott', 'rutherford' or None for both")
     field = "material" if material is not None else "layers"
-    sample = _sample_json(material, None if material is not None else layers, None, None, None)
+    sample = _sample(material, None if material is not None else layers, None, None, None)
     text = _core.cross_sections(sample, field, _energies(energies_kev), "" if elastic is None else elastic,
                                 _default_data_dir() if data_dir is None else os.fspath(data_dir))
     report = json.loads(text)

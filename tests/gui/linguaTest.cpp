@@ -141,4 +141,21 @@ TEST(FileInLingua, EnglishFilesTakeASuffixBeforeTheExtension) {
   EXPECT_EQ(Tr("Risultati"), "Risultati");
 }
 
+// The window says a description's faults in its own language: Italian by
+// default, and in English exactly the runner's words.
+TEST(TestoDifetto, ItalianByDefaultAndTheRunnersWordsInEnglish) {
+  ExperimentDescription d;
+  d.hasEnergy = true, d.energyKev = 2000;
+  const DescriptionFault energia = CheckDescription(d);
+  ASSERT_TRUE(ImpostaLingua(Lingua::italiano));
+  EXPECT_EQ(TestoDifetto(energia), "energy_kev: oltre 0.5 keV e al massimo 1000 keV");
+  EXPECT_EQ(TestoDifetto(DescriptionFault{}), "");
+
+  ASSERT_TRUE(ImpostaLingua(Lingua::inglese));
+  EXPECT_EQ(TestoDifetto(energia), energia.Message());
+  // Every refusal's catalog entry is the runner's wording, so the two never drift apart.
+  for (const FaultWords* w : AllFaultWords()) EXPECT_EQ(Tr(w->italiano).utf8_string(), w->english) << w->italiano;
+  ImpostaLingua(Lingua::italiano);
+}
+
 }  // namespace

@@ -187,15 +187,15 @@ TEST_F(ModelloElastico, WhileMottHoldsChangesBeyondItsTablesAreRefused) {
        },
        false, "layer 2: the tables hold elements 1 to 94"},
       {"a sample file at 35 keV", [&] {
-         SampleDescription d;
-         EXPECT_EQ(ReadSampleFile(caldo, d), "");
-         return ApplySampleDescription(d, caldo);
+         ExperimentDescription d;
+         EXPECT_EQ(ReadSampleFields(caldo, d), "");
+         return ApplyWindowDescription(d, caldo);
        },
        false, "35"},
       {"a sample file with curium below", [&] {
-         SampleDescription d;
-         EXPECT_EQ(ReadSampleFile(curio, d), "");
-         return ApplySampleDescription(d, curio);
+         ExperimentDescription d;
+         EXPECT_EQ(ReadSampleFields(curio, d), "");
+         return ApplyWindowDescription(d, curio);
        },
        false, "not atomic number 96"},
   };

@@ -177,7 +177,7 @@ TEST_F(Strati, LayerDialogRefusesWhatDoesNotFitAndAppliesWhatDoes) {
                 }),
                 AspettaMessaggio(wxID_OK, &troppo), AspettaMessaggio(wxID_OK, &vuoto));
   EXPECT_TRUE(troppo.testo.Contains("the layers are thicker than the sample")) << troppo.testo;
-  EXPECT_TRUE(vuoto.testo.Contains("layer 1: the thickness must be a positive number of nm")) << vuoto.testo;
+  EXPECT_TRUE(vuoto.testo.Contains("strato 1: lo spessore deve essere un numero positivo di nm")) << vuoto.testo;
   EXPECT_TRUE(troppo.stile & wxICON_ERROR);
   EXPECT_FALSE(chiuso) << "a refused stack keeps the dialog open";
 
@@ -239,7 +239,7 @@ TEST_F(Strati, SampleSavedAndOpenedThroughTheMenu) {
   const Experiment salvato = g_varnisk.experiment;
   const wxString percorso = cartella + "/film.json";
   wxTEST_DIALOG(InviaMenu(frame, idSalvaCampione), wxExpectModal<wxFileDialog>(percorso));
-  SampleDescription d;
+  ExperimentDescription d;
   ASSERT_EQ(ReadSampleFile(percorso.utf8_string(), d), "");
   ASSERT_EQ(d.layers.size(), 2u);
   EXPECT_EQ(d.layers[0].material, "Au");

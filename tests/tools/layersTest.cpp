@@ -341,7 +341,8 @@ TEST(Layers, TrajectoriesNameTheLayerOfEachPointOfAStack) {
 // options give; options beside the file take the place of what it says.
 TEST(Layers, SampleFileRunsAsItsOptionsAndTheCommandLineOverridesIt) {
   TempDir dir;
-  SampleDescription d;
+  ExperimentDescription d;
+  d.hasLayers = true;
   d.layers = {{"Au", true, 40}, {"c1", true, 100}, {"Si", false, 0}};
   for (int a = 0; a < 3; ++a) d.hasSize[a] = true;
   d.sizeNm[0] = 3000, d.sizeNm[1] = 1500, d.sizeNm[2] = 4000;

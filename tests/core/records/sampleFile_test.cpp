@@ -12,7 +12,7 @@
 namespace {
 
 TEST(SampleFile, ReadsEveryField) {
-  SampleDescription d;
+  ExperimentDescription d;
   ASSERT_EQ(ParseSampleText(R"({"layers": [{"material": "Cu", "thickness_nm": 50}, {"material": 14}],
                                "size_nm": [1000, 2000, 3000], "tilt_deg": 45.5, "energy_kev": 20})",
                             "s.json", d),
@@ -30,10 +30,11 @@ TEST(SampleFile, ReadsEveryField) {
   EXPECT_TRUE(d.hasEnergy);
   EXPECT_EQ(d.energyKev, 20.0);
 
-  SampleDescription vuoto;
+  ExperimentDescription vuoto;
   ASSERT_EQ(ParseSampleText("{}", "s.json", vuoto), "");
   EXPECT_TRUE(vuoto.layers.empty());
-  EXPECT_FALSE(vuoto.hasTilt || vuoto.hasEnergy || vuoto.hasSize[0]);
+  EXPECT_FALSE(vuoto.hasLayers || vuoto.hasTilt || vuoto.hasEnergy || vuoto.hasSize[0] || vuoto.hasElastic ||
+               vuoto.hasMaxSteps);
 }
 
 TEST(SampleFile, RefusesNamingTheField) {
@@ -61,11 +62,16 @@ TEST(SampleFile, RefusesNamingTheField) {
       {R"({"energy_kev": 1001})", "energy_kev"},
       {R"({"energy_kev": 20, "energy_kev": 30})", "energy_kev"},  // a repeated key
       {R"({"tilt": 10})", "tilt"},
+      {R"({"elastic_model": "classic"})", "elastic_model"},
+      {R"({"elastic_model": "mott", "energy_kev": 40})", "elastic_model: the tables end at 30 keV"},
+      {R"({"max_steps": 0})", "max_steps"},
+      {R"({"max_steps": 2.5})", "max_steps"},
+      {R"({"max_steps": 1e30})", "max_steps"},
       {R"({"tilt_deg": 1e999})", "s.json"},
       {"{\"layers\": [", "s.json"},
   };
   for (const auto& c : casi) {
-    SampleDescription d;
+    ExperimentDescription d;
     d.tiltDeg = 7;
     const std::string errore = ParseSampleText(c.text, "s.json", d);
     EXPECT_NE(errore.find(c.field), std::string::npos) << c.text << " -> " << errore;
@@ -77,19 +83,22 @@ TEST(SampleFile, RefusesNamingTheField) {
   std::string molti = R"({"layers": [)";
   for (int k = 0; k < 17; ++k) molti += R"({"material": "Si", "thickness_nm": 1},)";
   molti += R"({"material": "Si"}]})";
-  SampleDescription d;
-  EXPECT_NE(ParseSampleText(molti, "s.json", d).find("at most 16"), std::string::npos);
+  ExperimentDescription d;
+  EXPECT_NE(ParseSampleText(molti, "s.json", d).find("layers: a sample has 1 to 16 layers"), std::string::npos);
 }
 
 TEST(SampleFile, WrittenFileReadsBackTheSame) {
-  SampleDescription d;
+  ExperimentDescription d;
+  d.hasLayers = true;
   d.layers = {{"Au", true, 12.345678901234567}, {"c2", true, 1e-3}, {"Si", false, 0}};
   d.hasSize[0] = d.hasSize[1] = d.hasSize[2] = true;
   d.sizeNm[0] = 20000, d.sizeNm[1] = 0.1, d.sizeNm[2] = 3.3;
   d.hasTilt = true, d.tiltDeg = 89.99;
+  d.hasElastic = true, d.elastic = ElasticModel::mott;
+  d.hasMaxSteps = true, d.maxSteps = 20000;
   const std::string path = prova::CartellaTemporanea() + "/campione.json";
   ASSERT_EQ(WriteSampleFile(path, d), "");
-  SampleDescription letto;
+  ExperimentDescription letto;
   ASSERT_EQ(ReadSampleFile(path, letto), "");
   ASSERT_EQ(letto.layers.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
@@ -100,6 +109,17 @@ TEST(SampleFile, WrittenFileReadsBackTheSame) {
   for (int a = 0; a < 3; ++a) EXPECT_EQ(letto.sizeNm[a], d.sizeNm[a]);
   EXPECT_EQ(letto.tiltDeg, d.tiltDeg);
   EXPECT_FALSE(letto.hasEnergy);
+  EXPECT_TRUE(letto.hasElastic);
+  EXPECT_EQ(letto.elastic, ElasticModel::mott);
+  EXPECT_TRUE(letto.hasMaxSteps);
+  EXPECT_EQ(letto.maxSteps, 20000);
+  // Screened Rutherford, the default, is written too: the file says which model it was made for.
+  d.elastic = ElasticModel::screenedRutherford, d.hasMaxSteps = false;
+  ASSERT_EQ(WriteSampleFile(path, d), "");
+  ASSERT_EQ(ReadSampleFile(path, letto), "");
+  EXPECT_TRUE(letto.hasElastic);
+  EXPECT_EQ(letto.elastic, ElasticModel::screenedRutherford);
+  EXPECT_FALSE(letto.hasMaxSteps);
 
   EXPECT_NE(ReadSampleFile(path + ".manca", letto), "");
   EXPECT_NE(WriteSampleFile("/nonexistent-dir/campione.json", d).find("/nonexistent-dir/campione.json"),

@@ -47,9 +47,9 @@ protected:
     prova::StatoCore::TearDown();
   }
   std::string Open(const std::string& path) {
-    SampleDescription d;
-    std::string bad = ReadSampleFile(path, d);
-    return bad.empty() ? ApplySampleDescription(d, path) : bad;
+    ExperimentDescription d;
+    std::string bad = ReadSampleFields(path, d);
+    return bad.empty() ? ApplyWindowDescription(d, path) : bad;
   }
   std::string folder;
 };
@@ -66,7 +66,7 @@ TEST_F(WindowSampleFileTest, SavedSampleOpensAsTheSameExperiment) {
   ASSERT_EQ(ApplyTilt(25), "");
   const Seen saved = Seen::Now();
 
-  SampleDescription d;
+  ExperimentDescription d;
   ASSERT_EQ(DescribeWindowSample(d), "");
   const std::string path = folder + "/film.json";
   ASSERT_EQ(WriteSampleFile(path, d), "");
@@ -85,7 +85,7 @@ TEST_F(WindowSampleFileTest, SavedSampleOpensAsTheSameExperiment) {
 // A file that gives only some fields changes only those; the start-up sample
 // of one layer is saved without layers, below other layers it cannot be named.
 TEST_F(WindowSampleFileTest, FieldsLeftOutKeepTheSampleAndTheStartUpMaterialHasNoName) {
-  SampleDescription d;
+  ExperimentDescription d;
   ASSERT_EQ(DescribeWindowSample(d), "");
   EXPECT_TRUE(d.layers.empty());
   EXPECT_EQ(d.sizeNm[1], sample1.dimY * 1000);
@@ -115,7 +115,7 @@ TEST_F(WindowSampleFileTest, BadFileNamesTheFileAndFieldAndChangesNothing) {
       {"box made too thin for the stack", R"({"layers": [{"material": "Cu", "thickness_nm": 500}, {"material": "Si"}],
           "size_nm": [800, 400, 800]})",
        ": layers: the layers are thicker than the sample"},
-      {"missing thickness", R"({"layers": [{"material": "Cu"}, {"material": "Si"}]})", ": layers: layer 1"},
+      {"missing thickness", R"({"layers": [{"material": "Cu"}, {"material": "Si"}]})", ": layers: strato 1"},
       {"tilt of 90", R"({"tilt_deg": 90})", ": tilt_deg"},
       {"energy too high", R"({"energy_kev": 5000})", ": energy_kev"},
       {"misspelt key", R"({"tilt": 10})", ": tilt: not a field"},

@@ -97,14 +97,14 @@ TEST_F(WindowSampleTest, RefusedLayersOrTiltLeaveEverythingAsItWas) {
       {"stack thicker than the box", {{Element(29), 600}, {Element(14), 500}, {Element(6), 0}}, 0,
        "the layers are thicker than the sample"},
       {"empty thickness", {{Element(29), nan}, {Element(14), 0}}, 0,
-       "layer 1: the thickness must be a positive number of nm"},
+       "layers: strato 1: lo spessore deve essere un numero positivo di nm"},
       {"zero thickness", {{Element(29), 50}, {Element(14), 0}, {Element(6), 0}}, 0,
-       "layer 2: the thickness must be a positive number of nm"},
+       "layers: strato 2: lo spessore deve essere un numero positivo di nm"},
       {"start-up material below the top", {{Element(29), 50}, {MaterialChoice{}, 0}}, 0,
        "layer 2: choose its material from the tables"},
-      {"tilt of 90 degrees", {}, 90, "the tilt must be at least 0 and below 90 degrees"},
-      {"negative tilt", {}, -1, "the tilt must be at least 0 and below 90 degrees"},
-      {"tilt not a number", {}, nan, "the tilt must be at least 0 and below 90 degrees"},
+      {"tilt of 90 degrees", {}, 90, "tilt_deg: da 0 a meno di 90 gradi"},
+      {"negative tilt", {}, -1, "tilt_deg: da 0 a meno di 90 gradi"},
+      {"tilt not a number", {}, nan, "tilt_deg: da 0 a meno di 90 gradi"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
