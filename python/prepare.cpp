@@ -102,7 +102,7 @@ std::string CheckedCrossSectionOptions(const CrossSectionRequest& r, SimOptions&
   }
   if (std::string bad = CheckedEnergies(r.energiesKev); !bad.empty()) return bad;
   ApplySampleDescription(o, sample, r.materialField);
-  o.hasEnergy = true, o.energyKeV = r.energiesKev.front(), o.energiesKeV = r.energiesKev;
+  o.hasEnergy = true, o.energyKev = r.energiesKev.front(), o.energiesKev = r.energiesKev;
   o.dataDir = r.dataDir;
   return "";
 }

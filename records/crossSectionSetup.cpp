@@ -11,7 +11,7 @@ namespace {
 std::string MottOf(const SimOptions& o, const StartUpData& d, Experiment& x) {
   ExperimentDescription asked;  // the highest energy against the tables' range
   asked.hasElastic = true, asked.elastic = ElasticModel::mott, asked.hasEnergy = true;
-  asked.energyKev = *std::max_element(o.energiesKeV.begin(), o.energiesKeV.end());
+  asked.energyKev = *std::max_element(o.energiesKev.begin(), o.energiesKev.end());
   if (const DescriptionFault f = CheckDescription(asked)) return f.Text();
   return BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
 }
@@ -21,7 +21,7 @@ std::string Prepare(const SimOptions& o, const std::string& rutherfordAlone, Sta
                     Experiment& x) {
   if (std::string bad = UseDataDirectory(o); !bad.empty()) return bad;
   SimOptions material = o;
-  material.energiesKeV.clear();  // one configuration: the energies are the report's
+  material.energiesKev.clear();  // one configuration: the energies are the report's
   material.elastic = ElasticModel::screenedRutherford;
   std::vector<Configuration> configurations;
   std::string bad = QuietStartUp(material, d, configurations);
@@ -37,13 +37,13 @@ std::string Prepare(const SimOptions& o, const std::string& rutherfordAlone, Sta
 CrossSectionReport Report(const SimOptions& o, const std::string& material, const Experiment& x) {
   CrossSectionReport r;
   r.material = material;
-  r.energiesKev = o.energiesKeV;
+  r.energiesKev = o.energiesKev;
   std::vector<ElasticModel> models = {ElasticModel::mott, ElasticModel::screenedRutherford};
   if (o.hasElastic) models = {o.elastic};
   for (ElasticModel model : models) {
     ModelCrossSections m;
     m.model = model;
-    for (double e : o.energiesKeV)
+    for (double e : o.energiesKev)
       m.byEnergy.push_back(model == ElasticModel::mott ? MottCrossSections(x.sample, *x.mott, 0, e)
                                                        : RutherfordCrossSections(x.sample, e));
     r.models.push_back(m);
@@ -54,7 +54,7 @@ CrossSectionReport Report(const SimOptions& o, const std::string& material, cons
 }  // namespace
 
 std::string CrossSectionsOf(const SimOptions& o, CrossSectionReport& report, const std::string& rutherfordAlone) {
-  if (o.energiesKeV.empty()) return "no energy";
+  if (o.energiesKev.empty()) return "no energy";
   StartUpData data;
   Configuration c;
   Experiment x;

@@ -6,7 +6,7 @@
 #include "records/crossSectionReport.h"
 #include "records/runOptions.h"
 
-// The material of `o` (one layer, --element or --compound) at o.energiesKeV,
+// The material of `o` (one layer, --element or --compound) at o.energiesKev,
 // for o.elastic when o.hasElastic, else for both models, Mott first. Empty
 // and `report` filled, or the refusal as the runner words it. A refusal of
 // Mott's tables when no model was chosen ends with how to ask for the

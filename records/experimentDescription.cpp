@@ -61,11 +61,11 @@ DescriptionFault CheckSizes(const ExperimentDescription& d) {
 
 DescriptionFault CheckBeam(const ExperimentDescription& d) {
   if (d.hasTilt && !(d.tiltDeg >= 0 && d.tiltDeg < maxTiltDeg)) return Fault("tilt_deg", tilt, {Shown(maxTiltDeg)});
-  if (d.hasEnergy && !(d.energyKev > minEnergyKeV && d.energyKev <= maxEnergyKeV))
-    return Fault("energy_kev", energy, {Shown(minEnergyKeV), Shown(maxEnergyKeV)});
+  if (d.hasEnergy && !(d.energyKev > minEnergyKev && d.energyKev <= maxEnergyKev))
+    return Fault("energy_kev", energy, {Shown(minEnergyKev), Shown(maxEnergyKev)});
   // Mott's tables end below the engine's range: a beam beyond them cannot use them.
-  if (d.hasElastic && d.elastic == ElasticModel::mott && d.hasEnergy && !(d.energyKev <= maxMottEnergyKeV))
-    return Fault("elastic_model", mottEnergy, {Shown(maxMottEnergyKeV), Shown(d.energyKev)});
+  if (d.hasElastic && d.elastic == ElasticModel::mott && d.hasEnergy && !(d.energyKev <= maxMottEnergyKev))
+    return Fault("elastic_model", mottEnergy, {Shown(maxMottEnergyKev), Shown(d.energyKev)});
   if (d.hasMaxSteps && (d.maxSteps < 1 || d.maxSteps > maxMaxSteps))
     return Fault("max_steps", maxSteps, {std::to_string(maxMaxSteps)});
   return {};

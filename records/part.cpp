@@ -26,7 +26,7 @@ std::string FileChecksum(const std::string& path) {
 }
 
 nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* materialKey, int materialNumber,
-                                        const _Campione& sample, double energyKeV, uint32_t seed,
+                                        const _Campione& sample, double energyKev, uint32_t seed,
                                         uint64_t electrons, int maxSteps) {
   return {{"data",
            {{"elements", FileChecksum(data.PercorsoDati(fileElementi))},
@@ -34,7 +34,7 @@ nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* ma
             {"sample_file", FileChecksum(data.PercorsoDati(fileCampione))}}},
           {"material", {{materialKey, materialNumber}}},
           {"sample", SampleJson(sample)},
-          {"energy_kev", energyKeV},
+          {"energy_kev", energyKev},
           {"seed", seed},
           {"electrons", electrons},
           {"max_steps", maxSteps}};

@@ -23,7 +23,7 @@ std::string FileChecksum(const std::string& path);
 // the run's settings. Parts, and the ranks of an MPI run, of one run carry
 // equal configurations.
 nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* materialKey, int materialNumber,
-                                        const _Campione& sample, double energyKeV, uint32_t seed,
+                                        const _Campione& sample, double energyKev, uint32_t seed,
                                         uint64_t electrons, int maxSteps);
 
 // Adds to a Mott run's configuration, beside the data files' checksums, the

@@ -116,7 +116,7 @@ void ReadStack(const Json& c, const std::string& path, PartRun& run) {
 // The run's beam, model and stack checked as every experiment's description is.
 void CheckDescribed(const std::string& path, const PartRun& run) {
   ExperimentDescription d;
-  d.hasEnergy = true, d.energyKev = run.energyKeV;
+  d.hasEnergy = true, d.energyKev = run.energyKev;
   d.hasMaxSteps = true, d.maxSteps = run.maxSteps;
   d.hasElastic = true, d.elastic = run.elastic;
   if (run.hasStack) {
@@ -135,7 +135,7 @@ Experiment RunExperiment(const PartRun& run) {
   x.sample = run.sample;
   if (run.hasStack) x.layers = run.stack.layers;
   x.entry = {run.axisX, run.sample.yMax, run.axisZ};
-  x.energyKev = run.energyKeV;
+  x.energyKev = run.energyKev;
   x.maxSteps = run.maxSteps;
   x.elastic = run.elastic;
   return x;
@@ -154,7 +154,7 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
     if (!c.is_object()) Refuse(path, "not an object");
     ReadStream(c, path);
     run.seed = static_cast<uint32_t>(WholeIn(Member(c, path, "seed"), path + ".seed", 0, UINT32_MAX));
-    run.energyKeV = Finite(Member(c, path, "energy_kev"), path + ".energy_kev");
+    run.energyKev = Finite(Member(c, path, "energy_kev"), path + ".energy_kev");
     run.maxSteps = static_cast<int>(WholeIn(Member(c, path, "max_steps"), path + ".max_steps", 0, INT32_MAX));
     run.electrons = WholeIn(Member(c, path, "electrons"), path + ".electrons", 0, maxElectrons);
     ReadSample(c, path, run);

@@ -14,7 +14,7 @@
 // The run a part's configuration describes.
 struct PartRun {
   uint32_t seed = 0;
-  double energyKeV = 0;
+  double energyKev = 0;
   int maxSteps = 0;
   uint64_t electrons = 0;
   _Campione sample;  // sizes, mean material and bounds
@@ -34,7 +34,7 @@ bool RunOfConfiguration(const nlohmann::ordered_json& configuration, PartRun& ru
 Experiment RunExperiment(const PartRun& run);
 
 // How the run's outputs are described: its energy, and its layers when it was asked about them.
-inline OutputContext RunContext(const PartRun& run) { return {run.energyKeV, run.hasStack}; }
+inline OutputContext RunContext(const PartRun& run) { return {run.energyKev, run.hasStack}; }
 
 // Electrons of blocks [first, end) of a run of `electrons`.
 uint64_t BlockElectrons(uint64_t electrons, uint64_t first, uint64_t end);
@@ -49,7 +49,7 @@ bool CheckPart(const PartOf<R>& part, const PartRun& run, std::string& error) {
   try {
     const uint64_t electrons = BlockElectrons(run.electrons, part.firstBlock, part.endBlock);
     const int layers = run.hasStack ? run.stack.layers.count : 0;
-    part.recorders.CheckPart({electrons, run.energyKeV, run.maxSteps, layers, part.recorders.Fates()});
+    part.recorders.CheckPart({electrons, run.energyKev, run.maxSteps, layers, part.recorders.Fates()});
   } catch (const std::exception& e) {
     error = e.what();
     return false;

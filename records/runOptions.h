@@ -42,8 +42,8 @@ struct SimOptions {
   std::vector<int32_t> compounds;
 
   bool hasEnergy = false;
-  double energyKeV = 0.0;  // above minEnergyKeV, at most maxEnergyKeV
-  std::vector<double> energiesKeV;
+  double energyKev = 0.0;  // above minEnergyKev, at most maxEnergyKev
+  std::vector<double> energiesKev;
 
   // A stack of layers, top first (not with --element or --compound).
   std::vector<LayerOption> layers;
@@ -85,7 +85,7 @@ struct SimOptions {
   bool IsSweep() const {
     bool thicknesses = false;
     for (const LayerOption& l : layers) thicknesses = thicknesses || l.thicknessesNm.size() > 1;
-    return elements.size() > 1 || compounds.size() > 1 || energiesKeV.size() > 1 || tiltsDeg.size() > 1 ||
+    return elements.size() > 1 || compounds.size() > 1 || energiesKev.size() > 1 || tiltsDeg.size() > 1 ||
            thicknesses;
   }
   // Whether the run was asked about layers or tilt: its summaries then describe them.

@@ -28,7 +28,7 @@ void ApplySampleDescription(SimOptions& o, const ExperimentDescription& file, co
   for (int axis = 0; axis < 3; ++axis)
     if (!o.hasSize[axis] && file.hasSize[axis]) o.hasSize[axis] = true, o.sizeNm[axis] = file.sizeNm[axis];
   if (!o.hasTilt && file.hasTilt) o.tiltsDeg = {file.tiltDeg};
-  if (!o.hasEnergy && file.hasEnergy) o.hasEnergy = true, o.energyKeV = file.energyKev, o.energiesKeV = {file.energyKev};
+  if (!o.hasEnergy && file.hasEnergy) o.hasEnergy = true, o.energyKev = file.energyKev, o.energiesKev = {file.energyKev};
   if (!o.hasElastic && file.hasElastic) o.hasElastic = true, o.elastic = file.elastic;
   if (!o.hasMaxSteps && file.hasMaxSteps) o.hasMaxSteps = true, o.maxSteps = file.maxSteps;
 }
@@ -135,7 +135,7 @@ std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configurati
   for (size_t k = 0; k < o.layers.size(); ++k)
     if (o.layers[k].thicknessesNm.size() > 1)
       Expand(configurations, o.layers[k].thicknessesNm, [k](Configuration& c, double t) { c.layers[k].thicknessNm = t; });
-  Expand(configurations, o.energiesKeV, [](Configuration& c, double e) { c.hasEnergy = true, c.energyKeV = e; });
+  Expand(configurations, o.energiesKev, [](Configuration& c, double e) { c.hasEnergy = true, c.energyKev = e; });
   Expand(configurations, o.tiltsDeg, [](Configuration& c, double t) { c.tiltDeg = t; });
   return "";
 }
@@ -179,7 +179,7 @@ std::string BuildExperiment(const SimOptions& o, const StartUpData& d, const Con
   }
   x.source = ray.source;
   x.entry = ray.entry;
-  x.energyKev = c.hasEnergy ? BeamEnergyKev(c.energyKeV) : startUpEnergyKev;
+  x.energyKev = c.hasEnergy ? BeamEnergyKev(c.energyKev) : startUpEnergyKev;
   x.maxSteps = o.maxSteps;
   if (std::string bad = CheckSample(s); !bad.empty()) return bad;
   x.layers = SingleLayer(s);

@@ -19,7 +19,7 @@ struct Configuration {
   int number = 0;  // atomic number or compound code
   int slot = 0;    // of the element or compound table
   bool hasEnergy = false;
-  double energyKeV = 0;
+  double energyKev = 0;
   // Top first; the first is the material above. One layer: a homogeneous box.
   std::vector<LayerSpec> layers;
   double tiltDeg = 0;

@@ -39,7 +39,7 @@ nlohmann::ordered_json RunSummary(const SimOptions& o, const Experiment& x, cons
                                   const RunOutcome& outcome, unsigned threads) {
   RunDescription run;
   run.seed = o.seed;
-  run.energyKeV = x.energyKev;
+  run.energyKev = x.energyKev;
   run.sample = &x.sample;
   run.threads = threads;
   run.maxSteps = o.maxSteps;

@@ -32,7 +32,7 @@ nlohmann::ordered_json DescriptionJson(const RunDescription& run) {
   const _Campione& s = *run.sample;
   nlohmann::ordered_json j;
   j["seed"] = run.seed;
-  j["energy_kev"] = run.energyKeV;
+  j["energy_kev"] = run.energyKev;
   j["elastic_model"] = ElasticModelName(run.elastic);
   j["sample"] = SampleJson(s);
   if (run.stack) {
@@ -40,7 +40,7 @@ nlohmann::ordered_json DescriptionJson(const RunDescription& run) {
     j["tilt_deg"] = run.stack->tiltDeg;
   }
   j["kanaya_okayama_range_nm"] =
-      KanayaOkayamaRangeNm(s.pesoAtomicoMedio, s.numeroAtomicoMedio, s.densitaMedia, run.energyKeV);
+      KanayaOkayamaRangeNm(s.pesoAtomicoMedio, s.numeroAtomicoMedio, s.densitaMedia, run.energyKev);
   j["max_steps"] = run.maxSteps;
   j["complete"] = run.complete;
   j["threads"] = run.threads;

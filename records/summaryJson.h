@@ -25,7 +25,7 @@ nlohmann::ordered_json LayersJson(const StackDescription& stack);
 // What the summary says besides the counts.
 struct RunDescription {
   uint32_t seed = 0;
-  double energyKeV = 0;
+  double energyKev = 0;
   const _Campione* sample = nullptr;
   unsigned threads = 1;
   int maxSteps = defaultMaxSteps;
@@ -34,7 +34,7 @@ struct RunDescription {
   const StackDescription* stack = nullptr;  // layers, tilt and deposits by layer are said only with one
   ElasticModel elastic = ElasticModel::screenedRutherford;
 
-  OutputContext Context() const { return {energyKeV, stack != nullptr}; }
+  OutputContext Context() const { return {energyKev, stack != nullptr}; }
 };
 
 // The sample as the summary describes it: sizes and mean material values.

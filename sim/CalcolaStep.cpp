@@ -123,7 +123,7 @@ int Calcola::CalcolaStep(int step) {
   } else {
     CercaCambioFase(step);
   }
-  energiaDopo = energia - EnergyLossKeV(m.rho, m.z, m.pesoA, e, m.j, freePath);
+  energiaDopo = energia - EnergyLossKev(m.rho, m.z, m.pesoA, e, m.j, freePath);
   if (energiaDopo < 0) energiaDopo = 0;
   return restaDentro ? (prima = regioneDentro) : DoveSono(false);
 }

@@ -17,8 +17,8 @@ class Fascio;
 // An electron stops at the model's stop energy: the beam must start above it
 // (exclusive); the upper end (inclusive) keeps the run within the range the
 // model is meant for.
-constexpr double minEnergyKeV = energiaMinima;
-constexpr double maxEnergyKeV = 1000.0;
+constexpr double minEnergyKev = energiaMinima;
+constexpr double maxEnergyKev = 1000.0;
 // The beam source is 200 um above the sample's centre: the Y size stays below twice that.
 constexpr double maxSizeYNm = 400000.0;
 // A tilt of the sample, degrees: 0 <= tilt < maxTiltDeg.
@@ -28,7 +28,7 @@ constexpr int defaultMaxSteps = maxFreePath;
 constexpr int maxMaxSteps = 1000000;
 // Electrons of one run at most, 10^13: every count and sum of a run then
 // holds without wrapping. Steps: at most maxMaxSteps (10^6) per electron,
-// 10^19 < 2^64; energies: at most maxEnergyKeV per electron, 10^16 keV,
+// 10^19 < 2^64; energies: at most maxEnergyKev per electron, 10^16 keV,
 // far within the exact sums' 2^63 keV; blocks: 10^10.
 constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
 
@@ -36,7 +36,7 @@ constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
 // tabulated Mott cross sections of sim/mottModel.h.
 enum class ElasticModel { screenedRutherford, mott };
 // The Mott tables' range: beam energies up to their last energy.
-constexpr double maxMottEnergyKeV = 30.0;
+constexpr double maxMottEnergyKev = 30.0;
 inline const char* ElasticModelName(ElasticModel m) { return m == ElasticModel::mott ? "mott" : "rutherford"; }
 // The model ElasticModelName names; false, and `out` unchanged, for any other text.
 inline bool ParseElasticModelName(const std::string& name, ElasticModel& out) {

@@ -59,11 +59,11 @@ double RadiusNm(double x, double z, double xAsse, double zAsse) {
   return std::sqrt(dx * dx + dz * dz) * 1000.0;
 }
 
-double Histograms::ReachNm(const _Campione& c, double energiaKeV) {
-  return 2.0 * KanayaOkayamaRangeNm(c.pesoAtomicoMedio, c.numeroAtomicoMedio, c.densitaMedia, energiaKeV);
+double Histograms::ReachNm(const _Campione& c, double energiaKev) {
+  return 2.0 * KanayaOkayamaRangeNm(c.pesoAtomicoMedio, c.numeroAtomicoMedio, c.densitaMedia, energiaKev);
 }
 
-DistributionSpans Histograms::SpansFor(const _Campione& c, double xAsse, double zAsse, double energiaKeV) {
+DistributionSpans Histograms::SpansFor(const _Campione& c, double xAsse, double zAsse, double energiaKev) {
   // The box's limits from the same arithmetic as the values, so that no
   // point of the box falls outside them by a rounding.
   const double boxDepth = DepthNm(c, c.yMin);
@@ -71,7 +71,7 @@ DistributionSpans Histograms::SpansFor(const _Campione& c, double xAsse, double 
   for (double x : {c.xMin, c.xMax})
     for (double z : {c.zMin, c.zMax}) boxRadius = std::fmax(boxRadius, RadiusNm(x, z, xAsse, zAsse));
   const double x0 = c.xMin * 1000.0, x1 = c.xMax * 1000.0, axis = xAsse * 1000.0;
-  const double reach = ReachNm(c, energiaKeV);
+  const double reach = ReachNm(c, energiaKev);
   const bool known = std::isfinite(reach) && reach > 0;
   auto capped = [&](double box) { return known ? std::fmin(reach, box) : box; };
   const double mapX0 = known ? std::fmax(x0, axis - reach) : x0, mapX1 = known ? std::fmin(x1, axis + reach) : x1;
@@ -85,8 +85,8 @@ DistributionSpans Histograms::SpansFor(const _Campione& c, double xAsse, double 
   return s;
 }
 
-Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse, double energiaKeV) {
-  const DistributionSpans s = SpansFor(c, xAsse, zAsse, energiaKeV);
+Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse, double energiaKev) {
+  const DistributionSpans s = SpansFor(c, xAsse, zAsse, energiaKev);
   Histograms h;
   h.backscatteredEnergy = Histogram(0.0, 1.0, 100);
   h.transmittedEnergy = Histogram(0.0, 1.0, 100);

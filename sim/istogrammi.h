@@ -158,12 +158,12 @@ struct Histograms {
   // map's x to the axis +- the reach. So in a bulk sample the bins, and the
   // percentiles read from them, do not depend on the box's size; what lies
   // beyond is counted apart. The depth-dose curve spans the box's width.
-  static Histograms For(const _Campione& campione, double xAsse, double zAsse, double energiaKeV);
-  static DistributionSpans SpansFor(const _Campione& campione, double xAsse, double zAsse, double energiaKeV);
+  static Histograms For(const _Campione& campione, double xAsse, double zAsse, double energiaKev);
+  static DistributionSpans SpansFor(const _Campione& campione, double xAsse, double zAsse, double energiaKev);
   // Twice the Kanaya-Okayama range of the mean material: the engine's
   // electrons were seen to reach at most about 1.5 times it, from 0.6 to
   // 100 keV and Z 1 to 79. Not finite for a sample without density.
-  static double ReachNm(const _Campione& campione, double energiaKeV);
+  static double ReachNm(const _Campione& campione, double energiaKev);
   // Bins of the depth and radius distributions: a bin is at most half a
   // percent of the Kanaya-Okayama range wide.
   static constexpr int depthBins = 400;

@@ -4,4 +4,4 @@
 
 // In nm, for A in g/mol, Z, rho in g/cm^3 and E in keV; not finite for a
 // material without density.
-double KanayaOkayamaRangeNm(double pesoAtomico, double numeroAtomico, double densita, double energiaKeV);
+double KanayaOkayamaRangeNm(double pesoAtomico, double numeroAtomico, double densita, double energiaKev);

@@ -33,7 +33,7 @@ RunDescription Descrizione() {
   const RaccoltaFinestra& dati = DatiFinestra();
   RunDescription run;
   run.seed = dati.seme;
-  run.energyKeV = beam.energiaFascio;
+  run.energyKev = beam.energiaFascio;
   run.sample = &sample1;
   run.threads = 1;
   run.maxSteps = maxFreePath;

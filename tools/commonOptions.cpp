@@ -37,15 +37,15 @@ std::string EnergyRange() {
 
 void AddEnergyOption(CLI::App& app, SimOptions& o, const std::string& description) {
   AddValue(app, "--energy", "KEV[,...]", description, [&o](const std::string& v) -> std::string {
-    o.energiesKeV.clear();
+    o.energiesKev.clear();
     return ForEachItem(v, "a list of energies", [&o](const std::string& item) -> std::string {
       ExperimentDescription d;
       d.hasEnergy = true;
       if (!ParseFinite(item, d.energyKev)) d.energyKev = std::nan("");  // refused below, with the range
       if (std::string what = Described(d, "an energy "); !what.empty()) return what;
       o.hasEnergy = true;
-      if (o.energiesKeV.empty()) o.energyKeV = d.energyKev;
-      o.energiesKeV.push_back(d.energyKev);
+      if (o.energiesKev.empty()) o.energyKev = d.energyKev;
+      o.energiesKev.push_back(d.energyKev);
       return {};
     });
   });

@@ -15,7 +15,7 @@ void StartApp(CLI::App& app, const std::string& name, const std::string& descrip
 
 // --data DIR.
 void AddDataOption(CLI::App& app, SimOptions& o);
-// --energy KEV[,...]: every item checked, the first kept in o.energyKeV.
+// --energy KEV[,...]: every item checked, the first kept in o.energyKev.
 void AddEnergyOption(CLI::App& app, SimOptions& o, const std::string& description);
 // --elastic MODEL.
 void AddElasticOption(CLI::App& app, SimOptions& o, const std::string& description);

@@ -46,7 +46,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
   layer->excludes(element);
   layer->excludes(compound);
 
-  AddEnergyOption(app, o, "the energies, " + EnergyRange() + " (Mott: at most " + Number(maxMottEnergyKeV) + " keV)");
+  AddEnergyOption(app, o, "the energies, " + EnergyRange() + " (Mott: at most " + Number(maxMottEnergyKev) + " keV)");
   AddElasticOption(app, o, "only this model: rutherford (screened Rutherford) or mott (tabulated)");
   AddFlag(app, "--csv", "print one CSV row per energy and model instead of JSON", o.csv);
 }

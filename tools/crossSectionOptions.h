@@ -7,7 +7,7 @@
 #include "tools/simOptions.h"
 
 // args excludes "cross-sections". Fills the data directory, one of
-// hasElement, hasCompound or a single layer, energiesKeV, elastic and
+// hasElement, hasCompound or a single layer, energiesKev, elastic and
 // hasElastic, and csv; on error, `error` holds one line.
 ParseStatus ParseCrossSectionOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error);
 

@@ -145,7 +145,7 @@ bool CheckCoverage(const std::vector<std::string>& files, Merged& m, std::string
 int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut) {
   RunDescription description;
   description.seed = m.run.seed;
-  description.energyKeV = m.run.energyKeV;
+  description.energyKev = m.run.energyKev;
   description.sample = &m.run.sample;
   description.threads = m.threads;
   description.maxSteps = m.run.maxSteps;

@@ -210,7 +210,7 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
            });
   AddElasticOption(app, o,
                    "elastic scattering: rutherford (screened Rutherford, the default) or mott (tabulated Mott cross "
-                   "sections, elements 1 to 94, beam energies up to " + Number(maxMottEnergyKeV) + " keV)");
+                   "sections, elements 1 to 94, beam energies up to " + Number(maxMottEnergyKev) + " keV)");
   AddFlag(app, "--verbose", "show the start-up messages (the sample file's headers) on stderr", o.verbose);
   AddValue(app, "--histograms", "FILE",
            "write the distributions (energy spectra, exit angles, depths, deposited energy) to FILE as JSON",

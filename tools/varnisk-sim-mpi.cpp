@@ -189,7 +189,7 @@ int Summarise(const std::vector<std::string>& reports, const SingleRun& single, 
   if (status != 0) return status;
   RunDescription run;
   run.seed = o.seed;
-  run.energyKeV = x.energyKev;
+  run.energyKev = x.energyKev;
   run.sample = &x.sample;
   run.threads = 1;
   run.maxSteps = o.maxSteps;

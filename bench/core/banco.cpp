@@ -97,7 +97,7 @@ double SoloMatematica::Passo() {
   const double phi = 2.0 * std::numbers::pi * caso_.GeneraDoubleCasuale(0.0, 1000.0);
   dir_ = Deflect(dir_, theta, phi);
   if (++fatti_ == PassiDentro::passiPerGiro) dir_ = {0.0, 0.0, 1.0}, fatti_ = 0;
-  return e - EnergyLossKeV(rho, z, pesoA, e, j, s);
+  return e - EnergyLossKev(rho, z, pesoA, e, j, s);
 }
 
 namespace {

@@ -9,11 +9,11 @@
 
 namespace {
 using Orologio = std::chrono::steady_clock;
-constexpr double energiaKeV = 20.0;
+constexpr double energiaKev = 20.0;
 constexpr uint32_t seme = 4242;
 
 void BM_ScatteringStep(benchmark::State& state) {
-  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKeV);
+  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKev);
   banco::PassiDentro passi(x, seme);
   for (auto _ : state) {
     passi.Passo();
@@ -24,7 +24,7 @@ void BM_ScatteringStep(benchmark::State& state) {
 BENCHMARK(BM_ScatteringStep)->Arg(6)->Arg(29)->Arg(79);
 
 void BM_BareMathematics(benchmark::State& state) {
-  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKeV);
+  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKev);
   banco::SoloMatematica passi(x, seme);
   for (auto _ : state) benchmark::DoNotOptimize(passi.Passo());
   state.SetItemsProcessed(state.iterations());
@@ -35,7 +35,7 @@ BENCHMARK(BM_BareMathematics)->Arg(6)->Arg(29)->Arg(79);
 // alike. ratio is the step over the bare mathematics from each one's fastest
 // chunk (the least disturbed); ratio_mean from all chunks.
 void BM_StepOverBareMath(benchmark::State& state) {
-  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKeV);
+  const Experiment x = banco::Esperimento(static_cast<int>(state.range(0)), energiaKev);
   banco::PassiDentro passi(x, seme);
   banco::SoloMatematica mate(x, seme);
   constexpr int perPezzo = 4096;

@@ -15,7 +15,7 @@ bool Sound(const SimOptions& o) {
   bool ok = o.electrons <= maxElectrons && o.threads >= 1 && o.threads <= maxThreads && o.maxSteps >= 1 &&
             o.maxSteps <= maxMaxSteps && (!o.singleStream || o.threads == 1) &&
             (!o.hasShard || (o.shardIndex < o.shardCount && o.shardCount <= 1000000));
-  for (double e : o.energiesKeV) ok = ok && e > minEnergyKeV && e <= maxEnergyKeV;
+  for (double e : o.energiesKev) ok = ok && e > minEnergyKev && e <= maxEnergyKev;
   for (int z : o.elements) ok = ok && z >= 1 && z <= 99;
   for (int32_t c : o.compounds) ok = ok && c >= 0;
   for (int axis = 0; axis < 3; ++axis)

@@ -7,8 +7,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Configuration(double energyKeV = 20) {
-  return {{"data", {{"elements", "0123456789abcdef"}}}, {"energy_kev", energyKeV}, {"seed", 7}};
+Json Configuration(double energyKev = 20) {
+  return {{"data", {{"elements", "0123456789abcdef"}}}, {"energy_kev", energyKev}, {"seed", 7}};
 }
 
 struct Case {

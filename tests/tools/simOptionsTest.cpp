@@ -43,7 +43,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
   EXPECT_TRUE(o.hasCompound);
   EXPECT_EQ(o.compound, 52);
   EXPECT_FALSE(o.hasElement);
-  EXPECT_DOUBLE_EQ(o.energyKeV, 12.5);
+  EXPECT_DOUBLE_EQ(o.energyKev, 12.5);
   const double sizes[3] = {750.0, 399999.5, 1000.0};
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_TRUE(o.hasSize[axis]);
@@ -223,7 +223,7 @@ TEST(SimOptions, EnergyRangeEnds) {
     std::string error;
     ASSERT_EQ(ParseSimOptions({"--energy", a.text}, o, error), ParseStatus::ok) << a.text << ": " << error;
     EXPECT_TRUE(o.hasEnergy);
-    EXPECT_EQ(o.energyKeV, a.keV) << a.text;
+    EXPECT_EQ(o.energyKev, a.keV) << a.text;
   }
 }
 

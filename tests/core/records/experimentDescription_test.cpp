@@ -42,10 +42,10 @@ TEST(CheckDescription, EachLimitJustInsideAndJustOutside) {
     Set set;
     const char* refusal;  // nullptr: accepted
   } cases[] = {
-      {"energy just above the stop energy", energy(Above(minEnergyKeV)), nullptr},
-      {"energy at the stop energy", energy(minEnergyKeV), "energy_kev: above 0.5 keV and at most 1000 keV"},
-      {"energy at the top", energy(maxEnergyKeV), nullptr},
-      {"energy above the top", energy(Above(maxEnergyKeV)), "energy_kev: above 0.5 keV and at most 1000 keV"},
+      {"energy just above the stop energy", energy(Above(minEnergyKev)), nullptr},
+      {"energy at the stop energy", energy(minEnergyKev), "energy_kev: above 0.5 keV and at most 1000 keV"},
+      {"energy at the top", energy(maxEnergyKev), nullptr},
+      {"energy above the top", energy(Above(maxEnergyKev)), "energy_kev: above 0.5 keV and at most 1000 keV"},
       {"energy not a number", energy(nan), "energy_kev: above 0.5 keV and at most 1000 keV"},
       {"tilt 0", tilt(0), nullptr},
       {"tilt just below 0", tilt(Below(0)), "tilt_deg: from 0 to below 90 degrees"},
@@ -63,8 +63,8 @@ TEST(CheckDescription, EachLimitJustInsideAndJustOutside) {
       {"no step", steps(0), "max_steps: a step count from 1 to 1000000"},
       {"most steps", steps(maxMaxSteps), nullptr},
       {"a step too many", steps(maxMaxSteps + 1), "max_steps: a step count from 1 to 1000000"},
-      {"Mott at the tables' end", mott(maxMottEnergyKeV), nullptr},
-      {"Mott beyond the tables", mott(Above(maxMottEnergyKeV)),
+      {"Mott at the tables' end", mott(maxMottEnergyKev), nullptr},
+      {"Mott beyond the tables", mott(Above(maxMottEnergyKev)),
        "elastic_model: the tables end at 30 keV, the beam has 30 keV"},
       {"Mott at 40 keV", mott(40), "elastic_model: the tables end at 30 keV, the beam has 40 keV"},
       {"one layer", layers(Stack(1)), nullptr},

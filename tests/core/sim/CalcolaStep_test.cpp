@@ -31,7 +31,7 @@ protected:
   }
   static double Alpha(double e) { return ScreeningAlpha(ZPow067(sample1.numeroAtomicoMedio), e); }
   static double Perdita(double e, double s) {
-    return EnergyLossKeV(sample1.densitaMedia, sample1.numeroAtomicoMedio, sample1.pesoAtomicoMedio, e,
+    return EnergyLossKev(sample1.densitaMedia, sample1.numeroAtomicoMedio, sample1.pesoAtomicoMedio, e,
                          sample1.potenzialeIonizzazione, s);
   }
   static uint32_t ProssimoGrezzo() {

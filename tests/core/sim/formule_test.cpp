@@ -108,11 +108,11 @@ TEST(Formule, PerditaDiEnergia) {
   const Caso casi[] = {{7.874, 26, 55.845, 10, 0.28526, 3e-7}, {2.0, 6, 12, 10, 0.078, 1.9e-6}, {19.3, 79, 196.97, 30, 0.797, 1e-7}};
   for (const Caso& c : casi) {
     const double atteso = 78500.0 * c.rho * c.z * c.s / (c.a * c.e) * std::log(1.166f * (c.e + 0.85f * c.j) / c.j);
-    EXPECT_DOUBLE_EQ(EnergyLossKeV(c.rho, c.z, c.a, c.e, c.j, c.s), atteso);
+    EXPECT_DOUBLE_EQ(EnergyLossKev(c.rho, c.z, c.a, c.e, c.j, c.s), atteso);
     EXPECT_GT(atteso, 0.0);
   }
   // Proportional to the path.
-  EXPECT_DOUBLE_EQ(EnergyLossKeV(2, 6, 12, 10, 0.078, 2e-6), 2 * EnergyLossKeV(2, 6, 12, 10, 0.078, 1e-6));
+  EXPECT_DOUBLE_EQ(EnergyLossKev(2, 6, 12, 10, 0.078, 2e-6), 2 * EnergyLossKev(2, 6, 12, 10, 0.078, 1e-6));
 }
 
 }  // namespace

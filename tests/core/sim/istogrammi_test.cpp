@@ -139,17 +139,17 @@ TEST_F(Distribuzioni, EnergyIsConservedAndTotalsMatchTheFates) {
     const Distributions h = Of(r);
     const FateCounts& t = r.Fates();
     RunDescription run;
-    run.energyKeV = x.energyKev;
+    run.energyKev = x.energyKev;
     run.sample = &x.sample;
     const nlohmann::ordered_json balance = SummaryJson(run, r)["energy_balance"];
 
-    const double beamKeV = n * c.keV;
+    const double beamKev = n * c.keV;
     double accounted = 0;
     for (const char* key : {"deposited_kev", "backscattered_kev", "transmitted_kev", "side_kev", "missed_kev",
                             "at_step_limit_kev"})
       accounted += balance[key].get<double>();
-    EXPECT_NEAR(accounted, beamKeV, beamKeV * 1e-9) << c.name;
-    EXPECT_NEAR(h.depositMap.Total(), h.depositDepth.Total(), beamKeV * 1e-12) << c.name;
+    EXPECT_NEAR(accounted, beamKev, beamKev * 1e-9) << c.name;
+    EXPECT_NEAR(h.depositMap.Total(), h.depositDepth.Total(), beamKev * 1e-12) << c.name;
     EXPECT_EQ(h.depositMap.Outside(), 0.0) << c.name;
     EXPECT_EQ(h.depositDepth.Outside(), 0.0) << c.name;
 

@@ -186,7 +186,7 @@ TEST_F(Strati, AfterAnInterfaceTheStepGoesStraightOnInTheNewLayer) {
         EXPECT_NEAR((d[0] * n[0] + d[1] * n[1] + d[2] * n[2]) / lunghezze, 1.0, 1e-9) << seme << " " << s;
         // Its loss is that of the layer it moved into, over its path.
         const LayerMaterial& m = x.layers.material[nuovo];
-        EXPECT_EQ(c.energiaDopo, std::fmax(0.0, c.energia - EnergyLossKeV(m.density, m.atomicNumber, m.atomicWeight,
+        EXPECT_EQ(c.energiaDopo, std::fmax(0.0, c.energia - EnergyLossKev(m.density, m.atomicNumber, m.atomicWeight,
                                                                          c.energia, m.ionisationKev, c.freePath)))
             << seme << " " << s;
         if (nuovo == 1) ++inCarbonio;
@@ -215,7 +215,7 @@ struct Corsa {
   // The summary's energy balance.
   nlohmann::ordered_json Bilancio(const Experiment& x) const {
     RunDescription run;
-    run.energyKeV = x.energyKev;
+    run.energyKev = x.energyKev;
     run.sample = &x.sample;
     return SummaryJson(run, r)["energy_balance"];
   }

@@ -118,7 +118,7 @@ TEST_F(WindowExperiment, SameChoicesMakeTheSameExperimentAsTheRunner) {
     configuration.slot = c.slot;
     configuration.number = c.kind == Configuration::compound ? Composto.codice[c.slot] : c.slot;
     configuration.hasEnergy = c.hasEnergy;
-    configuration.energyKeV = c.energyKev;
+    configuration.energyKev = c.energyKev;
     Experiment runner;
     EXPECT_EQ(BuildExperiment(o, data, configuration, runner), "") << c.name;
     ExpectSameExperiment(g_varnisk.experiment, runner, c.name);
