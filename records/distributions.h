@@ -106,31 +106,46 @@ private:
   double axisX_, axisZ_;
 };
 
-// The depth-dose curve: energy left per depth bin, over the box's width.
-class DepositDepthRecorder : public MapRecorder {
+// Energy left in the sample: per depth bin over the box's width (the
+// depth-dose curve) and per cell of depth x lateral position x, summed over z
+// (the map). Both sum the same deposits, each step's loss where DepositSites
+// charges it, found once.
+class DepositRecorder {
 public:
-  explicit DepositDepthRecorder(const Experiment& x) : MapRecorder("deposit_depth", x, Cells(SpansOf(x))) {}
-  // Deposits beyond the bins' reach were still left in the sample.
-  void Summarise(Json& summary, const OutputContext&, const FateCounts&) const {
-    summary["energy_balance"]["deposited_kev"] = m_.Total() + m_.Outside();
+  using Json = DistributionJson;
+  explicit DepositRecorder(const Experiment& x);
+
+  void Step(const StepView& s) {
+    if (!s.startedInside) return;  // a straight flight outside loses nothing
+    Add(sites_.Of(s), s.energyBeforeKev - s.energyAfterKev);
   }
+  // An electron that stopped gives what it has left where it stopped; one
+  // still going at the step limit keeps it.
+  void EndElectron(const ElectronEnd& e) {
+    if (e.fate == ElectronFate::absorbed && e.report.energiaFinale < energiaMinima)
+      Add(sites_.At(e.report.xDentro, e.report.yDentro), e.report.energiaFinale);
+  }
+  void Add(const DepositRecorder& o) {
+    depth_.Merge(o.depth_);
+    map_.Merge(o.map_);
+  }
+
+  void Summarise(Json& summary, const OutputContext&, const FateCounts&) const;
   void WriteDistributions(Json& file) const;
+  void WritePart(Json& part, const OutputContext&) const;
+  void ReadPart(const Field& part, const OutputContext&);
+  void CheckPart(const PartBounds& b) const;
+
+  const EnergyMap& DepthCurve() const { return depth_; }
+  const EnergyMap& Map() const { return map_; }
 
 private:
-  static EnergyMap Cells(const DistributionSpans& s) {
-    return EnergyMap(Histogram(0.0, s.depthNm, Histograms::depthBins), Histogram(s.boxX0Nm, s.boxX1Nm, 1));
-  }
-};
+  EnergyMap depth_;  // one column: the depth-dose curve
+  EnergyMap map_;
+  DepositSites sites_;
 
-// Energy left per cell of depth x lateral position x, summed over z.
-class DepositMapRecorder : public MapRecorder {
-public:
-  explicit DepositMapRecorder(const Experiment& x) : MapRecorder("deposit_map", x, Cells(SpansOf(x))) {}
-  void WriteDistributions(Json& file) const;
-
-private:
-  static EnergyMap Cells(const DistributionSpans& s) {
-    return EnergyMap(Histogram(0.0, s.depthNm, Histograms::mapBins),
-                     Histogram(s.mapX0Nm, s.mapX1Nm, Histograms::mapBins));
+  void Add(const DepositSites::Site& p, double kev) {
+    depth_.Add(p.depthNm, p.xNm, kev);
+    map_.Add(p.depthNm, p.xNm, kev);
   }
 };

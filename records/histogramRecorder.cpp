@@ -7,18 +7,13 @@ void HistogramRecorder::WriteDistributions(Json& file) const {
   if (saysOutside_) file["outside"][key_] = h_.Outside();
 }
 
-DepositSites::Site DepositSites::Of(const StepView& s) const {
+double DepositSites::PartInside(const StepView& s) const {
   const double p[3] = {s.start.x, s.start.y, s.start.z};
   const double d[3] = {s.end.x - s.start.x, s.end.y - s.start.y, s.end.z - s.start.z};
-  double t = 0.5;
-  if (!s.endsInside) {
-    // The fraction of the step from its start (inside) to the box's faces.
-    double inside = 1.0;
-    for (int i = 0; i < 3; ++i) {
-      if (d[i] > 0) inside = std::fmin(inside, (hi_[i] - p[i]) / d[i]);
-      else if (d[i] < 0) inside = std::fmin(inside, (lo_[i] - p[i]) / d[i]);
-    }
-    t = 0.5 * (inside > 0 ? inside : 0.0);
+  double t = 1.0;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] > 0) t = std::fmin(t, (hi_[i] - p[i]) / d[i]);
+    else if (d[i] < 0) t = std::fmin(t, (lo_[i] - p[i]) / d[i]);
   }
-  return At(p[0] + t * d[0], p[1] + t * d[1]);
+  return t > 0 ? t : 0.0;
 }

@@ -42,46 +42,16 @@ public:
   struct Site {
     double depthNm, xNm;
   };
-  Site Of(const StepView& s) const;
+  Site Of(const StepView& s) const {
+    const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
+    const double t = s.endsInside ? 0.5 : 0.5 * PartInside(s);
+    return At(s.start.x + t * dx, s.start.y + t * dy);
+  }
   Site At(double x, double y) const { return {DepthBelowNm(yTop_, y), x * 1000.0}; }
 
 private:
   double yTop_;
   double lo_[3], hi_[3];
-};
-
-// Energy per cell, summed over the steps of every electron and the
-// remainders of those that stopped.
-class MapRecorder {
-public:
-  using Json = DistributionJson;
-  const EnergyMap& Map() const { return m_; }
-
-  void Step(const StepView& s) {
-    if (!s.startedInside) return;  // a straight flight outside loses nothing
-    const DepositSites::Site p = sites_.Of(s);
-    m_.Add(p.depthNm, p.xNm, s.energyBeforeKev - s.energyAfterKev);
-  }
-  // An electron that stopped gives what it has left where it stopped; one
-  // still going at the step limit keeps it.
-  void EndElectron(const ElectronEnd& e) {
-    if (e.fate != ElectronFate::absorbed || !(e.report.energiaFinale < energiaMinima)) return;
-    const DepositSites::Site p = sites_.At(e.report.xDentro, e.report.yDentro);
-    m_.Add(p.depthNm, p.xNm, e.report.energiaFinale);
-  }
-  void Add(const MapRecorder& o) { m_.Merge(o.m_); }
-  void WritePart(Json& part, const OutputContext&) const { part["histograms"][key_] = MapPart(m_); }
-  void ReadPart(const Field& part, const OutputContext&) { m_ = MapFrom(part["histograms"][key_], m_); }
-  void CheckPart(const PartBounds& b) const {
-    CheckMapEnergy(m_, b.electrons, b.energyKev, std::string("part.histograms.") + key_);
-  }
-
-protected:
-  MapRecorder(const char* key, const Experiment& x, EnergyMap cells)
-      : m_(std::move(cells)), sites_(x.sample), key_(key) {}
-  EnergyMap m_;
-
-private:
-  DepositSites sites_;
-  const char* key_;
+  // The fraction of the step from its start (inside) to the box's faces.
+  double PartInside(const StepView& s) const;
 };

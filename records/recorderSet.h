@@ -30,13 +30,14 @@ public:
 
   explicit RecorderSet(const Experiment& x) : all_(R(x)...) {}
 
-  void BeginElectron(const ElectronStart& s) {
+  // Inlined into the driver's loop: a call per step would cost more than most recorders' work.
+  [[gnu::always_inline]] void BeginElectron(const ElectronStart& s) {
     Each([&](auto& r) { if constexpr (requires { r.BeginElectron(s); }) r.BeginElectron(s); });
   }
-  void Step(const StepView& s) {
+  [[gnu::always_inline]] void Step(const StepView& s) {
     Each([&](auto& r) { if constexpr (requires { r.Step(s); }) r.Step(s); });
   }
-  void EndElectron(const ElectronEnd& e) {
+  [[gnu::always_inline]] void EndElectron(const ElectronEnd& e) {
     Each([&](auto& r) { if constexpr (requires { r.EndElectron(e); }) r.EndElectron(e); });
   }
 
@@ -69,7 +70,9 @@ private:
   std::tuple<R...> all_;
 
   template <class F>
-  void Each(F f) { std::apply([&](auto&... r) { (f(r), ...); }, all_); }
+  [[gnu::always_inline]] void Each(F f) {
+    std::apply([&](auto&... r) [[gnu::always_inline]] { (f(r), ...); }, all_);
+  }
   template <class F>
   void Each(F f) const { std::apply([&](const auto&... r) { (f(r), ...); }, all_); }
   template <size_t... I>

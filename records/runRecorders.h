@@ -12,6 +12,5 @@
 template <class... More>
 using RecordersWith = RecorderSet<FateRecorder, PlusXFaceRecorder, EnergyBalanceRecorder, LayerDepositRecorder,
                                   BackscatteredEnergyRecorder, TransmittedEnergyRecorder, BackscatteredAngleRecorder,
-                                  MaxDepthRecorder, StopDepthRecorder, StopRadiusRecorder, DepositDepthRecorder,
-                                  DepositMapRecorder, More...>;
+                                  MaxDepthRecorder, StopDepthRecorder, StopRadiusRecorder, DepositRecorder, More...>;
 using RunRecorders = RecordersWith<>;

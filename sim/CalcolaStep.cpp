@@ -34,7 +34,8 @@ inline bool NellaScatolaAperta(const _Campione& c, double x, double y, double z)
 
 // The material of a step that starts inside: the box's, or that of the layer
 // it starts in (after an interface cut, the layer it moved into).
-Calcola::MaterialePasso Calcola::MaterialeDelPasso() {
+// Inlined: they are parts of the one step, split for reading only.
+[[gnu::always_inline]] inline Calcola::MaterialePasso Calcola::MaterialeDelPasso() {
   const _Campione& campione = *this->campione;
   MaterialePasso m{campione.densitaMedia, campione.pesoAtomicoMedio, campione.numeroAtomicoMedio,
                    campione.potenzialeIonizzazione, 0.0, 0, false};
@@ -58,7 +59,7 @@ Calcola::MaterialePasso Calcola::MaterialeDelPasso() {
 
 // The free path (into freePath) and, unless the step goes straight on, the
 // new direction, drawn from the elastic model.
-void Calcola::Diffondi(const MaterialePasso& m, double e, Direzione& dir) {
+[[gnu::always_inline]] inline void Calcola::Diffondi(const MaterialePasso& m, double e, Direzione& dir) {
   _MtRandom& caso = *this->caso;
   if (mott) {
     const MottScatter s = MottStep(*mott, m.strato, e, caso, m.diritto);

@@ -22,7 +22,7 @@ struct Distribuzioni {
 Distribuzioni H() {
   const RunRecorders& r = RegistriFinestra();
   return {r.Get<BackscatteredEnergyRecorder>().Values(), r.Get<MaxDepthRecorder>().Values(),
-          r.Get<DepositDepthRecorder>().Map(), r.Get<DepositMapRecorder>().Map()};
+          r.Get<DepositRecorder>().DepthCurve(), r.Get<DepositRecorder>().Map()};
 }
 
 uint64_t Massimo(const Histogram& h) {

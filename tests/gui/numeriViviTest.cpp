@@ -210,7 +210,7 @@ TEST_F(NumeriVivi, EveryChangeOfTheExperimentStartsTheCountsAgainForTheNewBox) {
     EXPECT_EQ(ConteggiFinestra().electrons, 0u);
     EXPECT_EQ(ConteggiFinestra().Of(ElectronFate::backscattered) + ConteggiFinestra().Of(ElectronFate::absorbed), 0u);
     const Histogram& profondita = RegistriFinestra().Get<MaxDepthRecorder>().Values();
-    const EnergyMap& mappa = RegistriFinestra().Get<DepositMapRecorder>().Map();
+    const EnergyMap& mappa = RegistriFinestra().Get<DepositRecorder>().Map();
     EXPECT_EQ(profondita.Total(), 0u);
     EXPECT_EQ(mappa.Total(), 0.0);
     // Bins for the new experiment: as far as its electrons reach, within the box.

@@ -96,7 +96,7 @@ TEST_F(Risultati, PlotsShowTheCountsAndMarkTheKanayaOkayamaRange) {
   // The mark sits at the range on the depth axis, which spans the bins (twice
   // the range, inside the cube) over the plot width.
   const Histogram& profondita = RegistriFinestra().Get<MaxDepthRecorder>().Values();
-  const EnergyMap& dose = RegistriFinestra().Get<DepositDepthRecorder>().Map();
+  const EnergyMap& dose = RegistriFinestra().Get<DepositRecorder>().DepthCurve();
   ASSERT_NEAR(profondita.Hi(), 2 * r, 1e-9 * r);
   const int colonna = ColonnaRossa(ImmagineDi(GraficoProfondita(), dim));
   const double atteso = 62 + r / profondita.Hi() * (800 - 62 - 16);

@@ -27,7 +27,7 @@ Distributions Of(const RunRecorders& r) {
   return {r.Get<BackscatteredEnergyRecorder>().Values(), r.Get<TransmittedEnergyRecorder>().Values(),
           r.Get<BackscatteredAngleRecorder>().Values(),  r.Get<MaxDepthRecorder>().Values(),
           r.Get<StopDepthRecorder>().Values(),           r.Get<StopRadiusRecorder>().Values(),
-          r.Get<DepositDepthRecorder>().Map(),           r.Get<DepositMapRecorder>().Map()};
+          r.Get<DepositRecorder>().DepthCurve(),         r.Get<DepositRecorder>().Map()};
 }
 
 TEST(Histogram, BinsAreHalfOpenButTheLastIsClosed) {
