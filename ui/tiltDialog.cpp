@@ -1,19 +1,36 @@
 #include "ui/tiltDialog.h"
 
+#include <charconv>
+#include <limits>
+#include <string>
+
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "state/globali.h"
 #include "state/lingua.h"
+#include "ui/testoNumero.h"
+
+namespace {
+// The degrees as typed: NaN for an empty or unreadable text, which the range
+// check then refuses.
+double LeggiGradi(const wxString& testo) {
+  const std::string t = testo.Strip(wxString::both).utf8_string();
+  double valore = std::numeric_limits<double>::quiet_NaN();
+  const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), valore);
+  if (errore != std::errc() || fine != t.data() + t.size()) return std::numeric_limits<double>::quiet_NaN();
+  return valore;
+}
+}  // namespace
 
 DialogoInclinazione::DialogoInclinazione(wxWindow* genitore)
     : wxDialog(genitore, wxID_ANY, Tr("Inclinazione del campione")) {
-  gradi = new wxSpinCtrlDouble(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
-                               maxWindowTiltDeg, g_varnisk.sample.tiltDeg, 1.0);
-  gradi->SetDigits(1);
+  // Typed as the layers' thicknesses are: a value out of range is refused
+  // on OK, never quietly brought into it.
+  gradi = new wxTextCtrl(this, wxID_ANY, TestoNumero(g_varnisk.sample.tiltDeg));
 
   auto* riga = new wxBoxSizer(wxHORIZONTAL);
   riga->Add(new wxStaticText(this, wxID_ANY, Tr("Inclinazione attorno all'asse z, in gradi (0-89):")), 0,
@@ -29,11 +46,20 @@ DialogoInclinazione::DialogoInclinazione(wxWindow* genitore)
   colonna->Add(riga, 0, wxALL, 10);
   colonna->Add(conferma, 0, wxEXPAND | wxALL, 8);
   SetSizerAndFit(colonna);
+  SetAffirmativeId(wxID_OK);
+  SetEscapeId(wxID_CANCEL);
+  gradi->SetFocus();
+  gradi->SelectAll();
 }
 
 bool DialogoInclinazione::TransferDataFromWindow() {
-  const std::string rifiuto = ApplyTilt(gradi->GetValue());
+  // The tilt in force, as the box showed it or typed anew: the counts go on.
+  const double inVigore = g_varnisk.sample.tiltDeg;
+  const double scritti = LeggiGradi(gradi->GetValue());
+  if (scritti == inVigore || gradi->GetValue() == TestoNumero(inVigore)) return true;
+  const std::string rifiuto = ApplyTilt(scritti);
   if (rifiuto.empty()) return true;
-  wxMessageBox(wxString::FromUTF8(rifiuto), Tr("Inclinazione del campione"), wxOK | wxICON_ERROR, this);
+  wxMessageBox(Tr("Inclinazione non applicata, il campione resta com'era:") + "\n" + wxString::FromUTF8(rifiuto),
+               Tr("Inclinazione del campione"), wxOK | wxICON_ERROR, this);
   return false;
 }

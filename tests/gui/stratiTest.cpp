@@ -21,6 +21,7 @@
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "ui/layersDialog.h"
+#include "ui/testoNumero.h"
 #include "ui/tiltDialog.h"
 #include "view/VarniskIo.h"
 
@@ -190,42 +191,61 @@ TEST_F(Strati, LayerDialogRefusesWhatDoesNotFitAndAppliesWhatDoes) {
   EXPECT_EQ(beam.totaleElettroni, 0);
 }
 
-// The tilt dialog offers 0 to 89 degrees and opens on the present tilt; OK
-// tilts the beam's source, Cancel leaves it.
-TEST_F(Strati, TiltDialogKeepsItsRangeAndTiltsTheBeam) {
+// The tilt dialog opens on the present tilt; OK tilts the beam's source and
+// starts the counts again, Cancel leaves it. A tilt outside [0, 90) or not a
+// number is refused with the reason, nothing applied and the dialog open;
+// the present tilt typed again changes nothing, counts included.
+TEST_F(Strati, TiltDialogRefusesWhatIsOutOfRangeAndTiltsTheBeam) {
   const struct {
     const char* caso;
-    double scritto;
+    const char* scritto;
     int risposta;
     double atteso;
+    bool rifiutato;
   } casi[] = {
-      {"30.5 degrees", 30.5, wxID_OK, 30.5},
-      {"cancelled", 45, wxID_CANCEL, 30.5},
-      {"beyond the range", 120, wxID_OK, 89},
-      {"below the range", -5, wxID_OK, 0},
+      {"30.5 degrees", "30.5", wxID_OK, 30.5, false},
+      {"cancelled", "45", wxID_CANCEL, 30.5, false},
+      {"unchanged", "30.5", wxID_OK, 30.5, false},
+      {"90 degrees", "90", wxID_OK, 30.5, true},
+      {"beyond the range", "120", wxID_OK, 30.5, true},
+      {"below the range", "-1", wxID_OK, 30.5, true},
+      {"not a number", "tre", wxID_OK, 30.5, true},
+      {"89.9 degrees", "89.9", wxID_OK, 89.9, false},
+      {"none", "0", wxID_OK, 0, false},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
     const double prima = g_varnisk.sample.tiltDeg;
+    const bool riparte = c.risposta == wxID_OK && !c.rifiutato && c.atteso != prima;
     beam.totaleElettroni = 40;
-    wxTEST_DIALOG(InviaMenu(frame, idSetupInclinazione), AspettaDialogo<DialogoInclinazione>([&](DialogoInclinazione* d) {
-                    EXPECT_EQ(d->Gradi()->GetMin(), 0);
-                    EXPECT_EQ(d->Gradi()->GetMax(), maxWindowTiltDeg);
-                    EXPECT_EQ(d->Gradi()->GetValue(), prima);
-                    d->Gradi()->SetValue(c.scritto);
-                    if (c.risposta == wxID_OK) Premi(d, wxID_OK);
-                    return c.risposta;
-                  }));
+    Messaggio detto;
+    bool aperto = false;
+    const auto risposta = AspettaDialogo<DialogoInclinazione>([&](DialogoInclinazione* d) {
+      d->Show();
+      EXPECT_EQ(d->Gradi()->GetValue(), TestoNumero(prima));
+      d->Gradi()->SetValue(c.scritto);
+      if (c.risposta == wxID_OK) Premi(d, wxID_OK);
+      aperto = d->IsShown();
+      return c.risposta;
+    });
+    if (c.rifiutato) {
+      wxTEST_DIALOG(InviaMenu(frame, idSetupInclinazione), risposta, AspettaMessaggio(wxID_OK, &detto));
+      EXPECT_TRUE(detto.testo.StartsWith("Inclinazione non applicata, il campione resta com'era:\n")) << detto.testo;
+      EXPECT_TRUE(detto.testo.Contains("da 0 a meno di 90 gradi")) << detto.testo;
+      EXPECT_TRUE(detto.stile & wxICON_ERROR);
+      EXPECT_TRUE(aperto) << "a refused tilt keeps the dialog open";
+    } else {
+      wxTEST_DIALOG(InviaMenu(frame, idSetupInclinazione), risposta);
+    }
     const Experiment& x = g_varnisk.experiment;
+    EXPECT_EQ(g_varnisk.sample.tiltDeg, c.atteso);
     EXPECT_EQ(x.tiltDeg, c.atteso);
     const PointUm sorgente = c.atteso == 0 ? IncidentRayOnto(sample1).source : TiltedSource(x.entry, c.atteso);
     EXPECT_EQ(x.source.x, sorgente.x);
     EXPECT_EQ(x.source.y, sorgente.y);
     EXPECT_EQ(beam.xSorgente, x.source.x) << "the ray drawn is the one followed";
     EXPECT_EQ(beam.ySorgente, x.source.y);
-    if (c.risposta == wxID_OK) {
-      EXPECT_EQ(beam.totaleElettroni, 0);
-    }
+    EXPECT_EQ(beam.totaleElettroni, riparte ? 0 : 40);
   }
 }
 
