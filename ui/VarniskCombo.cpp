@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "beam/incidentRay.h"
+#include "sample/composition.h"
 #include "state/globali.h"
 #include "state/lingua.h"
 #include "state/Lak.h"
@@ -111,31 +113,64 @@ void ListViewComboPopup::OnMouseMove(wxMouseEvent& event) {
 }
 
 void ListViewComboPopup::OnMouseClick(wxMouseEvent&) {
+  // A refused row leaves in force what was: the combo shows it again.
+  const int prima = rigaScelta;
   rigaScelta = rigaEvidenziata;
-  ApplicaRiga(rigaScelta);
+  if (rigaScelta >= 0 && !ApplicaRiga(rigaScelta)) {
+    const int inVigore = RigaInVigore();
+    rigaScelta = inVigore >= 0 ? inVigore : prima;
+    if (rigaScelta >= 0) Select(rigaScelta);  // the list opens on it next time
+  }
   Dismiss();
+}
+
+// The row of the value the sample or the beam has now, -1 if no row shows it.
+int ListViewComboPopup::RigaInVigore() {
+  const _Lak scala;
+  wxString testo;
+  switch (modo) {
+    case modoElemento:
+    case modoComposto: {
+      const MaterialChoice m = g_varnisk.sample.layers[0].material;
+      if (modo == modoElemento && m.kind == MaterialChoice::element) testo = RigaElemento(m.slot);
+      if (modo == modoComposto && m.kind == MaterialChoice::compound) testo = RigaComposto(m.slot);
+      break;
+    }
+    case modoEnergia:
+      for (int i = primoIndiceEnergia; i <= ultimoIndiceEnergia && testo.empty(); ++i)
+        if (BeamEnergyKev(scala.Indice2Lak(i)) == beam.energiaFascio) testo = RigaScala(modo, i);
+      break;
+    case modoDimensioneX:
+    case modoDimensioneY:
+    case modoDimensioneZ: {
+      const double um = modo == modoDimensioneX ? sample1.dimX : modo == modoDimensioneY ? sample1.dimY : sample1.dimZ;
+      for (int i = primoIndiceDimensione; i <= ultimoIndiceDimensione && testo.empty(); ++i)
+        if (SizeUmFromNm(scala.Indice2Lak(i)) == um) testo = RigaScala(modo, i);
+      break;
+    }
+    default: break;
+  }
+  if (testo.empty()) return -1;
+  const long riga = wxListView::FindItem(-1, testo);
+  return riga == wxNOT_FOUND ? -1 : static_cast<int>(riga);
 }
 
 // Element and compound rows go back to their record by the number they show,
 // so a data file listed out of order still applies what the user saw. The
 // scale rows always sort in index order.
-void ListViewComboPopup::ApplicaRiga(int riga) {
+bool ListViewComboPopup::ApplicaRiga(int riga) {
   // Nothing highlighted yet: a click on the blank area names no row, and the
   // scale would turn position -1 into a value the list does not offer.
-  if (riga < 0 || riga >= GetItemCount()) return;
-  if (modo != modoElemento && modo != modoComposto) {
-    ApplicaScelta(modo, riga);
-    return;
-  }
+  if (riga < 0 || riga >= GetItemCount()) return false;
+  if (modo != modoElemento && modo != modoComposto) return ApplicaScelta(modo, riga);
   long numero = 0;
-  if (!NumeroInTesta(GetItemText(riga), &numero)) return;
+  if (!NumeroInTesta(GetItemText(riga), &numero)) return false;
   if (modo == modoElemento) {
     const int slot = SlotElemento(numero);
-    if (slot > 0) ApplicaElemento(slot);
-  } else {
-    const int slot = Composto.SlotDelCodice(numero);
-    if (slot >= 0) ApplicaComposto(slot);
+    return slot > 0 && ApplicaElemento(slot);
   }
+  const int slot = Composto.SlotDelCodice(numero);
+  return slot >= 0 && ApplicaComposto(slot);
 }
 
 // ---------------------------------------------------------------------------

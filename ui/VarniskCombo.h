@@ -27,7 +27,9 @@ public:
   int modo;
 
 private:
-  void ApplicaRiga(int riga);
+  // False when nothing was applied (no row, or the change refused).
+  bool ApplicaRiga(int riga);
+  int RigaInVigore();
   wxDECLARE_EVENT_TABLE();
 };
 

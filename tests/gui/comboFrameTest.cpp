@@ -14,6 +14,7 @@
 #include "ui/VarniskCombo.h"
 #include "ui/VarniskFrame.h"
 #include "state/applicaScelta.h"
+#include "state/elasticChoice.h"
 #include "view/VarniskIo.h"
 
 using namespace guitest;
@@ -455,6 +456,45 @@ TEST_F(Selezione, MaterialRowsMapBackByTheirNumberWhenTheDataAreOutOfOrder) {
   Clicca(f, " 00  -  X X");
   EXPECT_EQ(sample1.numeroAtomico[0], prima.numeroAtomico[0]);
   EXPECT_EQ(sample1.densitaMedia, prima.densitaMedia);
+}
+
+// While Mott holds, a row beyond its tables is refused with a warning: the
+// combo goes back to the value in force, whether this window or another set it.
+TEST_F(Selezione, ARefusedRowLeavesTheValueInForceShown) {
+  const struct {
+    const char* caso;
+    int idMenu;
+    const char* primaQui;  // row clicked in this window before Mott, or null
+    std::function<void()> primaAltrove;
+    wxString rifiutata;
+    wxString inVigore;
+  } casi[] = {
+      {"energy picked here", idSetupFascio, " 20", [] {}, " 40", " 20"},
+      {"energy set elsewhere", idSetupFascio, nullptr, [] { ASSERT_TRUE(ApplicaEnergia(10)); }, " 40", " 10"},
+      {"element picked here", idSetupSample, nullptr, [] {}, RigaElemento(95), RigaElemento(79)},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_TRUE(ApplicaElemento(79));
+    ComboFrame* f = Apri(c.idMenu);
+    ASSERT_NE(f, nullptr);
+    c.primaAltrove();
+    if (c.primaQui) Clicca(f, c.primaQui);
+    InviaMenu(frame, idModelloMott);
+    ASSERT_EQ(g_varnisk.experiment.elastic, ElasticModel::mott);
+    const double energia = beam.energiaFascio;
+    Messaggio m;
+    wxTEST_DIALOG(Clicca(f, c.rifiutata), AspettaMessaggio(wxID_OK, &m));
+    EXPECT_TRUE(m.testo.Contains("Mott")) << m.testo;
+    EXPECT_EQ(beam.energiaFascio, energia);
+    EXPECT_EQ(sample1.numeroAtomico[0], 79);
+    EXPECT_EQ(Combo(f)->GetValue(), c.inVigore);
+    Combo(f)->ShowPopup();
+    EXPECT_EQ(Popup(f)->GetFirstSelected(), Riga(Popup(f), c.inVigore)) << "the list opens on it too";
+    Combo(f)->HidePopup();
+    InviaMenu(frame, idModelloRutherford);
+    f->Destroy();
+  }
 }
 
 TEST_F(Selezione, ExitClosesTheWindowAndAboutShowsTheHelpBox) {
