@@ -105,8 +105,10 @@ void VarniskIo::MostraRapportoElettroni() {
   wxString testo;
   testo << Tr("numElettroni: ") << wxString::Format("%u", static_cast<unsigned>(counterElettroni));
   testo << Tr(" su un totale di elettroni : ") << wxString::Format("%d", beam.totaleElettroni);
+  // No electron counted: no mean to show.
   testo << Tr("  EnergiaMedia: ")
-        << wxString::Format("%g", counterEnergia / static_cast<double>(counterElettroni));
+        << (counterElettroni == 0 ? wxString::FromUTF8("—")
+                                  : wxString::Format("%g", counterEnergia / static_cast<double>(counterElettroni)));
   testo << "\n";
   wxMessageBox(testo, " _ _ ", wxOK | wxICON_INFORMATION);
 }

@@ -170,8 +170,8 @@ TEST_F(Tela, ZShowsTheElectronReport) {
       {4000000000u, 8e9, -5, "numElettroni: 4000000000 su un totale di elettroni : -5  EnergiaMedia: ",
        "2\n"},
       {3, 1.0, 12, "numElettroni: 3 su un totale di elettroni : 12  EnergiaMedia: ", "0.333333\n"},
-      // Nothing counted yet: 0/0, printed as the formatter prints a NaN.
-      {0, 0.0, 3, "numElettroni: 0 su un totale di elettroni : 3  EnergiaMedia: ", "nan\n"},
+      // Nothing counted yet: no mean, a dash where the number would be.
+      {0, 0.0, 3, "numElettroni: 0 su un totale di elettroni : 3  EnergiaMedia: ", "—\n"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.inizio);
@@ -183,7 +183,7 @@ TEST_F(Tela, ZShowsTheElectronReport) {
     wxTEST_DIALOG(passato = Tasto(canvas, 'Z', 'Z'), AspettaMessaggio(wxID_OK, &visto));
     ASSERT_TRUE(visto.visto);
     EXPECT_TRUE(visto.testo.StartsWith(c.inizio)) << visto.testo.utf8_string();
-    EXPECT_TRUE(visto.testo.EndsWith(c.fine)) << visto.testo.utf8_string();
+    EXPECT_TRUE(visto.testo.EndsWith(wxString::FromUTF8(c.fine))) << visto.testo.utf8_string();
     EXPECT_EQ(visto.titolo, " _ _ ");
     EXPECT_EQ(visto.stile & (wxOK | wxYES_NO | wxCANCEL), wxOK);
     EXPECT_TRUE(visto.stile & wxICON_INFORMATION);
