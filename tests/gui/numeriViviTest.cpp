@@ -162,7 +162,7 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     EXPECT_TRUE(PompaFinche([&] { return barra->GetStatusText(0).StartsWith(atteso); }, 2000))
         << barra->GetStatusText(0).utf8_string();
     const wxRegEx forma(wxString::FromUTF8("^elettroni ([0-9]+)  η ([0-9.]+) ± ([0-9.]+)  "
-                                           "T ([0-9.]+) ± ([0-9.]+)  assorbiti ([0-9.]+)$"),
+                                           "T ([0-9.]+) ± ([0-9.]+)  assorbiti ([0-9.]+)  laterali ([0-9.]+)$"),
                         wxRE_ADVANCED);
     const wxString testo = barra->GetStatusText(0);
     ASSERT_TRUE(forma.Matches(testo)) << testo.utf8_string();
@@ -170,8 +170,8 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     const double attesi[] = {
         corsa["backscatter_coefficient"].get<double>(), corsa["backscatter_coefficient_stderr"].get<double>(),
         corsa["transmission_coefficient"].get<double>(), corsa["transmission_coefficient_stderr"].get<double>(),
-        corsa["absorbed"].get<double>() / n};
-    for (int k = 0; k < 5; ++k) {
+        corsa["absorbed"].get<double>() / n, corsa["side"].get<double>() / n};
+    for (int k = 0; k < 6; ++k) {
       double mostrato = 0;
       ASSERT_TRUE(forma.GetMatch(testo, k + 2).ToCDouble(&mostrato));
       EXPECT_NEAR(mostrato, attesi[k], 0.5e-4 + 1e-12) << "number " << k + 2 << " of " << testo.utf8_string();
@@ -244,16 +244,29 @@ TEST_F(NumeriVivi, SavedCountsNameTheMaterialAsTheRunnerDoes) {
   EXPECT_FALSE(RiassuntoJson().contains("material"));
 }
 
+// The four fractions shown add up to the electrons counted: the side ones too.
 TEST(TestoNumeriVivi, ShowsCountsCoefficientsAndBinomialErrors) {
-  FateCounts t;
-  EXPECT_EQ(TestoNumeriVivi(t), "elettroni 0");
-  t.electrons = 400;
-  t.fate[static_cast<int>(ElectronFate::backscattered)] = 100;
-  t.fate[static_cast<int>(ElectronFate::transmitted)] = 36;
-  t.fate[static_cast<int>(ElectronFate::absorbed)] = 264;
-  // sqrt(0.25 * 0.75 / 400) = 0.021651, sqrt(0.09 * 0.91 / 400) = 0.014309
-  EXPECT_EQ(TestoNumeriVivi(t),
-            wxString::FromUTF8("elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.6600"));
+  FateCounts vuoto;
+  EXPECT_EQ(TestoNumeriVivi(vuoto), "elettroni 0");
+  const struct {
+    uint64_t indietro, attraverso, assorbiti, laterali;
+    const char* atteso;
+  } casi[] = {
+      // sqrt(0.25 * 0.75 / 400) = 0.021651, sqrt(0.09 * 0.91 / 400) = 0.014309
+      {100, 36, 264, 0, "elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.6600  laterali 0.0000"},
+      {100, 36, 204, 60, "elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.5100  laterali 0.1500"},
+      {0, 0, 0, 8, "elettroni 8  η 0.0000 ± 0.0000  T 0.0000 ± 0.0000  assorbiti 0.0000  laterali 1.0000"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.atteso);
+    FateCounts t;
+    t.electrons = c.indietro + c.attraverso + c.assorbiti + c.laterali;
+    t.fate[static_cast<int>(ElectronFate::backscattered)] = c.indietro;
+    t.fate[static_cast<int>(ElectronFate::transmitted)] = c.attraverso;
+    t.fate[static_cast<int>(ElectronFate::absorbed)] = c.assorbiti;
+    t.fate[static_cast<int>(ElectronFate::side)] = c.laterali;
+    EXPECT_EQ(TestoNumeriVivi(t), wxString::FromUTF8(c.atteso));
+  }
 }
 
 }  // namespace
