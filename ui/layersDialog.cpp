@@ -98,7 +98,9 @@ DialogoStrati::DialogoStrati(wxWindow* genitore)
   auto* conferma = new wxBoxSizer(wxHORIZONTAL);
   conferma->AddStretchSpacer();
   conferma->Add(new wxButton(this, wxID_CANCEL, Tr("Annulla")), 0, wxRIGHT, 5);
-  conferma->Add(new wxButton(this, wxID_OK, "OK"), 0);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();  // Enter in the thickness field accepts
+  conferma->Add(ok, 0);
 
   auto* colonna = new wxBoxSizer(wxVERTICAL);
   colonna->Add(new wxStaticText(this, wxID_ANY, Tr("Strati dall'alto in basso; l'ultimo arriva al fondo del campione.")),

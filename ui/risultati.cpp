@@ -45,6 +45,7 @@ RisultatiFrame::RisultatiFrame()
   pannello->SetSizer(colonna);
   SetClientSize(880, 640);
 
+  ChiudiConEscECtrlW(*this);
   Bind(wxEVT_TIMER, &RisultatiFrame::OnTimer, this);
   Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaGrafici, this, idSalvaGrafici);
   Bind(wxEVT_BUTTON, &RisultatiFrame::OnSalvaCsv, this, idSalvaConteggiCsv);

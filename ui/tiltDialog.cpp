@@ -40,7 +40,9 @@ DialogoInclinazione::DialogoInclinazione(wxWindow* genitore)
   auto* conferma = new wxBoxSizer(wxHORIZONTAL);
   conferma->AddStretchSpacer();
   conferma->Add(new wxButton(this, wxID_CANCEL, Tr("Annulla")), 0, wxRIGHT, 5);
-  conferma->Add(new wxButton(this, wxID_OK, "OK"), 0);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();  // Enter in the box accepts
+  conferma->Add(ok, 0);
 
   auto* colonna = new wxBoxSizer(wxVERTICAL);
   colonna->Add(riga, 0, wxALL, 10);

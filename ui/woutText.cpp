@@ -1,4 +1,5 @@
 #include "ui/woutText.h"
+#include "ui/finestraAutonoma.h"
 
 #include <algorithm>
 #include <memory>
@@ -56,6 +57,7 @@ MyAutoFrame::MyAutoFrame(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, wxMenuItem::GetLabelText(Tr("&Help comandi")), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame") {
   new MyAutoScrollingWindow(this);
+  ChiudiConEscECtrlW(*this);
   SetClientSize(600, 600);
   Show();
 }
