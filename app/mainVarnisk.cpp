@@ -1,5 +1,6 @@
 #include "app/mainVarnisk.h"
 #include <cstdio>
+#include <cstring>
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
@@ -41,11 +42,36 @@ MainVarniskApp::MainVarniskApp() {
 
 MainVarniskApp::~MainVarniskApp() = default;
 
-void MainVarniskApp::OnInitCmdLine(wxCmdLineParser& parser) {
-  wxApp::OnInitCmdLine(parser);
+namespace {
+void OpzioniVarnisk(wxCmdLineParser& parser) {
   parser.AddLongOption("seed", "start the random generator from N (0..4294967295) instead of the clock",
                        wxCMD_LINE_VAL_NUMBER);
   parser.AddLongOption("lang", "language of the texts: it (default) or en", wxCMD_LINE_VAL_STRING);
+}
+}  // namespace
+
+bool ChiedeSoloUso(int argc, char** argv) {
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--") == 0) return false;
+    if (std::strcmp(argv[k], "-h") == 0 || std::strcmp(argv[k], "--help") == 0) return true;
+  }
+  return false;
+}
+
+int StampaUso(int argc, char** argv) {
+  wxCmdLineParser parser(argc, argv);
+  // The switches the toolkit's application adds, then the program's own.
+  parser.AddSwitch("h", "help", "show this help message", wxCMD_LINE_OPTION_HELP);
+  parser.AddSwitch("", "verbose", "generate verbose log messages");
+  OpzioniVarnisk(parser);
+  std::fputs(parser.GetUsageString().utf8_str(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+void MainVarniskApp::OnInitCmdLine(wxCmdLineParser& parser) {
+  wxApp::OnInitCmdLine(parser);
+  OpzioniVarnisk(parser);
 }
 
 bool MainVarniskApp::OnCmdLineParsed(wxCmdLineParser& parser) {

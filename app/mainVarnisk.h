@@ -31,3 +31,9 @@ private:
 };
 
 wxDECLARE_APP(MainVarniskApp);
+
+// --help or -h among the arguments (before any "--"): the usage is printed
+// before the toolkit starts, so it needs no display.
+bool ChiedeSoloUso(int argc, char** argv);
+// Prints the usage that --help prints from within the application; 0.
+int StampaUso(int argc, char** argv);

@@ -39,24 +39,29 @@ TEST(OpzioniAvvio, BadValuesStopTheStart) {
   RiapriFinestraPrincipale();
 }
 
-// The program itself, started on the test's display: --help prints the usage
-// on standard output and ends with 0, a bad option still fails.
+// The program itself, started on the test's display or with none: --help
+// prints the usage on standard output and ends with 0, a bad option still fails.
 TEST(OpzioniAvvio, HelpPrintsTheUsageAndEndsWithZero) {
   const struct {
     const char* argomenti;
+    bool senzaSchermo;  // DISPLAY and WAYLAND_DISPLAY unset
     int stato;
     bool uso;  // the usage on standard output
   } casi[] = {
-      {"--help", 0, true},
-      {"-h", 0, true},
-      {"--lang en --help", 0, true},
-      {"--lang fr", 255, false},
-      {"--nessuna", 255, false},
+      {"--help", false, 0, true},
+      {"-h", false, 0, true},
+      {"--lang en --help", false, 0, true},
+      {"--lang fr", false, 255, false},
+      {"--nessuna", false, 255, false},
+      {"--help", true, 0, true},
+      {"-h", true, 0, true},
+      {"--seed 3 --help", true, 0, true},
   };
   for (const auto& c : casi) {
-    SCOPED_TRACE(c.argomenti);
+    SCOPED_TRACE(std::string(c.argomenti) + (c.senzaSchermo ? ", no display" : ""));
     // A program that opened its window instead would be ended by the time-out.
-    const std::string comando = std::string("timeout 30 '") + VARNISK_EXE + "' " + c.argomenti + " 2>/dev/null";
+    const std::string comando = std::string(c.senzaSchermo ? "env -u DISPLAY -u WAYLAND_DISPLAY " : "") +
+                                "timeout 30 '" + VARNISK_EXE + "' " + c.argomenti + " 2>/dev/null";
     FILE* p = popen(comando.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string uscita;
