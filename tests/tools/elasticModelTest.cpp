@@ -83,7 +83,7 @@ TEST(ElasticModel, WhatTheTablesDoNotCoverIsRefusedBeforeAnyElectron) {
     EXPECT_NE(r.err.find(c.why), std::string::npos) << c.name << ": " << r.err;
   }
   // Thirty keV itself is the Mott tables' last energy, 20 keV the NIST tables', 96 their last element.
-  for (const std::vector<std::string> last : {std::vector<std::string>{"--element", "79", "--energy", "30", "--elastic",
+  for (const std::vector<std::string>& last : {std::vector<std::string>{"--element", "79", "--energy", "30", "--elastic",
                                                                        "mott"},
                                               {"--element", "96", "--energy", "20", "--elastic", "nist"}})
     EXPECT_EQ(RunSim(With({"--data", VARNISK_SOURCE_DIR, "--electrons", "10"}, last)).status, 0) << last[1];

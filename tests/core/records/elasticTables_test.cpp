@@ -75,7 +75,9 @@ TEST(ElasticTables, RefusesWhatTheTablesDoNotCoverAndBuildsTheRest) {
       continue;
     }
     EXPECT_NE(bad.find(c.why), std::string::npos) << bad;
-    if (x.elastic == ElasticModel::mott) EXPECT_NE(bad.find(faulty), std::string::npos) << bad;
+    if (x.elastic == ElasticModel::mott) {
+      EXPECT_NE(bad.find(faulty), std::string::npos) << bad;
+    }
     EXPECT_EQ(bad.find('\n'), std::string::npos) << bad;
     EXPECT_EQ(fault.field, "elastic_model");  // what the window translates
     EXPECT_EQ(fault.Text(), bad);
