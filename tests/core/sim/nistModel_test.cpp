@@ -107,10 +107,16 @@ TEST(NistModel, AnglesAtATableEnergyFollowTheTable) {
         tailTenths[std::min(9, static_cast<int>(cdf * 10))] += 1;
       }
     }
-    int dof = 0;
-    EXPECT_LT(ChiSquare(intervals, std::vector<double>(200, n / 200.0), dof), ChiBound(dof)) << "intervals";
-    EXPECT_LT(ChiSquare(tenths, std::vector<double>(10, n * 0.995 / 10), dof), ChiBound(dof)) << "within";
-    EXPECT_LT(ChiSquare(tailTenths, std::vector<double>(10, n * 0.005 / 10), dof), ChiBound(dof)) << "tail";
+    const struct {
+      const char* what;
+      const std::vector<double>& counts;
+      double each;
+    } tests[] = {{"intervals", intervals, n / 200.0}, {"within", tenths, n * 0.995 / 10}, {"tail", tailTenths, n * 0.005 / 10}};
+    for (const auto& t : tests) {
+      int dof = 0;
+      const double chi = ChiSquare(t.counts, std::vector<double>(t.counts.size(), t.each), dof);
+      EXPECT_LT(chi, ChiBound(dof)) << t.what << ", dof " << dof;
+    }
   }
   // The ends of the draw: u = 0 gives q_0, u = 1 gives q_200, u just below the
   // last interval its start.
@@ -125,7 +131,7 @@ TEST(NistModel, BetweenEnergiesTheMeanDeflectionFollowsTheInterpolatedTransport)
     int z, j;  // element, lower table energy
     double w;  // the weight of the upper one
   } cases[] = {{79, 54, 0.5}, {29, 44, 0.35}, {6, 35, 0.65}, {6, 58, 0.5}};
-  const int n = 400000;
+  const int n = 1000000;
   for (const auto& c : cases) {
     const double eKev = TableEnergyKev(c.j) * std::pow(400.0, c.w / 60);
     SCOPED_TRACE("Z " + std::to_string(c.z) + " at " + std::to_string(eKev) + " keV");
