@@ -127,6 +127,7 @@ TEST_F(ModelloElastico, ChoosingSetsTheModelOrIsRefusedBeyondTheMottTables) {
          ASSERT_EQ(ApplyLayers(film, 2), "");
        },
        idModelloMott, ElasticModel::mott, nullptr},
+      {"Rutherford again", [] {}, idModelloRutherford, ElasticModel::screenedRutherford, nullptr},
       {"Mott for molybdenum below a gold film",
        [] {
          const LayerSpec film[] = {{Element(79), 50}, {Element(42), 0}};
