@@ -14,7 +14,7 @@ std::string AsArgument(const DescriptionFault& f) {
 // The runner's refusals begin with its option; here they begin with the argument.
 std::string AsArgument(const std::string& refusal, const std::string& otherwise) {
   static const std::pair<const char*, const char*> options[] = {
-      {"--elastic mott: ", "elastic: "}, {"--element: ", "material: "}, {"--compound: ", "material: "},
+      {"--elastic mott: ", "elastic: "}, {"--elastic nist: ", "elastic: "}, {"--element: ", "material: "}, {"--compound: ", "material: "},
       {"--data: ", "data_dir: "},
   };
   for (const auto& [option, argument] : options)
@@ -24,7 +24,7 @@ std::string AsArgument(const std::string& refusal, const std::string& otherwise)
 
 std::string CheckedOptions(const ExperimentRequest& r, SimOptions& o) {
   ExperimentDescription d = r.sample;
-  if (!ParseElasticModelName(r.elastic, d.elastic)) return "elastic: 'mott' or 'rutherford'";
+  if (!ParseElasticModelName(r.elastic, d.elastic)) return "elastic: 'mott', 'nist' or 'rutherford'";
   d.hasElastic = true;
   d.hasMaxSteps = true;  // beyond int, as wrong as any count beyond the limit
   d.maxSteps = static_cast<int>(std::clamp<long long>(r.maxSteps, -1, maxMaxSteps + 1LL));
@@ -97,7 +97,7 @@ std::string CheckedCrossSectionOptions(const CrossSectionRequest& r, SimOptions&
     return r.materialField + ": cross sections are of one material, not of a stack of " +
            std::to_string(sample.layers.size()) + " layers";
   if (!r.elastic.empty()) {
-    if (!ParseElasticModelName(r.elastic, o.elastic)) return "elastic: 'mott', 'rutherford' or None for both";
+    if (!ParseElasticModelName(r.elastic, o.elastic)) return "elastic: 'mott', 'nist', 'rutherford' or None for every model";
     o.hasElastic = true;
   }
   if (std::string bad = CheckedEnergies(r.energiesKev); !bad.empty()) return bad;

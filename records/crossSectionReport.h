@@ -15,7 +15,7 @@ struct ModelCrossSections {
 struct CrossSectionReport {
   std::string material;  // as a run's summary names it
   std::vector<double> energiesKev;
-  std::vector<ModelCrossSections> models;  // Mott first when both
+  std::vector<ModelCrossSections> models;  // Mott, NIST, screened Rutherford, those shown
 };
 
 // {"material", "energies_kev", "models": {MODEL: {four arrays}}}, keys in that order.

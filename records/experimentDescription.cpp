@@ -22,6 +22,14 @@ constexpr FaultWords tilt = {"from 0 to below {} degrees", wxTRANSLATE("da 0 a m
 constexpr FaultWords energy = {"above {} keV and at most {} keV", wxTRANSLATE("oltre {} keV e al massimo {} keV")};
 constexpr FaultWords mottEnergy = {"the tables end at {} keV, the beam has {} keV",
                                    wxTRANSLATE("le tabelle di Mott finiscono a {} keV, il fascio ne ha {} keV")};
+constexpr FaultWords nistEnergy = {"the NIST tables end at {} keV, the beam has {} keV",
+                                   wxTRANSLATE("le tabelle NIST finiscono a {} keV, il fascio ne ha {} keV")};
+constexpr FaultWords nistElement = {
+    "the NIST tables hold elements 1 to {}, not atomic number {}",
+    wxTRANSLATE("le tabelle NIST contengono gli elementi da 1 a {}, non il numero atomico {}")};
+constexpr FaultWords faultyMott = {
+    "the Mott table of element {} is known to be faulty: use the nist or rutherford model",
+    wxTRANSLATE("la tabella di Mott dell'elemento {} è nota come difettosa: usare il modello NIST o Rutherford schermato")};
 constexpr FaultWords maxSteps = {"a step count from 1 to {}", wxTRANSLATE("un numero di passi da 1 a {}")};
 
 // %g, as every refusal has shown its numbers.
@@ -66,6 +74,8 @@ DescriptionFault CheckBeam(const ExperimentDescription& d) {
   // Mott's tables end below the engine's range: a beam beyond them cannot use them.
   if (d.hasElastic && d.elastic == ElasticModel::mott && d.hasEnergy && !(d.energyKev <= maxMottEnergyKev))
     return Fault("elastic_model", mottEnergy, {Shown(maxMottEnergyKev), Shown(d.energyKev)});
+  if (d.hasElastic && d.elastic == ElasticModel::nist && d.hasEnergy && !(d.energyKev <= maxNistEnergyKev))
+    return Fault("elastic_model", nistEnergy, {Shown(maxNistEnergyKev), Shown(d.energyKev)});
   if (d.hasMaxSteps && (d.maxSteps < 1 || d.maxSteps > maxMaxSteps))
     return Fault("max_steps", maxSteps, {std::to_string(maxMaxSteps)});
   return {};
@@ -95,9 +105,23 @@ DescriptionFault CheckDescription(const ExperimentDescription& d) {
   return CheckBeam(d);
 }
 
+DescriptionFault CheckModelElements(ElasticModel m, const std::vector<ElementInLayer>& elements) {
+  for (const ElementInLayer& e : elements) {
+    const double z = e.atomicNumber;
+    if (m == ElasticModel::mott && (z == 37 || z == 42))
+      return Fault("elastic_model", faultyMott, {Shown(z)});
+    if (m == ElasticModel::nist && !(z == std::floor(z) && z <= nistLastElement))
+      return Fault("elastic_model", nistElement, {std::to_string(nistLastElement), Shown(std::fmin(z, 1e9))});
+  }
+  return {};
+}
+
+bool FaultyMottTable(const DescriptionFault& f) { return f.words == &faultyMott; }
+
 const std::vector<const FaultWords*>& AllFaultWords() {
   static const std::vector<const FaultWords*> all = {&layerCount, &lastThickness, &missingThickness, &badThickness,
                                                      &size,       &sizeY,         &tilt,             &energy,
-                                                     &mottEnergy, &maxSteps};
+                                                     &mottEnergy, &nistEnergy,      &nistElement,      &faultyMott,
+                                                     &maxSteps};
   return all;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "sim/experiment.h"
+#include "sim/layerElements.h"
 
 // One layer as written: its material's text and, but for the last, its thickness.
 struct LayerDescription {
@@ -55,6 +56,16 @@ struct DescriptionFault {
 // Checks every part the description gives against the limits of a valid
 // experiment; the first fault, or an empty one.
 DescriptionFault CheckDescription(const ExperimentDescription& d);
+
+// Every layer's elements against the elastic model's tables: an element whose
+// Mott table is known to be faulty (rubidium and molybdenum: their transport
+// cross sections differ from the NIST tables' by factors 0.5 to 2, see
+// ini/mott/README.md), an element beyond the NIST tables. The first fault, or
+// an empty one.
+DescriptionFault CheckModelElements(ElasticModel m, const std::vector<ElementInLayer>& elements);
+
+// Whether the fault is CheckModelElements' refusal of a faulty Mott table.
+bool FaultyMottTable(const DescriptionFault& f);
 
 // `words` with each "{}" replaced by the next of `values`.
 std::string FillWords(const std::string& words, const std::vector<std::string>& values);

@@ -40,13 +40,28 @@ nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* ma
           {"max_steps", maxSteps}};
 }
 
+namespace {
+// The checksum of every table, by atomic number in ascending order (the same
+// key order whatever order the layers list them in).
+nlohmann::ordered_json TableChecksums(const CartellaDati& data, std::vector<int> elements,
+                                      std::string (*file)(int)) {
+  std::sort(elements.begin(), elements.end());
+  nlohmann::ordered_json tables = nlohmann::ordered_json::object();
+  for (int z : elements) tables[std::to_string(z)] = FileChecksum(data.PercorsoDati(file(z)));
+  return tables;
+}
+}  // namespace
+
 void AddMottTables(nlohmann::ordered_json& configuration, const CartellaDati& data, const MottMaterials& mott) {
   std::vector<int> elements;
   for (const MottElement& e : mott.elements) elements.push_back(e.z);
-  std::sort(elements.begin(), elements.end());  // the same key order whatever order the layers list them in
-  nlohmann::ordered_json tables = nlohmann::ordered_json::object();
-  for (int z : elements) tables[std::to_string(z)] = FileChecksum(data.PercorsoDati(MottTableFile(z)));
-  configuration["data"]["mott_tables"] = tables;
+  configuration["data"]["mott_tables"] = TableChecksums(data, elements, MottTableFile);
+}
+
+void AddNistTables(nlohmann::ordered_json& configuration, const CartellaDati& data, const NistMaterials& nist) {
+  std::vector<int> elements;
+  for (const NistElement& e : nist.elements) elements.push_back(e.z);
+  configuration["data"]["nist_tables"] = TableChecksums(data, elements, NistTableFile);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "records/partField.h"
 #include "records/runRecorders.h"
 #include "sim/mottModel.h"
+#include "sim/nistModel.h"
 #include "records/summaryJson.h"
 
 // The blocks [first, end) of shard k of n, for a run of `blocks` blocks.
@@ -30,6 +31,8 @@ nlohmann::ordered_json RunConfiguration(const CartellaDati& data, const char* ma
 // checksum of every Mott table its materials were built from, by atomic
 // number: ranks and parts that read different tables never mix.
 void AddMottTables(nlohmann::ordered_json& configuration, const CartellaDati& data, const MottMaterials& mott);
+// The same for a NIST run: "nist_tables".
+void AddNistTables(nlohmann::ordered_json& configuration, const CartellaDati& data, const NistMaterials& nist);
 
 // What a part holds besides its recorders' tallies.
 struct PartHeader {

@@ -53,10 +53,8 @@ void ReadElasticModel(const Json& c, const std::string& path, PartRun& run) {
   const auto it = c.find("elastic_model");
   run.elastic = ElasticModel::screenedRutherford;
   if (it == c.end()) return;
-  if (it->is_string() && it->get_ref<const std::string&>() == "mott")
-    run.elastic = ElasticModel::mott;
-  else if (!(it->is_string() && it->get_ref<const std::string&>() == "rutherford"))
-    throw Bad(path + ".elastic_model", it->dump() + ", not \"mott\" or \"rutherford\"");
+  if (!(it->is_string() && ParseElasticModelName(it->get_ref<const std::string&>(), run.elastic)))
+    throw Bad(path + ".elastic_model", it->dump() + ", not \"mott\", \"nist\" or \"rutherford\"");
 }
 
 void ReadSample(const Json& c, const std::string& path, PartRun& run) {

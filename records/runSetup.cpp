@@ -1,6 +1,7 @@
 #include "records/runSetup.h"
 #include "beam/incidentRay.h"
 #include "records/dataCheck.h"
+#include "records/elasticTables.h"
 #include "records/materialName.h"
 #include "records/outputHold.h"
 #include "sample/composition.h"
@@ -141,17 +142,12 @@ std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configurati
 }
 
 namespace {
-// The model of --elastic into the experiment: with Mott, its range checked
-// and every layer's material built from the tables.
+// The model of --elastic into the experiment: with a tabulated model, its
+// range checked and every layer's material built from the tables.
 std::string UseElasticModel(const SimOptions& o, const StartUpData& d, Experiment& x) {
   x.elastic = o.elastic;
-  if (o.elastic != ElasticModel::mott) return "";
-  ExperimentDescription asked;  // the built beam's energy against the tables' range
-  asked.hasElastic = true, asked.elastic = o.elastic, asked.hasEnergy = true, asked.energyKev = x.energyKev;
-  if (const DescriptionFault f = CheckDescription(asked)) return "--elastic mott: " + f.Text();
-  const std::string bad =
-      BuildMottMaterials(x.sample, x.layers, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""), x.mott);
-  return bad.empty() ? bad : "--elastic mott: " + bad;
+  const std::string bad = BuildElasticTables(x, d.atoms, d.compounds, d.dataDirectory.PercorsoDati(""));
+  return bad.empty() ? bad : "--elastic " + std::string(ElasticModelName(o.elastic)) + ": " + bad;
 }
 }  // namespace
 

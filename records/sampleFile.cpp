@@ -55,7 +55,7 @@ std::string Sizes(const Json& v, ExperimentDescription& d) {
 
 std::string ElasticModelOf(const Json& v, ExperimentDescription& d) {
   if (!v.is_string() || !ParseElasticModelName(v.get<std::string>(), d.elastic))
-    return "elastic_model: \"mott\" or \"rutherford\"";
+    return "elastic_model: \"mott\", \"nist\" or \"rutherford\"";
   d.hasElastic = true;
   return "";
 }

@@ -9,11 +9,10 @@ nlohmann::ordered_json PartConfiguration(const SimOptions& o, const StartUpData&
                                                           x.energyKev, o.seed, o.electrons, o.maxSteps);
   AddRunGeometry(configuration, x.sample, x.entry.x, x.entry.z);
   if (o.DescribesStack()) AddRunStack(configuration, StackOf(d, c, x));
-  // Only the Mott model says so: a part without the key is screened Rutherford.
-  if (x.elastic == ElasticModel::mott) {
-    configuration["elastic_model"] = ElasticModelName(x.elastic);
-    AddMottTables(configuration, d.dataDirectory, *x.mott);
-  }
+  // Only the tabulated models say so: a part without the key is screened Rutherford.
+  if (x.elastic != ElasticModel::screenedRutherford) configuration["elastic_model"] = ElasticModelName(x.elastic);
+  if (x.elastic == ElasticModel::mott) AddMottTables(configuration, d.dataDirectory, *x.mott);
+  if (x.elastic == ElasticModel::nist) AddNistTables(configuration, d.dataDirectory, *x.nist);
   return configuration;
 }
 

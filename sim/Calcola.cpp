@@ -10,6 +10,7 @@ void Calcola::Collega(const _Campione& c, _MtRandom& r) {
   campione = &c;
   strati = nullptr;
   mott = nullptr;
+  nist = nullptr;
   caso = &r;
 }
 

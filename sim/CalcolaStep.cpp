@@ -11,6 +11,7 @@
 #include "sim/freePath.h"
 #include "sim/joyFrame.h"
 #include "sim/mottModel.h"
+#include "sim/nistModel.h"
 
 // Z^0.67 depends on the material only; keep it for as long as Z stays the same.
 double Calcola::ZPow067InMemoria(double z) {
@@ -63,6 +64,15 @@ inline bool NellaScatolaAperta(const _Campione& c, double x, double y, double z)
   _MtRandom& caso = *this->caso;
   if (mott) {
     const MottScatter s = MottStep(*mott, m.strato, e, caso, m.diritto);
+    freePath = s.freePathCm;
+    if (!m.diritto) {
+      const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);
+      dir = DeflectCos(dir, s.cosTheta, s.sinTheta, phi);
+    }
+    return;
+  }
+  if (nist) {
+    const NistScatter s = NistStep(*nist, m.strato, e, caso, m.diritto);
     freePath = s.freePathCm;
     if (!m.diritto) {
       const double phi = 2.0 * std::numbers::pi * caso.GeneraDoubleCasuale(0.0, 1000.0);

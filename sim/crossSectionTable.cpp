@@ -69,3 +69,35 @@ CrossSections MottCrossSections(const _Campione& s, const MottMaterials& m, int 
   }
   return FromMacroscopic(s, elasticPerCm, transportPerCm);
 }
+
+// q is linear in the probability within each interval but the last, so over
+// interval k (probability 1/200) <q^2> = (q_k^2 + q_k q_{k+1} + q_{k+1}^2) / 3;
+// in the last the density is proportional to 1 / q^3 on [a, 1], a = q_199:
+// <q^2> = ln(1 / a) / ((1 / a^2 - 1) / 2) = 2 ln(1 / a) / tail (1 when a = 1).
+double NistTableMeanOneMinusCos(const NistElement& el, int i) {
+  const double* q = el.q[i];
+  double sum = 0;
+  for (int k = 0; k + 1 < nistIntervalCount; ++k) sum += (q[k] * q[k] + q[k] * q[k + 1] + q[k + 1] * q[k + 1]) / 3.0;
+  const double a = q[nistIntervalCount - 1];
+  sum += el.tail[i] > 0 ? -2.0 * std::log(a) / el.tail[i] : 1.0;
+  return 2.0 * sum / nistIntervalCount;
+}
+
+double NistMeanOneMinusCos(const NistElement& el, double eKev) {
+  const NistBracket b = NistEnergyBracket(eKev);
+  const double w = std::clamp(b.w, 0.0, 1.0);
+  return (1.0 - w) * NistTableMeanOneMinusCos(el, b.i) + w * NistTableMeanOneMinusCos(el, b.i + 1);
+}
+
+CrossSections NistCrossSections(const _Campione& s, const NistMaterials& m, int layer, double eKev) {
+  const NistLayer& l = m.layer[layer];
+  const NistBracket b = NistEnergyBracket(eKev);
+  double elasticPerCm = 0, transportPerCm = 0;
+  for (int k = 0; k < l.count; ++k) {
+    const NistElement& el = m.elements[l.element[k]];
+    const double sigmaPerCm = l.nScaled[k] * NistSigmaA2(el, b);
+    elasticPerCm += sigmaPerCm;
+    transportPerCm += sigmaPerCm * NistMeanOneMinusCos(el, eKev);
+  }
+  return FromMacroscopic(s, elasticPerCm, transportPerCm);
+}

@@ -12,6 +12,7 @@
 // is then the formula's atom count times that atom's cross section.
 #include "sample/mySample.h"
 #include "sim/mottModel.h"
+#include "sim/nistModel.h"
 
 struct CrossSections {
   double elasticNm2 = 0;           // per formula unit
@@ -32,7 +33,14 @@ double MottTableMeanOneMinusCos(const MottElement& el, int i);
 // The same at energy E: table i + 1 with probability w, else table i.
 double MottMeanOneMinusCos(const MottElement& el, double eKev);
 
+// <1 - cos theta> = <2 q^2> of the angle the NIST step draws from table energy i.
+double NistTableMeanOneMinusCos(const NistElement& el, int i);
+// The same at energy E: table i + 1 with probability w, else table i.
+double NistMeanOneMinusCos(const NistElement& el, double eKev);
+
 // The screened-Rutherford step's numbers in the material of `s`.
 CrossSections RutherfordCrossSections(const _Campione& s, double eKev);
 // The Mott step's numbers in layer `layer` of `m`, whose material is that of `s`.
 CrossSections MottCrossSections(const _Campione& s, const MottMaterials& m, int layer, double eKev);
+// The NIST step's numbers in layer `layer` of `m`, whose material is that of `s`.
+CrossSections NistCrossSections(const _Campione& s, const NistMaterials& m, int layer, double eKev);

@@ -17,6 +17,7 @@ Experiment ExperimentOf(const _Campione& sample, const Fascio& f) {
 void Bind(Calcola& c, const Experiment& x, _MtRandom& caso) {
   c.Collega(x.sample, x.layers, caso);
   c.mott = x.elastic == ElasticModel::mott ? x.mott.get() : nullptr;
+  c.nist = x.elastic == ElasticModel::nist ? x.nist.get() : nullptr;
 }
 
 void StartElectron(Calcola& c, const Experiment& x) {

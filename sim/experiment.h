@@ -10,6 +10,7 @@
 #include "sim/layers.h"
 #include "sim/mottModel.h"
 #include "sim/myMcFunctions.h"
+#include "sim/nistModel.h"
 
 class Fascio;
 
@@ -32,17 +33,22 @@ constexpr int maxMaxSteps = 1000000;
 // far within the exact sums' 2^63 keV; blocks: 10^10.
 constexpr uint64_t maxElectrons = 10'000'000'000'000ULL;
 
-// The elastic scattering model: screened Rutherford (the default) or the
-// tabulated Mott cross sections of sim/mottModel.h.
-enum class ElasticModel { screenedRutherford, mott };
+// The elastic scattering model: screened Rutherford (the default), the
+// tabulated Mott cross sections of sim/mottModel.h or the NIST partial-wave
+// tables of sim/nistModel.h.
+enum class ElasticModel { screenedRutherford, mott, nist };
 // The Mott tables' range: beam energies up to their last energy.
 constexpr double maxMottEnergyKev = 30.0;
-inline const char* ElasticModelName(ElasticModel m) { return m == ElasticModel::mott ? "mott" : "rutherford"; }
+// The NIST tables' range: beam energies up to their last energy, elements up to theirs.
+constexpr double maxNistEnergyKev = nistLastEnergyKev;
+inline const char* ElasticModelName(ElasticModel m) {
+  return m == ElasticModel::mott ? "mott" : m == ElasticModel::nist ? "nist" : "rutherford";
+}
 // The model ElasticModelName names; false, and `out` unchanged, for any other text.
 inline bool ParseElasticModelName(const std::string& name, ElasticModel& out) {
-  if (name != "mott" && name != "rutherford") return false;
-  out = name == "mott" ? ElasticModel::mott : ElasticModel::screenedRutherford;
-  return true;
+  for (ElasticModel m : {ElasticModel::screenedRutherford, ElasticModel::mott, ElasticModel::nist})
+    if (name == ElasticModelName(m)) return out = m, true;
+  return false;
 }
 
 struct Experiment {
@@ -55,6 +61,7 @@ struct Experiment {
   int maxSteps = defaultMaxSteps;
   ElasticModel elastic = ElasticModel::screenedRutherford;
   std::shared_ptr<const MottMaterials> mott;  // every layer's, with the Mott model only
+  std::shared_ptr<const NistMaterials> nist;  // every layer's, with the NIST model only
 };
 
 // Tilts the sample by `tiltDeg` (see TiltedSource): the source moves, the

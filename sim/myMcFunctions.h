@@ -7,6 +7,7 @@
 class _Campione;
 class _MtRandom;
 struct MottMaterials;
+struct NistMaterials;
 struct Direzione;
 
 constexpr int maxFreePath = 3000;
@@ -59,6 +60,8 @@ public:
   // The layers' Mott materials when the Mott model scatters; null for the
   // screened-Rutherford model.
   const MottMaterials* mott = nullptr;
+  // The layers' NIST materials when the NIST model scatters; null otherwise.
+  const NistMaterials* nist = nullptr;
   EsitoPercorso ultimoEsito;  // the driver's report on the last electron followed
   // The layer of the last step, and after a step cut at an interface the
   // layer the electron moves into (-1 otherwise): the next step goes on

@@ -1,5 +1,6 @@
 #include "state/elasticChoice.h"
 #include <wx/string.h>
+#include "records/elasticTables.h"
 #include "sample/composition.h"
 #include "state/globali.h"
 #include "state/lingua.h"
@@ -7,20 +8,27 @@
 ElasticModel WindowElasticModel() { return g_varnisk.elastic; }
 
 std::string ElasticModelLabel(ElasticModel m) {
-  return (m == ElasticModel::mott ? Tr("Mott") : Tr("Rutherford schermato")).utf8_string();
+  return (m == ElasticModel::mott   ? Tr("Mott")
+          : m == ElasticModel::nist ? Tr("NIST (onde parziali)")
+                                    : Tr("Rutherford schermato"))
+      .utf8_string();
 }
 
 std::string ElasticModelRefusal(ElasticModel m, const _Campione& box, const SampleLayers& layers, double energyKev,
-                                std::shared_ptr<const MottMaterials>* out) {
-  if (m != ElasticModel::mott) return "";
-  ExperimentDescription asked;  // the beam's energy against the tables' range
-  asked.hasElastic = true, asked.elastic = m, asked.hasEnergy = true, asked.energyKev = energyKev;
-  if (const DescriptionFault f = CheckDescription(asked)) return TestoDifetto(f);
-  std::shared_ptr<const MottMaterials> built;
+                                Experiment* out) {
+  if (m == ElasticModel::screenedRutherford) return "";
+  Experiment asked;
+  asked.sample = box, asked.layers = layers, asked.energyKev = energyKev, asked.elastic = m;
+  DescriptionFault fault;
   const std::string bad =
-      BuildMottMaterials(box, layers, Atomo, Composto, g_varnisk.cartellaDati.PercorsoDati(""), built);
-  if (!bad.empty()) return Tr("Il modello di Mott non copre il campione: ").utf8_string() + bad;
-  if (out) *out = std::move(built);
+      BuildElasticTables(asked, Atomo, Composto, g_varnisk.cartellaDati.PercorsoDati(""), &fault);
+  if (fault) return TestoDifetto(fault);
+  if (!bad.empty())
+    return (m == ElasticModel::mott ? Tr("Il modello di Mott non copre il campione: ")
+                                    : Tr("Il modello NIST non copre il campione: "))
+               .utf8_string() +
+           bad;
+  if (out) out->mott = asked.mott, out->nist = asked.nist;
   return "";
 }
 

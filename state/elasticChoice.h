@@ -1,8 +1,8 @@
 #pragma once
 // The window's elastic scattering model, chosen in "Impostazioni": screened
-// Rutherford (the default) or Mott, within its tables' range. While Mott is
-// chosen, every change that would leave that range is refused, so the window's
-// experiment always holds the model it names.
+// Rutherford (the default), Mott or NIST, within its tables' range. While a
+// tabulated model is chosen, every change that would leave that range is
+// refused, so the window's experiment always holds the model it names.
 #include <string>
 #include "sim/experiment.h"
 
@@ -14,10 +14,11 @@ std::string ElasticModelLabel(ElasticModel m);
 
 // "" when the model covers a stack whose top layer is `box`, at `energyKev`;
 // else the refusal, one line. Screened Rutherford covers everything; Mott
-// needs the energy within its tables and every element of every layer in them.
-// With `out`, the Mott materials built for the check.
+// needs the energy within its tables and every element of every layer in them
+// (none whose table is known to be faulty), and so does NIST. With `out`, the
+// tables built for the check go into its mott or nist.
 std::string ElasticModelRefusal(ElasticModel m, const _Campione& box, const SampleLayers& layers, double energyKev,
-                                std::shared_ptr<const MottMaterials>* out = nullptr);
+                                Experiment* out = nullptr);
 
 // A change of material, stack or energy checked against the chosen model.
 std::string ChosenModelRefusal(const _Campione& box, const SampleLayers& layers, double energyKev);

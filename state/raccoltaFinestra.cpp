@@ -96,7 +96,7 @@ std::string RiassuntoCsv() {
   const MaterialeCampione m = MaterialeDelCampione();
   const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - dati.inizio).count();
   // The model's column as the runner writes it when a model is chosen: only
-  // for Mott, so that the default model's file keeps its columns.
-  const bool modello = g_varnisk.experiment.elastic == ElasticModel::mott;
+  // for the tabulated models, so that the default model's file keeps its columns.
+  const bool modello = g_varnisk.experiment.elastic != ElasticModel::screenedRutherford;
   return SummaryCsvHeader(false, modello) + SummaryCsvRow(m.nome, m.numero, RiassuntoJson(), secondi, nullptr, modello);
 }

@@ -17,8 +17,8 @@ void BindWindowExperiment() {
   TiltBeam(x, w.tiltDeg);
   // Every change is checked against the model before it is made; tables that
   // can no longer be read all the same bring back the default model, said aloud.
-  if (g_varnisk.elastic == ElasticModel::mott) {
-    if (const std::string refusal = ElasticModelRefusal(ElasticModel::mott, x.sample, x.layers, x.energyKev, &x.mott);
+  if (g_varnisk.elastic != ElasticModel::screenedRutherford) {
+    if (const std::string refusal = ElasticModelRefusal(g_varnisk.elastic, x.sample, x.layers, x.energyKev, &x);
         !refusal.empty()) {
       g_varnisk.elastic = ElasticModel::screenedRutherford;
       MostraAvviso(wxString::FromUTF8(refusal), " _ _ ");
@@ -27,6 +27,7 @@ void BindWindowExperiment() {
   x.elastic = g_varnisk.elastic;
   g_varnisk.experiment = x;
   calc.mott = x.elastic == ElasticModel::mott ? g_varnisk.experiment.mott.get() : nullptr;  // calc holds no copy
+  calc.nist = x.elastic == ElasticModel::nist ? g_varnisk.experiment.nist.get() : nullptr;
 }
 
 void BindWindowEngine() {

@@ -9,7 +9,8 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
   StartApp(app, "varnisk-sim cross-sections",
            "Prints the elastic cross sections and mean free paths, and the transport cross sections and\n"
            "mean free paths, that the electrons meet in one material at each energy: JSON on stdout,\n"
-           "for both elastic models unless --elastic names one. A compound's cross sections are per\n"
+           "for every elastic model unless --elastic names one (Mott's only where its tables are sound,\n"
+           "NIST's only where its tables reach). A compound's cross sections are per\n"
            "molecule of its formula, its free paths those of the compound.",
            "Every option also takes the form --option=VALUE. Bad arguments exit with status 2.");
   AddDataOption(app, o);
@@ -46,8 +47,9 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
   layer->excludes(element);
   layer->excludes(compound);
 
-  AddEnergyOption(app, o, "the energies, " + EnergyRange() + " (Mott: at most " + Number(maxMottEnergyKev) + " keV)");
-  AddElasticOption(app, o, "only this model: rutherford (screened Rutherford) or mott (tabulated)");
+  AddEnergyOption(app, o, "the energies, " + EnergyRange() + " (Mott: at most " + Number(maxMottEnergyKev) +
+                              " keV, NIST: at most " + Number(maxNistEnergyKev) + " keV)");
+  AddElasticOption(app, o, "only this model: rutherford (screened Rutherford), mott or nist (tabulated)");
   AddFlag(app, "--csv", "print one CSV row per energy and model instead of JSON", o.csv);
 }
 

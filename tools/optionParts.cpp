@@ -99,7 +99,7 @@ CLI::Option* AddFlag(CLI::App& app, const std::string& name, const std::string& 
 }
 
 std::string ParseElasticModel(const std::string& v, SimOptions& o) {
-  if (!ParseElasticModelName(v, o.elastic)) return "mott or rutherford";
+  if (!ParseElasticModelName(v, o.elastic)) return "mott, nist or rutherford";
   o.hasElastic = true;
   return {};
 }

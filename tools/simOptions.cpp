@@ -209,8 +209,10 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
              return what;
            });
   AddElasticOption(app, o,
-                   "elastic scattering: rutherford (screened Rutherford, the default) or mott (tabulated Mott cross "
-                   "sections, elements 1 to 94, beam energies up to " + Number(maxMottEnergyKev) + " keV)");
+                   "elastic scattering: rutherford (screened Rutherford, the default), mott (tabulated Mott cross "
+                   "sections, elements 1 to 94 but Rb and Mo, beam energies up to " + Number(maxMottEnergyKev) +
+                       " keV) or nist (NIST partial-wave tables, elements 1 to " + std::to_string(nistLastElement) +
+                       ", beam energies up to " + Number(maxNistEnergyKev) + " keV)");
   AddFlag(app, "--verbose", "show the start-up messages (the sample file's headers) on stderr", o.verbose);
   AddValue(app, "--histograms", "FILE",
            "write the distributions (energy spectra, exit angles, depths, deposited energy) to FILE as JSON",

@@ -39,8 +39,8 @@ wxBEGIN_EVENT_TABLE(VarniskFrame, wxFrame)
   EVT_MENU(idEsportaTraiettorie, VarniskFrame::EsportaTraiettorie)
   EVT_MENU(idRisultati, VarniskFrame::Risultati)
   EVT_MENU(idLingua, VarniskFrame::SceltaLingua)
-  EVT_MENU_RANGE(idModelloRutherford, idModelloMott, VarniskFrame::SceltaModelloElastico)
-  EVT_UPDATE_UI_RANGE(idModelloRutherford, idModelloMott, VarniskFrame::MostraModelloElastico)
+  EVT_MENU_RANGE(idModelloRutherford, idModelloNist, VarniskFrame::SceltaModelloElastico)
+  EVT_UPDATE_UI_RANGE(idModelloRutherford, idModelloNist, VarniskFrame::MostraModelloElastico)
 wxEND_EVENT_TABLE()
 
 VarniskFrame::VarniskFrame(const char* titolo, ContestoCondiviso& contesto)
@@ -78,6 +78,8 @@ VarniskFrame::VarniskFrame(const char* titolo, ContestoCondiviso& contesto)
                                Tr("Sezioni d'urto di Rutherford schermate, a ogni energia"));
   menuModello->AppendRadioItem(idModelloMott, Tr("Mott"),
                                Tr("Sezioni d'urto di Mott tabulate: elementi da 1 a 94, fino a 30 keV"));
+  menuModello->AppendRadioItem(idModelloNist, Tr("NIST (onde parziali)"),
+                               Tr("Sezioni d'urto NIST a onde parziali: elementi da 1 a 96, fino a 20 keV"));
   menuImpostazioni->Append(idModelloElastico, Tr("Modello di diffusione elastica"), menuModello,
                            Tr("Il modello di diffusione elastica degli elettroni; la scelta azzera i contatori"));
 

@@ -75,7 +75,8 @@ enum : int {
   idSetupInclinazione = 6341,
   idApriCampione = 6342,
   idSalvaCampione = 6343,
-  idModelloElastico = 6344,  // the submenu of the two below
+  idModelloElastico = 6344,  // the submenu of the three below
   idModelloRutherford = 6345,
   idModelloMott = 6346,
+  idModelloNist = 6347,
 };

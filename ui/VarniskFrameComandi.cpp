@@ -161,18 +161,28 @@ void VarniskFrame::SysInfo(wxCommandEvent&) {
   wxMessageBox(testo, Tr("Informazioni sul campione e sul fascio incidente"), wxOK | wxICON_INFORMATION, this);
 }
 
+namespace {
+// The model of each item of the menu, and the item of each model.
+ElasticModel ModelloDellaVoce(int id) {
+  return id == idModelloMott ? ElasticModel::mott : id == idModelloNist ? ElasticModel::nist
+                                                                       : ElasticModel::screenedRutherford;
+}
+int VoceDelModello(ElasticModel m) {
+  return m == ElasticModel::mott ? idModelloMott : m == ElasticModel::nist ? idModelloNist : idModelloRutherford;
+}
+}  // namespace
+
 void VarniskFrame::SceltaModelloElastico(wxCommandEvent& event) {
-  const ElasticModel scelto = event.GetId() == idModelloMott ? ElasticModel::mott : ElasticModel::screenedRutherford;
-  const std::string rifiuto = ApplyElasticModel(scelto);
+  const std::string rifiuto = ApplyElasticModel(ModelloDellaVoce(event.GetId()));
   // A refused choice leaves the radio item on the model that still holds.
-  GetMenuBar()->Check(WindowElasticModel() == ElasticModel::mott ? idModelloMott : idModelloRutherford, true);
+  GetMenuBar()->Check(VoceDelModello(WindowElasticModel()), true);
   if (!rifiuto.empty())
     wxMessageBox(Tr("Modello non cambiato:") + "\n" + wxString::FromUTF8(rifiuto),
                  Tr("Modello di diffusione elastica"), wxOK | wxICON_ERROR, this);
 }
 
 void VarniskFrame::MostraModelloElastico(wxUpdateUIEvent& event) {
-  event.Check((event.GetId() == idModelloMott) == (WindowElasticModel() == ElasticModel::mott));
+  event.Check(ModelloDellaVoce(event.GetId()) == WindowElasticModel());
 }
 
 void VarniskFrame::HelpComandi(wxCommandEvent&) { new MyAutoFrame(this); }

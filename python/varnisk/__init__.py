@@ -109,7 +109,7 @@ class Experiment:
         compound code ("c12"); or layers: [(material, thickness_nm), ...,
         (material, None)], top first, the last filling the box.
     size_nm: (x, y, z). energy_kev: the beam's energy. tilt_deg: 0 <= t < 90.
-    elastic: "rutherford" (screened Rutherford, the default) or "mott".
+    elastic: "rutherford" (screened Rutherford, the default), "mott" or "nist".
     max_steps: steps followed per electron at most.
     data_dir: the folder holding ini/ (default: the working directory's ini/,
         then an installation's share/varnisk beside the package, then
@@ -130,7 +130,7 @@ class Experiment:
 
     def _prepare(self, elastic, max_steps, data_dir):
         if not isinstance(elastic, str):
-            raise ValueError("elastic: 'mott' or 'rutherford'")
+            raise ValueError("elastic: 'mott', 'nist' or 'rutherford'")
         self._elastic = elastic
         self._max_steps = _step_limit(max_steps)
         self._data_dir = None if data_dir is None else os.fspath(data_dir)
@@ -350,14 +350,16 @@ def cross_sections(material=None, energies_kev=None, elastic=None, data_dir=None
     """The elastic cross sections and mean free paths, and the transport cross
     sections and mean free paths, that electrons meet in one material at each
     energy, as varnisk-sim cross-sections gives them: a dict with "material"
-    (its name), "energies_kev" and, per model ("mott", "rutherford"; both when
-    elastic is None), a dict of NumPy arrays, one value per energy:
+    (its name), "energies_kev" and, per model ("mott", "nist", "rutherford";
+    when elastic is None every model, Mott's but where a table is known to be
+    faulty, NIST's where its tables reach), a dict of NumPy arrays, one value
+    per energy:
     elastic_cross_section_nm2, elastic_mean_free_path_nm,
     transport_cross_section_nm2, transport_mean_free_path_nm. A compound's
     cross sections are per molecule of its formula.
 
     material as for Experiment, or layers=[(material, None)]; energies_kev: a
-    list of energies (Mott: at most 30 keV). A value varnisk-sim would refuse
+    list of energies (Mott: at most 30 keV, NIST: at most 20 keV). A value varnisk-sim would refuse
     raises ValueError naming the argument."""
     if material is not None and layers is not None:
         raise ValueError("material: give material or layers, not both")
@@ -366,7 +368,7 @@ def cross_sections(material=None, energies_kev=None, elastic=None, data_dir=None
     if energies_kev is None:
         raise ValueError("energies_kev: a list of energies in keV")
     if elastic is not None and (not isinstance(elastic, str) or not elastic):
-        raise ValueError("elastic: 'mott', 'rutherford' or None for both")
+        raise ValueError("elastic: 'mott', 'nist', 'rutherford' or None for every model")
     field = "material" if material is not None else "layers"
     sample = _sample(material, None if material is not None else layers, None, None, None)
     text = _core.cross_sections(sample, field, _energies(energies_kev), "" if elastic is None else elastic,

@@ -47,19 +47,20 @@ class ModelloElastico : public FinestraFerma {
   static bool ContatoriAzzerati() { return beam.totaleElettroni == 0 && counterElettroni == 0; }
 };
 
-// The submenu holds two exclusive choices, screened Rutherford checked at start.
-TEST_F(ModelloElastico, SettingsOfferTwoExclusiveModelsRutherfordFirst) {
+// The submenu holds three exclusive choices, screened Rutherford checked at start.
+TEST_F(ModelloElastico, SettingsOfferThreeExclusiveModelsRutherfordFirst) {
   wxMenuBar* barra = frame->GetMenuBar();
   const wxMenuItem* voce = barra->FindItem(idModelloElastico);
   ASSERT_NE(voce, nullptr);
   ASSERT_NE(voce->GetSubMenu(), nullptr);
   const wxMenu* modelli = voce->GetSubMenu();
-  ASSERT_EQ(modelli->GetMenuItemCount(), 2u);
+  ASSERT_EQ(modelli->GetMenuItemCount(), 3u);
   const struct {
     int id;
     const char* etichetta;
-  } attese[] = {{idModelloRutherford, "Rutherford schermato"}, {idModelloMott, "Mott"}};
-  for (size_t k = 0; k < 2; ++k) {
+  } attese[] = {
+      {idModelloRutherford, "Rutherford schermato"}, {idModelloMott, "Mott"}, {idModelloNist, "NIST (onde parziali)"}};
+  for (size_t k = 0; k < 3; ++k) {
     const wxMenuItem* m = modelli->FindItemByPosition(k);
     EXPECT_EQ(m->GetId(), attese[k].id);
     EXPECT_EQ(m->GetItemLabelText(), attese[k].etichetta);
@@ -68,6 +69,7 @@ TEST_F(ModelloElastico, SettingsOfferTwoExclusiveModelsRutherfordFirst) {
   EXPECT_EQ(g_varnisk.experiment.elastic, ElasticModel::screenedRutherford);
   EXPECT_TRUE(Spuntato(idModelloRutherford));
   EXPECT_FALSE(Spuntato(idModelloMott));
+  EXPECT_FALSE(Spuntato(idModelloNist));
 }
 
 // As a user types it: F10 opens the menus, two steps right is Impostazioni,
@@ -125,6 +127,19 @@ TEST_F(ModelloElastico, ChoosingSetsTheModelOrIsRefusedBeyondTheMottTables) {
          ASSERT_EQ(ApplyLayers(film, 2), "");
        },
        idModelloMott, ElasticModel::mott, nullptr},
+      {"Rutherford again", [] {}, idModelloRutherford, ElasticModel::screenedRutherford, nullptr},
+      {"Mott for molybdenum below a gold film",
+       [] {
+         const LayerSpec film[] = {{Element(79), 50}, {Element(42), 0}};
+         ASSERT_EQ(ApplyLayers(film, 2), "");
+       },
+       idModelloMott, ElasticModel::screenedRutherford,
+       "elastic_model: la tabella di Mott dell'elemento 42 è nota come difettosa: usare il modello NIST o "
+       "Rutherford schermato"},
+      {"NIST for the same stack", [] {}, idModelloNist, ElasticModel::nist, nullptr},
+      {"back to Rutherford from NIST", [] {}, idModelloRutherford, ElasticModel::screenedRutherford, nullptr},
+      {"NIST above 20 keV", [] { ASSERT_TRUE(ApplicaEnergia(25)); }, idModelloNist, ElasticModel::screenedRutherford,
+       "20 keV"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
@@ -141,8 +156,14 @@ TEST_F(ModelloElastico, ChoosingSetsTheModelOrIsRefusedBeyondTheMottTables) {
     EXPECT_EQ(WindowElasticModel(), c.atteso);
     EXPECT_EQ(Spuntato(idModelloMott), c.atteso == ElasticModel::mott);
     EXPECT_EQ(Spuntato(idModelloRutherford), c.atteso == ElasticModel::screenedRutherford);
-    // The engine follows what the experiment names: Mott tables for every layer, or none.
+    EXPECT_EQ(Spuntato(idModelloNist), c.atteso == ElasticModel::nist);
+    // The engine follows what the experiment names: Mott or NIST tables for every layer, or none.
     EXPECT_EQ(calc.mott, c.atteso == ElasticModel::mott ? x.mott.get() : nullptr);
+    EXPECT_EQ(calc.nist, c.atteso == ElasticModel::nist ? x.nist.get() : nullptr);
+    if (c.atteso == ElasticModel::nist) {
+      ASSERT_NE(x.nist, nullptr);
+      for (int k = 0; k < x.layers.count; ++k) EXPECT_GT(x.nist->layer[k].count, 0) << "layer " << k;
+    }
     if (c.atteso == ElasticModel::mott) {
       ASSERT_NE(x.mott, nullptr);
       for (int k = 0; k < x.layers.count; ++k) EXPECT_GT(x.mott->layer[k].count, 0) << "layer " << k;

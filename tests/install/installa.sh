@@ -15,7 +15,9 @@ prefix=$scratch/prefisso
 "$cmake_exe" --install "$build" --prefix "$prefix" >/dev/null
 expected="bin/varnisk-sim share/varnisk/ini/defAtomieDens.VarniskDati share/varnisk/ini/defComposti.VarniskDati
   share/varnisk/ini/help.VarniskDati share/varnisk/ini/sample.ini share/varnisk/img/ScalaEnergieFascioEcommentiS.png
-  share/varnisk/ini/mott/01.dat share/varnisk/ini/mott/94.dat share/varnisk/ini/mott/NOTICE.txt share/varnisk/ini/mott/README.md"
+  share/varnisk/ini/mott/01.dat share/varnisk/ini/mott/94.dat share/varnisk/ini/mott/NOTICE.txt share/varnisk/ini/mott/README.md
+  share/varnisk/ini/nist/E01.D64 share/varnisk/ini/nist/E96.D64 share/varnisk/ini/nist/NOTICE.txt
+  share/varnisk/ini/nist/README.md"
 [ "$gui" = ON ] && expected="$expected bin/varnisk share/applications/varnisk.desktop
   share/icons/hicolor/64x64/apps/varnisk.png"
 for f in $expected; do
@@ -30,6 +32,9 @@ cd "$scratch/altrove"
 "$prefix/bin/varnisk-sim" --electrons 20 >sim.json 2>sim.err || fail "varnisk-sim exited with $?"
 grep -q '"mean_a": 55\.84' sim.json || fail "varnisk-sim did not read the installed tables: $(cat sim.json sim.err)"
 if grep -q "can't open" sim.err; then fail "varnisk-sim: $(cat sim.err)"; fi
+# The NIST tables are installed where the runner looks for them.
+"$prefix/bin/varnisk-sim" --electrons 20 --elastic nist >nist.json 2>nist.err || fail "--elastic nist: $(cat nist.err)"
+grep -q '"elastic_model": "nist"' nist.json || fail "not a NIST run: $(cat nist.json)"
 
 # --data still takes precedence.
 mkdir -p vuota/ini

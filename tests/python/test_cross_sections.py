@@ -27,12 +27,17 @@ def runner(options):
 SAME_AS_RUNNER = [
     (dict(material=79, energies_kev=[1, 5, 20, 30]), ["--element", "79", "--energy", "1,5,20,30"],
      ["mott", "rutherford"]),
+    (dict(material="Mo", energies_kev=[1, 5, 20]), ["--layer", "Mo", "--energy", "1,5,20"], ["nist", "rutherford"]),
+    (dict(material="Au", energies_kev=[1, 5, 20]), ["--layer", "Au", "--energy", "1,5,20"],
+     ["mott", "nist", "rutherford"]),
     (dict(layers=[("c12", None)], energies_kev=np.array([2.5, 10.0])), ["--compound", "12", "--energy", "2.5,10"],
-     ["mott", "rutherford"]),
+     ["mott", "nist", "rutherford"]),
     (dict(material="Si", energies_kev=[40, 200], elastic="rutherford"),
      ["--layer", "Si", "--energy", "40,200", "--elastic", "rutherford"], ["rutherford"]),
     (dict(material="c12", energies_kev=15, elastic="mott"), ["--layer", "c12", "--energy", "15", "--elastic", "mott"],
      ["mott"]),
+    (dict(material="c12", energies_kev=15, elastic="nist"), ["--layer", "c12", "--energy", "15", "--elastic", "nist"],
+     ["nist"]),
 ]
 
 

@@ -36,6 +36,10 @@ SAME_AS_RUNNER = [
           tilt_deg=30, elastic="mott", max_steps=5000),
      ["--layer", "Au:50", "--layer", "c12:120.5", "--layer", "Si", "--size-x", "20000", "--size-y", "20000",
       "--size-z", "20000", "--energy", "15", "--tilt", "30", "--elastic", "mott", "--max-steps", "5000"]),
+    (dict(layers=[("Au", 50), ("c12", 120.5), ("Si", None)], size_nm=(20000, 20000, 20000), energy_kev=15,
+          tilt_deg=30, elastic="nist"),
+     ["--layer", "Au:50", "--layer", "c12:120.5", "--layer", "Si", "--size-x", "20000", "--size-y", "20000",
+      "--size-z", "20000", "--energy", "15", "--tilt", "30", "--elastic", "nist"]),
 ]
 
 
@@ -107,6 +111,8 @@ REFUSED = [
                                                                    "--elastic", "mott"]),
     ("elastic", dict(layers=[("Au", 5), ("Es", None)], elastic="mott"),
      ["--layer", "Au:5", "--layer", "Es", "--elastic", "mott"]),
+    ("elastic", dict(material=79, energy_kev=21, elastic="nist"), ["--element", "79", "--energy", "21",
+                                                                   "--elastic", "nist"]),
     ("max_steps", dict(max_steps=0), ["--max-steps", "0"]),
     ("max_steps", dict(max_steps=1000001), ["--max-steps", "1000001"]),
     ("max_steps", dict(max_steps=2**70), ["--max-steps", str(2**70)]),
@@ -124,6 +130,24 @@ def test_refusals_name_the_argument(field, kwargs, options):
     if options is not None:  # the runner refuses the same request
         done = subprocess.run([SIM, "--data", DATA, "--electrons", "0", *options], capture_output=True)
         assert done.returncode == 2, done.stdout
+
+
+# Mott's tables of rubidium and molybdenum are known to be faulty: refused alone
+# or in any layer, in the runner's words, naming the other models.
+@pytest.mark.parametrize("kwargs,options,z", [
+    (dict(material="Mo"), ["--layer", "Mo"], 42),
+    (dict(material=37, energy_kev=5), ["--element", "37", "--energy", "5"], 37),
+    (dict(layers=[("Au", 20), ("Mo", 30), ("Si", None)]), ["--layer", "Au:20", "--layer", "Mo:30", "--layer", "Si"], 42),
+])
+def test_faulty_mott_tables_are_refused(kwargs, options, z):
+    with pytest.raises(ValueError) as refused:
+        varnisk.Experiment(**kwargs, elastic="mott", data_dir=DATA)
+    said = "the Mott table of element %d is known to be faulty: use the nist or rutherford model" % z
+    assert str(refused.value) == "elastic: " + said
+    done = subprocess.run([SIM, "--data", DATA, "--electrons", "0", *options, "--elastic", "mott"],
+                          capture_output=True, text=True)
+    assert done.returncode == 2 and done.stderr.strip().endswith("--elastic mott: " + said), done.stderr
+    varnisk.Experiment(**kwargs, elastic="nist", data_dir=DATA)  # the other tables take them
 
 
 @pytest.mark.parametrize("field,kwargs", [

@@ -26,18 +26,24 @@ const std::vector<std::string> modelKeys = {"elastic_cross_section_nm2", "elasti
 TEST(CrossSections, JsonHoldsEveryEnergyForEachModel) {
   const struct {
     std::vector<std::string> args;
+    const char* material;
     std::vector<std::string> models;
   } cases[] = {
-      {{"--element", "79", "--energy", "1,10,30"}, {"mott", "rutherford"}},
-      {{"--element", "79", "--energy", "1,10,30", "--elastic", "mott"}, {"mott"}},
-      {{"--element", "79", "--energy", "1,10,30", "--elastic", "rutherford"}, {"rutherford"}},
+      {{"--element", "79", "--energy", "1,10,20"}, "Au", {"mott", "nist", "rutherford"}},
+      // Beyond the NIST tables' energies, or on a faulty Mott table: those columns left out.
+      {{"--element", "79", "--energy", "1,10,30"}, "Au", {"mott", "rutherford"}},
+      {{"--element", "42", "--energy", "1,10,20"}, "Mo", {"nist", "rutherford"}},
+      {{"--element", "37", "--energy", "1,10,20"}, "Rb", {"nist", "rutherford"}},
+      {{"--element", "95", "--energy", "1,10,20", "--elastic", "nist"}, "Am", {"nist"}},
+      {{"--element", "79", "--energy", "1,10,30", "--elastic", "mott"}, "Au", {"mott"}},
+      {{"--element", "79", "--energy", "1,10,30", "--elastic", "rutherford"}, "Au", {"rutherford"}},
   };
   for (const auto& c : cases) {
     const RunResult r = CrossSections(c.args);
     ASSERT_EQ(r.status, 0) << r.err;
     const Json j = ParseJson(r.out);
     EXPECT_EQ(j.Keys(), (std::vector<std::string>{"material", "energies_kev", "models"}));
-    EXPECT_EQ(j["material"].text, "Au");
+    EXPECT_EQ(j["material"].text, c.material);
     ASSERT_EQ(j["energies_kev"].items.size(), 3u);
     EXPECT_EQ(j["energies_kev"].items[1].num, 10.0);
     EXPECT_EQ(j["models"].Keys(), c.models);
@@ -66,13 +72,14 @@ TEST(CrossSections, CsvRowsCarryTheJsonNumbers) {
   ASSERT_EQ(csv.status, 0) << csv.err;
   const Json j = ParseJson(json.out);
   const auto lines = Lines(csv.out);
-  ASSERT_EQ(lines.size(), 5u) << csv.out;
+  ASSERT_EQ(lines.size(), 7u) << csv.out;
   EXPECT_EQ(lines[0],
             "material,energy_kev,model,elastic_cross_section_nm2,elastic_mean_free_path_nm,"
             "transport_cross_section_nm2,transport_mean_free_path_nm");
   // Energy by energy, each model in the JSON's order.
-  const char* order[4][2] = {{"2", "mott"}, {"2", "rutherford"}, {"20", "mott"}, {"20", "rutherford"}};
-  for (size_t row = 0; row < 4; ++row) {
+  const char* order[6][2] = {{"2", "mott"},  {"2", "nist"},  {"2", "rutherford"},
+                             {"20", "mott"}, {"20", "nist"}, {"20", "rutherford"}};
+  for (size_t row = 0; row < 6; ++row) {
     SCOPED_TRACE(lines[row + 1]);
     const std::string prefix = std::string("SiO2 (quarzo),") + order[row][0] + "," + order[row][1] + ",";
     ASSERT_EQ(lines[row + 1].rfind(prefix, 0), 0u);
@@ -80,7 +87,7 @@ TEST(CrossSections, CsvRowsCarryTheJsonNumbers) {
     for (size_t k = 0; k < modelKeys.size(); ++k) {
       const size_t comma = rest.find(',');
       const double csvValue = std::strtod(rest.substr(0, comma).c_str(), nullptr);
-      EXPECT_EQ(csvValue, j["models"][order[row][1]][modelKeys[k]].items[row / 2].num) << modelKeys[k];
+      EXPECT_EQ(csvValue, j["models"][order[row][1]][modelKeys[k]].items[row / 3].num) << modelKeys[k];
       rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
     }
   }
@@ -112,6 +119,8 @@ TEST(CrossSections, RefusesInOneLineWithNothingOnStdout) {
       {"Mott above its tables", {"--element", "79", "--energy", "10,40", "--elastic", "mott"}, "30 keV"},
       {"both models above Mott's tables", {"--element", "79", "--energy", "40"}, "--elastic rutherford"},
       {"an element beyond Mott's tables", {"--element", "95", "--energy", "10", "--elastic", "mott"}, "1 to 94"},
+      {"Mott's faulty table", {"--element", "42", "--energy", "10", "--elastic", "mott"}, "known to be faulty"},
+      {"NIST above its tables", {"--element", "79", "--energy", "10,25", "--elastic", "nist"}, "20 keV"},
       {"both models for an element beyond them", {"--element", "95", "--energy", "10"}, "--elastic rutherford"},
       {"a bad energy", {"--element", "79", "--energy", "10,abc"}, "'abc'"},
       {"an energy below the stop energy", {"--element", "79", "--energy", "0.4"}, "--energy"},
@@ -124,7 +133,7 @@ TEST(CrossSections, RefusesInOneLineWithNothingOnStdout) {
       {"a thickness", {"--layer", "Au:40", "--energy", "10"}, "'Au:40'"},
       {"two materials", {"--element", "79", "--compound", "1", "--energy", "10"}, "--compound"},
       {"an option of runs only", {"--element", "79", "--energy", "10", "--electrons", "5"}, "'--electrons'"},
-      {"an unknown model", {"--element", "79", "--energy", "10", "--elastic", "classical"}, "mott or rutherford"},
+      {"an unknown model", {"--element", "79", "--energy", "10", "--elastic", "classical"}, "mott, nist or rutherford"},
   };
   for (const auto& c : cases) {
     const RunResult r = CrossSections(c.args);

@@ -36,46 +36,57 @@ TEST(ElasticModel, MottBackscattersLessFromGoldAndNamesItsModel) {
   EXPECT_GT(etaR - etaM, 5 * se) << etaR << " vs " << etaM;
 }
 
-TEST(ElasticModel, MottGivesTheSameBitsOnAnyThreadCount) {
-  // A film of gold on silicon, tilted: layers, interfaces and compounds of the table.
-  const std::vector<std::string> args = {"--data", VARNISK_SOURCE_DIR, "--elastic", "mott", "--layer", "Au:40",
-                                         "--layer", "Si", "--tilt", "30", "--energy", "20", "--electrons", "3000"};
-  const RunResult one = RunSim(With(args, {"--threads", "1"}));
-  const RunResult three = RunSim(With(args, {"--threads", "3"}));
-  ASSERT_EQ(one.status, 0) << one.err;
-  ASSERT_EQ(three.status, 0) << three.err;
-  std::string a, b;  // all but the thread count
-  for (const std::string& l : Lines(one.out)) a += l.find("\"threads\"") == std::string::npos ? l + "\n" : "";
-  for (const std::string& l : Lines(three.out)) b += l.find("\"threads\"") == std::string::npos ? l + "\n" : "";
-  EXPECT_EQ(a, b);
+TEST(ElasticModel, TabulatedModelsGiveTheSameBitsOnAnyThreadCount) {
+  for (const char* model : {"mott", "nist"}) {
+    SCOPED_TRACE(model);
+    // A film of gold on silicon, tilted: layers, interfaces and compounds of the table.
+    const std::vector<std::string> args = {"--data",  VARNISK_SOURCE_DIR, "--elastic", model, "--layer", "Au:40",
+                                           "--layer", "Si", "--tilt", "30", "--energy", "20", "--electrons", "3000"};
+    const RunResult one = RunSim(With(args, {"--threads", "1"}));
+    const RunResult three = RunSim(With(args, {"--threads", "3"}));
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(ParseJson(one.out)["elastic_model"].text, model);
+    std::string a, b;  // all but the thread count
+    for (const std::string& l : Lines(one.out)) a += l.find("\"threads\"") == std::string::npos ? l + "\n" : "";
+    for (const std::string& l : Lines(three.out)) b += l.find("\"threads\"") == std::string::npos ? l + "\n" : "";
+    EXPECT_EQ(a, b);
+  }
 }
 
 TEST(ElasticModel, WhatTheTablesDoNotCoverIsRefusedBeforeAnyElectron) {
+  const char* const faulty = "is known to be faulty: use the nist or rutherford model";
   const struct {
     const char* name;
     std::vector<std::string> args;
     const char* why;
   } cases[] = {
-      {"above 30 keV", {"--element", "79", "--energy", "30.5"}, "30 keV"},
-      {"one energy of a list above 30 keV", {"--element", "79", "--energy", "10,40"}, "30 keV"},
-      {"element 95", {"--element", "95", "--energy", "10"}, "1 to 94"},
-      {"a layer of element 96", {"--layer", "Au:20", "--layer", "96", "--energy", "10"}, "1 to 94"},
-      {"an unknown model", {"--element", "79", "--elastic", "classical"}, "mott or rutherford"},
+      {"above 30 keV", {"--element", "79", "--energy", "30.5", "--elastic", "mott"}, "30 keV"},
+      {"one energy of a list above 30 keV", {"--element", "79", "--energy", "10,40", "--elastic", "mott"}, "30 keV"},
+      {"element 95", {"--element", "95", "--energy", "10", "--elastic", "mott"}, "1 to 94"},
+      {"a layer of element 96", {"--layer", "Au:20", "--layer", "96", "--energy", "10", "--elastic", "mott"},
+       "1 to 94"},
+      {"molybdenum", {"--element", "42", "--energy", "20", "--elastic", "mott"}, faulty},
+      {"rubidium among other elements", {"--element", "29,37", "--energy", "10", "--elastic", "mott"}, faulty},
+      {"a layer of rubidium", {"--layer", "Au:20", "--layer", "Rb", "--energy", "10", "--elastic", "mott"}, faulty},
+      {"NIST above 20 keV", {"--element", "79", "--energy", "20.5", "--elastic", "nist"}, "NIST tables end at 20 keV"},
+      {"NIST for element 97", {"--layer", "Au:20", "--layer", "97", "--energy", "10", "--elastic", "nist"},
+       "NIST tables hold elements 1 to 96, not atomic number 97"},
+      {"an unknown model", {"--element", "79", "--elastic", "classical"}, "mott, nist or rutherford"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = With({"--data", VARNISK_SOURCE_DIR, "--electrons", "10"}, c.args);
-    if (std::string(c.name) != "an unknown model") args = With(args, {"--elastic", "mott"});
+    const std::vector<std::string> args = With({"--data", VARNISK_SOURCE_DIR, "--electrons", "10"}, c.args);
     const RunResult r = RunSim(args);
     EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.name;
     ASSERT_EQ(Lines(r.err).size(), 1u) << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(c.why), std::string::npos) << c.name << ": " << r.err;
   }
-  // Thirty keV itself is the tables' last energy.
-  EXPECT_EQ(RunSim({"--data", VARNISK_SOURCE_DIR, "--electrons", "10", "--element", "79", "--energy", "30",
-                    "--elastic", "mott"})
-                .status,
-            0);
+  // Thirty keV itself is the Mott tables' last energy, 20 keV the NIST tables', 96 their last element.
+  for (const std::vector<std::string>& last : {std::vector<std::string>{"--element", "79", "--energy", "30", "--elastic",
+                                                                       "mott"},
+                                              {"--element", "96", "--energy", "20", "--elastic", "nist"}})
+    EXPECT_EQ(RunSim(With({"--data", VARNISK_SOURCE_DIR, "--electrons", "10"}, last)).status, 0) << last[1];
 }
 
 TEST(ElasticModel, CsvRowsNameTheModelOnlyWhenItWasGiven) {

@@ -87,17 +87,26 @@ TEST(Merge, PartsOfDifferentElasticModelsAreRefused) {
                                          "--electrons", "2000", "--threads", "1"};
   const RunResult rutherford = RunSim(With(args, {"--shard", "0/2"}));
   const RunResult mott = RunSim(With(args, {"--shard", "1/2", "--elastic", "mott"}));
+  const RunResult nist = RunSim(With(args, {"--shard", "1/2", "--elastic", "nist"}));
   ASSERT_EQ(rutherford.status, 0) << rutherford.err;
   ASSERT_EQ(mott.status, 0) << mott.err;
+  ASSERT_EQ(nist.status, 0) << nist.err;
+  // A NIST part names its model and the checksum of every table it read.
+  const Ordered n = Ordered::parse(nist.out)["part"]["configuration"];
+  EXPECT_EQ(n["elastic_model"], "nist");
+  EXPECT_EQ(n["data"]["nist_tables"].size(), 1u);
+  EXPECT_TRUE(n["data"]["nist_tables"].contains("29"));
   Ordered part = Ordered::parse(rutherford.out);
   EXPECT_FALSE(part["part"]["configuration"].contains("elastic_model"));
   EXPECT_EQ(Ordered::parse(mott.out)["part"]["configuration"]["elastic_model"], "mott");
-  const std::string r = dir.File("r.json"), m = dir.File("m.json"), named = dir.File("named.json");
+  const std::string r = dir.File("r.json"), m = dir.File("m.json"), named = dir.File("named.json"),
+                    t = dir.File("t.json");
   Write(r, rutherford.out);
   Write(m, mott.out);
+  Write(t, nist.out);
   part["part"]["configuration"]["elastic_model"] = "rutherford";
   Write(named, part.dump(2));
-  for (const auto& files : {std::vector<std::string>{r, m}, {m, r}, {named, m}}) {
+  for (const auto& files : {std::vector<std::string>{r, m}, {m, r}, {named, m}, {r, t}, {t, m}}) {
     const RunResult merged = RunSim({"merge", files[0], files[1]});
     EXPECT_EQ(merged.status, 2) << merged.err;
     EXPECT_EQ(merged.out, "");
