@@ -25,7 +25,8 @@ if(NOT pybind11_FOUND)
 endif()
 
 set(VARNISK_PYTHON_DIR ${CMAKE_BINARY_DIR}/python)
-pybind11_add_module(varnisk_python_core python/module.cpp python/prepare.cpp python/signalRun.cpp)
+pybind11_add_module(varnisk_python_core python/module.cpp python/prepare.cpp python/signalRun.cpp
+                    python/trajectoryPoints.cpp)
 target_link_libraries(varnisk_python_core PRIVATE varnisk_records)
 set_target_properties(varnisk_python_core PROPERTIES
   OUTPUT_NAME _core

@@ -2,10 +2,12 @@
 // holds the argument handling; everything that decides numbers is here and
 // in the rooms below, shared with varnisk-sim.
 #include <pybind11/pybind11.h>
+#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 #include <wx/init.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,17 +15,27 @@
 #include "python/prepare.h"
 #include "python/signalRun.h"
 #include "records/sampleFile.h"
-#include "records/trajectoryCsv.h"
+#include "python/trajectoryPoints.h"
 
 namespace py = pybind11;
 
 namespace {
 
+// ValueError with the refusal's words; a path's bytes that are not UTF-8 are
+// shown as the file system's own (surrogate escapes), never a second error.
+[[noreturn]] void Refuse(const std::string& why) {
+  py::object text = py::reinterpret_steal<py::object>(
+      PyUnicode_DecodeUTF8(why.data(), static_cast<Py_ssize_t>(why.size()), "surrogateescape"));
+  if (!text) throw py::error_already_set();
+  PyErr_SetObject(PyExc_ValueError, text.ptr());
+  throw py::error_already_set();
+}
+
 PreparedExperiment Prepare(const PythonSample& sample, const std::string& materialField, const std::string& elastic,
                   long long maxSteps, const std::string& dataDir, bool describeStack) {
   ExperimentRequest request{Describe(sample), materialField, elastic, maxSteps, dataDir, describeStack};
   PreparedExperiment prepared;
-  if (std::string bad = PrepareExperiment(request, prepared); !bad.empty()) throw py::value_error(bad);
+  if (std::string bad = PrepareExperiment(request, prepared); !bad.empty()) Refuse(bad);
   return prepared;
 }
 
@@ -40,26 +52,32 @@ py::tuple Run(const PreparedExperiment& prepared, uint64_t electrons, uint32_t s
   return py::make_tuple(summary, histograms);
 }
 
-// The trajectories file varnisk-sim --trajectories writes, as text.
-std::string Trajectories(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads,
-                         bool wholeFlight) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> held(std::tmpfile(), &std::fclose);
-  if (!held) throw std::runtime_error(std::string("cannot hold the trajectories: ") + std::strerror(errno));
-  FILE* const f = held.get();
-  std::fputs(prepared.run.experiment.layers.Layered() ? layeredTrajectoryCsvHeader : trajectoryCsvHeader, f);
-  RunWithSignals(prepared.run, electrons, seed, threads, py::none(), f, wholeFlight);
-  std::string text;
-  std::rewind(f);
-  char buf[1 << 16];
-  size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-  if (std::ferror(f)) throw std::runtime_error("the trajectories could not be read back");
-  return text;
+// The points varnisk-sim --trajectories writes, as a NumPy structured array
+// filled as the blocks end: the array owns the one buffer they went into.
+py::array Trajectories(const PreparedExperiment& prepared, uint64_t electrons, uint32_t seed, unsigned threads,
+                       bool wholeFlight) {
+  PointArray points(prepared.run.experiment.layers.Layered());
+  RunWithSignals(prepared.run, electrons, seed, threads, points, wholeFlight);
+  py::list names, formats, offsets;
+  for (const PointField& f : PointFields(points.Layered())) {
+    names.append(f.name);
+    formats.append(f.format);
+    offsets.append(f.offset);
+  }
+  py::dict fields;
+  fields["names"] = names, fields["formats"] = formats, fields["offsets"] = offsets;
+  fields["itemsize"] = points.RecordSize();
+  const py::dtype type = py::dtype::from_args(fields);
+  const auto count = static_cast<py::ssize_t>(points.Count());
+  const auto size = static_cast<py::ssize_t>(points.RecordSize());
+  std::byte* const records = points.Release();
+  const py::capsule owner(records, [](void* p) { std::free(p); });
+  return py::array(type, {count}, {size}, records, owner);
 }
 
 py::dict ReadSample(const std::string& path) {
   ExperimentDescription d;
-  if (std::string bad = ReadSampleFile(path, d); !bad.empty()) throw py::value_error(bad);
+  if (std::string bad = ReadSampleFile(path, d); !bad.empty()) Refuse(bad);
   py::dict out;
   if (d.hasLayers) {
     py::list layers;
@@ -80,8 +98,8 @@ void WriteSample(const std::string& path, const PythonSample& sample, const std:
   ExperimentDescription d = Describe(sample);
   d.hasElastic = ParseElasticModelName(elastic, d.elastic);
   d.hasMaxSteps = true, d.maxSteps = maxSteps;
-  if (const DescriptionFault f = CheckDescription(d)) throw py::value_error("sample: " + f.Message());
-  if (std::string bad = WriteSampleFile(path, d); !bad.empty()) throw py::value_error(bad);
+  if (const DescriptionFault f = CheckDescription(d)) Refuse("sample: " + f.Message());
+  if (std::string bad = WriteSampleFile(path, d); !bad.empty()) Refuse(bad);
 }
 
 // The report of varnisk-sim cross-sections, as its JSON text.
@@ -90,7 +108,7 @@ std::string CrossSectionsText(const PythonSample& sample, const std::string& mat
                               const std::string& dataDir) {
   CrossSectionReport report;
   const CrossSectionRequest request{Describe(sample), materialField, energiesKev, elastic, dataDir};
-  if (std::string bad = PrepareCrossSections(request, report); !bad.empty()) throw py::value_error(bad);
+  if (std::string bad = PrepareCrossSections(request, report); !bad.empty()) Refuse(bad);
   return CrossSectionJson(report).dump();
 }
 
@@ -108,7 +126,7 @@ PYBIND11_MODULE(_core, m) {
            "Runs every electron; returns the summary and the distributions as JSON text. `progress`, unless None, "
            "is called with the electrons done so far.")
       .def("trajectories", &Trajectories, py::arg("electrons"), py::arg("seed"), py::arg("threads"),
-           py::arg("whole_flight"), "The trajectories file's text, as varnisk-sim --trajectories writes it.")
+           py::arg("whole_flight"), "The points of varnisk-sim --trajectories as a structured array.")
       .def_property_readonly("energy_kev", [](const PreparedExperiment& p) { return p.run.experiment.energyKev; })
       .def_property_readonly("tilt_deg", [](const PreparedExperiment& p) { return p.run.experiment.tiltDeg; })
       .def_readonly("material_key", &PreparedExperiment::materialKey)
@@ -145,6 +163,7 @@ PYBIND11_MODULE(_core, m) {
         py::arg("max_steps"));
   m.attr("MAX_ELECTRONS") = maxElectrons;
   m.attr("MAX_THREADS") = maxThreads;
+  m.attr("MAX_LAYERS") = maxLayers;
   m.attr("MAX_SEED") = uint32_t{0xffffffffu};
   m.def("default_threads", &DefaultSimThreads);
 }

@@ -43,19 +43,37 @@ private:
 
 }  // namespace
 
-RunOutcome RunWithSignals(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads,
-                          const py::object& progress, FILE* csv, bool wholeFlight) {
+namespace {
+
+template <class Rows>
+RunOutcome Run(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads, const py::object& progress,
+               Rows& rows) {
   std::atomic<bool> stop{false};
   SignalWatcher watcher(stop, progress);
   RunOutcome outcome(run.experiment);
   {
     py::gil_scoped_release free;
-    outcome = RunBlocks(run.experiment, electrons, seed, threads, csv, wholeFlight, stop, &watcher, 0,
-                        BlockCount(electrons));
+    outcome = RunBlocksWith<RunRecorders>(run.experiment, electrons, seed, threads, rows, stop, &watcher, 0,
+                                          BlockCount(electrons));
   }
   if (watcher.Raised()) throw py::error_already_set();
   if (!outcome.complete) throw std::runtime_error("the run stopped before its last block");
   if (outcome.csvFailed) throw std::runtime_error("the trajectories could not be held");
   watcher.Report(outcome.Fates().electrons);  // the last blocks, which no wake-up may have told
   return outcome;
+}
+
+}  // namespace
+
+RunOutcome RunWithSignals(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads,
+                          const py::object& progress) {
+  NoBlockRows<RunRecorders> none;
+  return Run(run, electrons, seed, threads, progress, none);
+}
+
+RunOutcome RunWithSignals(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned threads,
+                          PointArray& points, bool wholeFlight) {
+  const Experiment& x = run.experiment;
+  PointBlockRows<RunRecorders> rows{points, wholeFlight, x.layers.Layered() ? &x.layers : nullptr};
+  return Run(run, electrons, seed, threads, py::none(), rows);
 }

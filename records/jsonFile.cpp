@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -40,10 +41,24 @@ public:
     // nlohmann's message carries the position; the first sentence is enough.
     std::string what = e.what();
     if (const size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    return Fail("not JSON (truncated or malformed: " + what + ")");
+    return Fail("not JSON (truncated or malformed: " + Printable(what) + ")");
   }
 
 private:
+  // The bytes of the text nlohmann quotes, as ASCII: a byte that is not is shown as \xHH.
+  static std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const unsigned char c : text) {
+      if (c >= 0x20 && c < 0x7f) {
+        shown += static_cast<char>(c);
+        continue;
+      }
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      shown += hex;
+    }
+    return shown;
+  }
   struct Level {
     bool object;
     std::set<std::string> keys;
@@ -58,8 +73,10 @@ private:
     return false;
   }
   bool Value() {
-    if (++values_ > limits_.maxValues) return Fail("more than " + std::to_string(limits_.maxValues) + " values");
-    return true;
+    if (++values_ <= limits_.maxValues) return true;
+    // Named by the field that holds too many: "layers: more than 1000 values".
+    const std::string field = levels_.empty() || !levels_.front().object ? "" : levels_.front().key;
+    return Fail((field.empty() ? "" : field + ": ") + "more than " + std::to_string(limits_.maxValues) + " values");
   }
   bool Open(bool object) {
     if (static_cast<int>(levels_.size()) >= limits_.maxDepth)
@@ -83,7 +100,20 @@ private:
 
 }  // namespace
 
+namespace {
+// Whether the text is in UTF-16 or UTF-32 (a byte-order mark, or a zero
+// byte, which no JSON text in UTF-8 holds).
+bool WideText(const std::string& text) {
+  const auto starts = [&text](const char* mark, size_t n) { return text.compare(0, n, mark, n) == 0; };
+  return starts("\xff\xfe", 2) || starts("\xfe\xff", 2) || text.find('\0') != std::string::npos;
+}
+}  // namespace
+
 bool ParseJsonChecked(const std::string& text, const JsonLimits& limits, Json& out, std::string& error) {
+  if (WideText(text)) {
+    error = "not UTF-8 text (UTF-16 or UTF-32?): save it as UTF-8";
+    return false;
+  }
   Checker checker(limits);
   if (!Json::sax_parse(text, &checker)) {
     error = checker.error.empty() ? "not JSON" : checker.error;

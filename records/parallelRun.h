@@ -28,10 +28,22 @@ using RunOutcome = RunOutcomeOf<>;
 // Only blocks [firstBlock, endBlock) of the run run: every block is
 // [0, BlockCount(electrons)), a shard's may be empty (then nothing runs).
 // A range beyond the run's blocks is cut to them.
+// An exception in any thread (no memory to be had) stops the others at their
+// next block and is thrown here once they have stopped.
 template <class Recorders = RunRecorders>
 RunOutcomeOf<Recorders> RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads,
                                   FILE* csv, bool wholeFlight, const std::atomic<bool>& stop, RunWatcher* progress,
                                   uint64_t firstBlock, uint64_t endBlock);
+
+// The same with any keeper of the blocks' trajectories, `rows`:
+//   struct Held;  // one block's trajectories, held until the blocks before it are in
+//   void Run(BlockEngine<Recorders>&, uint64_t first, uint64_t count, uint64_t seed, Held&, Recorders&);
+//   bool Append(Held&);  // on the calling thread, in block order; false when they were lost
+// (RunBlocks: nothing, or CsvBlockRows into `csv`). outcome.csvFailed says a block's were lost.
+template <class Recorders, class Rows>
+RunOutcomeOf<Recorders> RunBlocksWith(const Experiment& experiment, uint64_t electrons, uint32_t seed,
+                                      unsigned threads, Rows& rows, const std::atomic<bool>& stop,
+                                      RunWatcher* progress, uint64_t firstBlock, uint64_t endBlock);
 
 #include "records/parallelRunBlocks.h"
 

@@ -1,9 +1,12 @@
 #pragma once
-// RunBlocks' body (see records/parallelRun.h), for any list of recorders.
+// RunBlocks' body (see records/parallelRun.h), for any list of recorders and
+// any keeper of the blocks' trajectories.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,121 +15,160 @@
 
 namespace block_run {
 
-template <class Recorders>
-struct Finished {
-  Recorders recorders;
-  FILE* rows = nullptr;  // the block's trajectory rows, rewound; null without a file
-  bool rowsFailed = false;
-};
-
 // Copies a block's rows to the output and closes the block's file.
 bool Append(FILE* from, FILE* to);
 
-// One block into `f`, its rows into a file of its own when there is a csv.
-template <class Recorders>
-void RunOne(BlockEngine<Recorders>& engine, const Experiment& x, uint64_t electrons, uint32_t seed, uint64_t b,
-            FILE* csv, bool wholeFlight, Finished<Recorders>& f) {
-  if (!csv) return engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), f.recorders);
-  f.rows = std::tmpfile();
-  if (!f.rows) {
-    f.rowsFailed = true;
-    return;
-  }
-  CsvSink sink(f.rows, wholeFlight, x.layers.Layered() ? &x.layers : nullptr);
-  engine.Run(BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), sink, f.recorders);
-  f.rowsFailed = std::fflush(f.rows) != 0 || std::ferror(f.rows);
-}
+struct CloseFile {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
 
-// Finished blocks, handed from the workers to the thread that adds them in block order.
-template <class Recorders>
-class Handover {
-public:
-  explicit Handover(unsigned workers) : running_(workers) {}
+}  // namespace block_run
 
-  void Put(uint64_t b, Finished<Recorders>&& f) {
-    std::lock_guard lock(mutex_);
-    finished_.emplace(b, std::move(f));
-    ready_.notify_one();
+// A run whose blocks keep no trajectories: the summary only.
+template <class Recorders>
+struct NoBlockRows {
+  struct Held {};
+  void Run(BlockEngine<Recorders>& engine, uint64_t first, uint64_t count, uint64_t seed, Held&, Recorders& into) {
+    engine.Run(first, count, seed, into);
   }
-  void WorkerDone() {
-    std::lock_guard lock(mutex_);
-    --running_;
-    ready_.notify_one();
+  bool Append(Held&) { return true; }
+};
+
+// The runner's trajectories file: each block's rows in a file of their own
+// while the block runs, then copied to the output in block order.
+template <class Recorders>
+struct CsvBlockRows {
+  FILE* out;
+  bool wholeFlight;
+  const SampleLayers* layers;  // null for one layer
+
+  struct Held {
+    std::unique_ptr<FILE, block_run::CloseFile> rows;
+    bool failed = false;
+  };
+  void Run(BlockEngine<Recorders>& engine, uint64_t first, uint64_t count, uint64_t seed, Held& h, Recorders& into) {
+    h.rows.reset(std::tmpfile());
+    if (!h.rows) {
+      h.failed = true;
+      return;
+    }
+    CsvSink sink(h.rows.get(), wholeFlight, layers);
+    engine.Run(first, count, seed, sink, into);
+    h.failed = std::fflush(h.rows.get()) != 0 || std::ferror(h.rows.get());
   }
-  // Adds the blocks from `next` on into `out` as they come, in order, until
-  // the workers have stopped; then closes what could not be added. Returns the block after the last added.
-  uint64_t AddInOrder(uint64_t next, RunOutcomeOf<Recorders>& out, FILE* csv, RunWatcher* progress) {
-    uint64_t done = 0;
-    std::unique_lock lock(mutex_);
+  bool Append(Held& h) {
+    const bool copied = !h.rows || block_run::Append(h.rows.release(), out);
+    return copied && !h.failed;
+  }
+};
+
+template <class Recorders, class Rows>
+RunOutcomeOf<Recorders> RunBlocksWith(const Experiment& experiment, uint64_t electrons, uint32_t seed,
+                                      unsigned threads, Rows& rows, const std::atomic<bool>& stop,
+                                      RunWatcher* progress, uint64_t firstBlock, uint64_t endBlock) {
+  struct Finished {
+    Recorders recorders;
+    typename Rows::Held held;
+  };
+  const Recorders empty(experiment);
+  const uint64_t blocks = std::min(endBlock, BlockCount(electrons));
+  firstBlock = std::min(firstBlock, blocks);
+  std::atomic<uint64_t> next{firstBlock};
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::map<uint64_t, Finished> finished;
+  unsigned running = 0;
+  // The first exception of any thread (memory that cannot be had): the
+  // other threads stop at their next block, and it is thrown once all have.
+  std::exception_ptr error;
+  std::atomic<bool> failed{false};
+  const auto fail = [&] {
+    std::lock_guard lock(mutex);
+    if (!error) error = std::current_exception();
+    failed.store(true);
+  };
+
+  auto work = [&] {
+    try {
+      BlockEngine<Recorders> engine(experiment);
+      for (;;) {
+        if (stop.load() || failed.load()) break;
+        const uint64_t b = next.fetch_add(1);
+        if (b >= blocks) break;
+        Finished f{empty, {}};
+        rows.Run(engine, BlockFirst(b), BlockSize(electrons, b), BlockSeed(seed, b), f.held, f.recorders);
+        std::lock_guard lock(mutex);
+        finished.emplace(b, std::move(f));
+        ready.notify_one();
+      }
+    } catch (...) {
+      fail();
+    }
+    std::lock_guard lock(mutex);
+    --running;
+    ready.notify_one();
+  };
+
+  const uint64_t mine = blocks > firstBlock ? blocks - firstBlock : 0;
+  // No thread for a run without blocks (a sweep's configurations of no electrons).
+  const unsigned n = static_cast<unsigned>(std::min<uint64_t>(threads ? threads : 1, mine));
+  std::vector<std::thread> pool;
+  pool.reserve(n);
+  running = n;
+  RunOutcomeOf<Recorders> out(experiment);
+  out.blocksDone = firstBlock;
+  uint64_t done = 0;
+  try {
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        pool.emplace_back(work);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        running -= n - i;  // those never started
+        throw;
+      }
+    }
+    std::unique_lock lock(mutex);
     for (;;) {
-      while (!finished_.empty() && finished_.begin()->first == next) {
-        Finished<Recorders> f = std::move(finished_.begin()->second);
-        finished_.erase(finished_.begin());
+      while (!failed.load() && !finished.empty() && finished.begin()->first == out.blocksDone) {
+        Finished f = std::move(finished.begin()->second);
+        finished.erase(finished.begin());
         lock.unlock();
         out.recorders.Add(f.recorders);
-        if ((f.rows && !Append(f.rows, csv)) || f.rowsFailed) out.csvFailed = true;
+        if (!rows.Append(f.held)) out.csvFailed = true;
         done += f.recorders.Fates().electrons;
-        ++next;
+        ++out.blocksDone;
         lock.lock();
       }
-      if (running_ == 0 && (finished_.empty() || finished_.begin()->first != next)) break;
-      ready_.wait_for(lock, std::chrono::milliseconds(200));
+      if (running == 0 && (failed.load() || finished.empty() || finished.begin()->first != out.blocksDone)) break;
+      ready.wait_for(lock, std::chrono::milliseconds(200));
       if (progress) {
         lock.unlock();
         progress->Update(done);
         lock.lock();
       }
     }
-    return next;
+  } catch (...) {
+    fail();
   }
+  for (std::thread& t : pool) t.join();
+  finished.clear();
+  if (error) std::rethrow_exception(error);
   // Blocks are handed out in order and every one handed out finishes, so
-  // what was added is a whole prefix; anything left over is a fault.
-  void CloseLeftovers() {
-    for (auto& [b, f] : finished_)
-      if (f.rows) std::fclose(f.rows);
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::map<uint64_t, Finished<Recorders>> finished_;
-  unsigned running_;
-};
-
-}  // namespace block_run
+  // what was merged is a whole prefix; anything left over is a fault.
+  out.complete = out.blocksDone == blocks;
+  out.blocksDone -= firstBlock;
+  return out;
+}
 
 template <class Recorders>
 RunOutcomeOf<Recorders> RunBlocks(const Experiment& experiment, uint64_t electrons, uint32_t seed, unsigned threads,
                                   FILE* csv, bool wholeFlight, const std::atomic<bool>& stop, RunWatcher* progress,
                                   uint64_t firstBlock, uint64_t endBlock) {
-  const Recorders empty(experiment);
-  const uint64_t blocks = std::min(endBlock, BlockCount(electrons));
-  firstBlock = std::min(firstBlock, blocks);
-  const uint64_t mine = blocks - firstBlock;
-  const unsigned n = static_cast<unsigned>(std::min<uint64_t>(threads ? threads : 1, mine ? mine : 1));
-  std::atomic<uint64_t> next{firstBlock};
-  block_run::Handover<Recorders> handover(n);
-
-  auto work = [&] {
-    BlockEngine<Recorders> engine(experiment);
-    for (;;) {
-      if (stop.load()) break;
-      const uint64_t b = next.fetch_add(1);
-      if (b >= blocks) break;
-      block_run::Finished<Recorders> f{empty};
-      block_run::RunOne(engine, experiment, electrons, seed, b, csv, wholeFlight, f);
-      handover.Put(b, std::move(f));
-    }
-    handover.WorkerDone();
-  };
-  std::vector<std::thread> pool;
-  for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
-
-  RunOutcomeOf<Recorders> out(experiment);
-  const uint64_t added = handover.AddInOrder(firstBlock, out, csv, progress);
-  for (std::thread& t : pool) t.join();
-  handover.CloseLeftovers();
-  out.complete = added == blocks;
-  out.blocksDone = added - firstBlock;
-  return out;
+  if (!csv) {
+    NoBlockRows<Recorders> none;
+    return RunBlocksWith<Recorders>(experiment, electrons, seed, threads, none, stop, progress, firstBlock, endBlock);
+  }
+  CsvBlockRows<Recorders> file{csv, wholeFlight, experiment.layers.Layered() ? &experiment.layers : nullptr};
+  return RunBlocksWith<Recorders>(experiment, electrons, seed, threads, file, stop, progress, firstBlock, endBlock);
 }

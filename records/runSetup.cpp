@@ -7,6 +7,8 @@
 #include "sample/composition.h"
 #include "sample/fileRegolare.h"
 #include "records/sampleFile.h"
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,22 +70,11 @@ Configuration Homogeneous(Configuration::Kind kind, int number, int slot, Materi
   return c;
 }
 
-// Each configuration once for every value, in the order of the values.
-template <class Set>
-void Expand(std::vector<Configuration>& configurations, const std::vector<double>& values, Set set) {
-  if (values.empty()) return;
-  std::vector<Configuration> all;
-  for (const Configuration& c : configurations)
-    for (double v : values) {
-      all.push_back(c);
-      set(all.back(), v);
-    }
-  configurations = std::move(all);
-}
-
 }  // namespace
 
-std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configuration>& configurations) {
+std::string StartUp(const SimOptions& o, StartUpData& d, ConfigurationSweep& sweep) {
+  sweep = ConfigurationSweep{};
+  std::vector<Configuration>& materials = sweep.materials_;
   d.dataDirectory.ImpostaCartellaDati(o.dataDir);
   d.dataDirectory.TrovaDati();
   d.elementsPath = d.dataDirectory.PercorsoDati(fileElementi);
@@ -96,7 +87,6 @@ std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configurati
   const std::string& compounds = d.compoundsPath;
   if (std::string bad = CheckTableRead(d.atoms.recordLetti, elements, "element"); !bad.empty()) return bad;
   if (std::string bad = CheckOptionalDataFile(sampleFile, massimoByteSampleIni); !bad.empty()) return bad;
-  std::vector<Configuration> materials;
   if (!o.layers.empty()) {
     Configuration m;
     for (const LayerOption& l : o.layers) {
@@ -131,14 +121,73 @@ std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configurati
     if (std::string bad = CheckElement(d.atoms, z, false, elements); !bad.empty()) return bad;
     materials.push_back(Homogeneous(Configuration::startUp, z, z, {}));
   }
-  configurations = materials;
   // Every combination: material, then the swept thickness, energy, tilt.
   for (size_t k = 0; k < o.layers.size(); ++k)
     if (o.layers[k].thicknessesNm.size() > 1)
-      Expand(configurations, o.layers[k].thicknessesNm, [k](Configuration& c, double t) { c.layers[k].thicknessNm = t; });
-  Expand(configurations, o.energiesKev, [](Configuration& c, double e) { c.hasEnergy = true, c.energyKev = e; });
-  Expand(configurations, o.tiltsDeg, [](Configuration& c, double t) { c.tiltDeg = t; });
+      sweep.sweptLayer_ = static_cast<int>(k), sweep.thicknessesNm_ = o.layers[k].thicknessesNm;
+  sweep.energiesKev_ = o.energiesKev;
+  sweep.tiltsDeg_ = o.tiltsDeg;
   return "";
+}
+
+std::string StartUp(const SimOptions& o, StartUpData& d, std::vector<Configuration>& configurations) {
+  ConfigurationSweep sweep;
+  std::string bad = StartUp(o, d, sweep);
+  configurations = bad.empty() ? sweep.All() : std::vector<Configuration>{};
+  return bad;
+}
+
+namespace {
+// How many values a list gives the sweep: an empty list keeps the one default.
+size_t Values(const std::vector<double>& list) { return std::max<size_t>(list.size(), 1); }
+}  // namespace
+
+uint64_t ConfigurationSweep::Count() const {
+  const uint64_t factors[] = {materials_.size(), Values(thicknessesNm_), Values(energiesKev_), Values(tiltsDeg_)};
+  uint64_t n = 1;
+  for (uint64_t f : factors) {
+    if (f == 0) return 0;
+    n = n > UINT64_MAX / f ? UINT64_MAX : n * f;
+  }
+  return n;
+}
+
+Configuration ConfigurationSweep::Make(size_t material, size_t thickness, size_t energy, size_t tilt) const {
+  Configuration c = materials_[material];
+  if (sweptLayer_ >= 0) c.layers[static_cast<size_t>(sweptLayer_)].thicknessNm = thicknessesNm_[thickness];
+  if (!energiesKev_.empty()) c.hasEnergy = true, c.energyKev = energiesKev_[energy];
+  if (!tiltsDeg_.empty()) c.tiltDeg = tiltsDeg_[tilt];
+  return c;
+}
+
+bool ConfigurationSweep::Next(Configuration& c) {
+  if (done_ || materials_.empty()) return false;
+  c = Make(at_[0], at_[1], at_[2], at_[3]);
+  // The tilt turns fastest, the material slowest.
+  const size_t sizes[4] = {materials_.size(), Values(thicknessesNm_), Values(energiesKev_), Values(tiltsDeg_)};
+  int k = 3;
+  while (k >= 0 && ++at_[k] == sizes[k]) at_[k--] = 0;
+  done_ = k < 0;
+  return true;
+}
+
+std::vector<Configuration> ConfigurationSweep::EachValue() const {
+  std::vector<Configuration> each;
+  if (materials_.empty()) return each;
+  for (size_t m = 0; m < materials_.size(); ++m) each.push_back(Make(m, 0, 0, 0));
+  for (size_t t = 1; t < thicknessesNm_.size(); ++t) each.push_back(Make(0, t, 0, 0));
+  for (size_t e = 1; e < energiesKev_.size(); ++e) each.push_back(Make(0, 0, e, 0));
+  for (size_t t = 1; t < tiltsDeg_.size(); ++t) each.push_back(Make(0, 0, 0, t));
+  return each;
+}
+
+std::vector<Configuration> ConfigurationSweep::All() const {
+  ConfigurationSweep from = *this;
+  from.at_[0] = from.at_[1] = from.at_[2] = from.at_[3] = 0;
+  from.done_ = false;
+  std::vector<Configuration> all;
+  for (Configuration c; from.Next(c);) all.push_back(std::move(c));
+  return all;
 }
 
 namespace {

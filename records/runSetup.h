@@ -2,6 +2,7 @@
 // From the command line to the experiments of a run: the tables read as the
 // window reads them at start-up, each configuration checked and built into
 // an Experiment without touching the window's state.
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "sample/materiali.h"
@@ -48,10 +49,38 @@ void ApplySampleDescription(SimOptions& o, const ExperimentDescription& file, co
 // directory (StartUp then reads the data there), else the refusal.
 std::string UseDataDirectory(const SimOptions& o);
 
+// Every configuration of a run, in the run's order: materials outer, then the
+// swept thickness, the energies, the tilts. A configuration is made when the
+// run reaches it, so that a sweep of many lists holds one at a time.
+class ConfigurationSweep {
+public:
+  // How many configurations; the largest count when their product is larger.
+  uint64_t Count() const;
+  // The next configuration into `c`; false after the last.
+  bool Next(Configuration& c);
+  // Each value of each list once, the other lists at their first value: a
+  // configuration is sound when each of its values is, so checking these
+  // checks them all.
+  std::vector<Configuration> EachValue() const;
+  // Every configuration at once (a run of one, a test).
+  std::vector<Configuration> All() const;
+
+private:
+  friend std::string StartUp(const SimOptions&, StartUpData&, ConfigurationSweep&);
+  Configuration Make(size_t material, size_t thickness, size_t energy, size_t tilt) const;
+
+  std::vector<Configuration> materials_;
+  int sweptLayer_ = -1;  // the layer whose thickness is a list
+  std::vector<double> thicknessesNm_, energiesKev_, tiltsDeg_;
+  size_t at_[4] = {};  // material, thickness, energy, tilt of the next configuration
+  bool done_ = false;
+};
+
 // Finds (in --data when given) and reads the data, then checks every material
 // the run needs and lists the configurations; empty when all is well, else
 // the refusal. The sample file's headers go to stdout, as at the window's
 // start-up.
+std::string StartUp(const SimOptions& o, StartUpData& data, ConfigurationSweep& configurations);
 std::string StartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations);
 
 // StartUp with nothing printed: the headers and the toolkit's own words are

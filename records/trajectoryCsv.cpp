@@ -12,9 +12,13 @@ TrajectoryPoints PointsOf(const SingleTrajectory& t) {
           t.n,        t.ultimo,   t.ultimoDentro};
 }
 
+int LastWrittenPoint(const TrajectoryPoints& t, bool wholeFlight) {
+  return wholeFlight ? t.n : std::min({t.n, t.lastInside + 1, t.stored});
+}
+
 void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& t, bool wholeFlight,
                          const SampleLayers* layers) {
-  const int last = wholeFlight ? t.n : std::min({t.n, t.lastInside + 1, t.stored});
+  const int last = LastWrittenPoint(t, wholeFlight);
   for (int p = 0; p <= last; ++p) {
     std::fprintf(csv, "%llu,%d,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%d", static_cast<unsigned long long>(electron), p,
                  t.x[p], t.y[p], t.z[p], static_cast<double>(t.r[p]), static_cast<double>(t.g[p]),

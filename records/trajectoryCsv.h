@@ -22,8 +22,12 @@ struct TrajectoryPoints {
 TrajectoryPoints PointsOf(const Fascio& fascio, int slot, const EsitoPercorso& esito);
 TrajectoryPoints PointsOf(const SingleTrajectory& t);
 
-// Every point (the straight flight to the last step included), or by default
-// the points up to the first one outside after the last one inside. With
+// The last point of an electron a trajectories file holds: every point (the
+// straight flight to the last step included), or by default the points up to
+// the first one outside after the last one inside.
+int LastWrittenPoint(const TrajectoryPoints& points, bool wholeFlight);
+
+// Rows of points 0..LastWrittenPoint. With
 // layers, each row ends with its point's layer.
 void WriteTrajectoryRows(FILE* csv, uint64_t electron, const TrajectoryPoints& points, bool wholeFlight,
                          const SampleLayers* layers = nullptr);

@@ -2,6 +2,7 @@
 #include <numbers>
 #include "sample/composition.h"
 #include "sample/materiali.h"
+#include "sim/mottShared.h"
 
 const std::array<double, mottEnergyCount - 1> mottLnEnergyStep = [] {
   std::array<double, mottEnergyCount - 1> l{};
@@ -45,34 +46,28 @@ bool LayerSample(const _Campione& box, const SampleLayers& layers, int k, const 
   return k == 0 || Compose(out, atoms, compounds, layers.choice[k]);
 }
 
-// Element z's index in `m.elements`, read from its table when first needed.
+// Element z's index in `m.elements`, its shared table added when first needed.
 std::string ElementIndex(int z, const std::string& dataDir, MottMaterials& m, int& index) {
   for (size_t e = 0; e < m.elements.size(); ++e)
     if (m.elements[e].z == z) return index = static_cast<int>(e), "";
-  auto table = std::make_unique<MottTable>();
-  if (std::string bad = ReadMottTable(dataDir + MottTableFile(z), *table); !bad.empty()) return bad;
+  std::shared_ptr<const MottElement> element;
+  if (std::string bad = SharedMottElement(dataDir, z, element); !bad.empty()) return bad;
   index = static_cast<int>(m.elements.size());
-  m.elements.push_back(MottElementOf(z, *table));
+  m.elements.push_back(std::move(element));
   return "";
 }
-}  // namespace
-
-namespace {
-double GridEnergyKev(int g) { return g / mottGridPerKev; }
 
 // The grid's cells and every layer's n_k sigma_k at the nodes, by the rules
-// between table energies.
+// between table energies: shared with every experiment of the same materials.
 void FillGrid(MottMaterials& m) {
-  for (int g = mottGridFirst; g < mottGridLast; ++g) {
-    const int i = MottInterval(GridEnergyKev(g));
-    m.cell.push_back({i, MottBracketIn(GridEnergyKev(g), i).w, MottBracketIn(GridEnergyKev(g + 1), i).w});
-  }
+  m.cellOwner = SharedMottCells();
+  m.cell = m.cellOwner->data();
   for (MottLayer& l : m.layer) {
     if (l.count == 0) continue;
-    for (int g = mottGridFirst; g <= mottGridLast; ++g) {
-      const MottBracket b = MottEnergyBracket(GridEnergyKev(g));
-      for (int k = 0; k < l.count; ++k) l.nSigmaPerCm.push_back(l.nScaled[k] * MottSigmaA2(m.elements[l.element[k]], b));
-    }
+    std::vector<std::shared_ptr<const MottElement>> elements;
+    for (int k = 0; k < l.count; ++k) elements.push_back(m.elements.Shared()[static_cast<size_t>(l.element[k])]);
+    l.nSigmaOwner = SharedMottLayerSigma(elements, std::vector<double>(l.nScaled, l.nScaled + l.count));
+    l.nSigmaPerCm = l.nSigmaOwner->data();
   }
 }
 }  // namespace

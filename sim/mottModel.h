@@ -107,8 +107,10 @@ struct MottLayer {
   int count = 0;
   int element[maxCostituenti] = {};       // index into MottMaterials::elements
   double nScaled[maxCostituenti] = {};    // n_k * 1e-16: 1/cm per A^2 of cross section
-  // n_k sigma_k (1/cm) at every grid node, node by node: [(g - first) * count + k].
-  std::vector<double> nSigmaPerCm;
+  // n_k sigma_k (1/cm) at every grid node, node by node: [(g - first) * count + k];
+  // held by `nSigmaOwner`, shared by every layer of the same material.
+  const double* nSigmaPerCm = nullptr;
+  std::shared_ptr<const std::vector<double>> nSigmaOwner;
 };
 
 // A cell of the energy grid: its interval and the weight w at its ends.
@@ -122,18 +124,50 @@ struct MottGridPoint {
   int g;
   double f;
 };
+// The energy of grid node g, keV.
+inline double MottGridEnergyKev(int g) { return g / mottGridPerKev; }
+
 inline MottGridPoint MottGridAt(double eKev) {
   const double x = eKev * mottGridPerKev;
   const int g = std::clamp(static_cast<int>(x), mottGridFirst, mottGridLast - 1);
   return {g, std::clamp(x - g, 0.0, 1.0)};
 }
 
-// Every layer's Mott material, built once with the experiment and shared
-// read-only by every engine.
+// The elements of a set of Mott materials, each shared read-only with every
+// other set that uses the same table (sim/mottShared.h); read as MottElements.
+class MottElementList {
+public:
+  using Items = std::vector<std::shared_ptr<const MottElement>>;
+  class Iterator {
+  public:
+    explicit Iterator(Items::const_iterator at) : at_(at) {}
+    const MottElement& operator*() const { return **at_; }
+    Iterator& operator++() { return ++at_, *this; }
+    bool operator==(const Iterator&) const = default;
+
+  private:
+    Items::const_iterator at_;
+  };
+  const MottElement& operator[](size_t i) const { return *items_[i]; }
+  size_t size() const { return items_.size(); }
+  Iterator begin() const { return Iterator(items_.begin()); }
+  Iterator end() const { return Iterator(items_.end()); }
+  void push_back(std::shared_ptr<const MottElement> e) { items_.push_back(std::move(e)); }
+  const Items& Shared() const { return items_; }
+
+private:
+  Items items_;
+};
+
+// Every layer's Mott material, built with the experiment and shared read-only
+// by every engine; its tables are shared with every experiment that uses the
+// same elements and materials (sim/mottShared.h), so that an experiment costs
+// little memory and time of its own.
 struct MottMaterials {
-  std::vector<MottElement> elements;
+  MottElementList elements;
   MottLayer layer[maxLayers];
-  std::vector<MottCell> cell;  // [g - first], g = first..last - 1
+  const MottCell* cell = nullptr;  // [g - first], g = first..last - 1, held by `cellOwner`
+  std::shared_ptr<const std::vector<MottCell>> cellOwner;
 };
 
 // What one Mott step draws: the free path, cm, and the polar angle's cosine and sine.
@@ -145,7 +179,7 @@ struct MottScatter {
 // The layer's sum of n_k sigma_k (1/cm) at a grid point; `running` receives
 // the running sums element by element.
 inline double MottSumPerCm(const MottLayer& l, MottGridPoint p, double* running) {
-  const double* low = &l.nSigmaPerCm[static_cast<size_t>(p.g - mottGridFirst) * l.count];
+  const double* low = l.nSigmaPerCm + static_cast<size_t>(p.g - mottGridFirst) * l.count;
   const double* high = low + l.count;
   double total = 0;
   for (int k = 0; k < l.count; ++k) {
@@ -186,7 +220,8 @@ inline MottScatter MottStep(const MottMaterials& m, int layer, double eKev, _MtR
 }
 
 // The Mott materials of a stack: layer 0 from `box`, the others composed from
-// their choices like StackLayers does; tables read from `dataDir` + "ini/mott/".
+// their choices like StackLayers does; tables read from `dataDir` + "ini/mott/"
+// (once per process and table while the file stays the same: sim/mottShared.h).
 // Empty when all is well, else one line (an element beyond the tables, a
 // table that cannot be read).
 std::string BuildMottMaterials(const _Campione& box, const SampleLayers& layers, const _Atomi& atoms,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +35,9 @@ int BadArgument(const std::string& message) {
   std::fprintf(stderr, "%s%s\n", kProg, message.c_str());
   return 2;
 }
+
+// a × b, or the largest count when it is larger.
+uint64_t Times(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b; }
 
 bool WriteText(FILE* f, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -135,7 +139,8 @@ nlohmann::ordered_json ConfigurationSummary(const SimOptions& o, const StartUpDa
 
 // Follows one configuration's electrons; its summary and distributions go to
 // their streams as it ends, so memory does not grow with the configurations.
-// Whether it ran every electron.
+// Whether it ran every electron: not when a stop was asked before it started
+// (a sweep of runs without electrons stops between them too).
 bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Configuration& c, unsigned threads,
                          Progress& progress, RunOutputs& out, JsonArrayStream& summaries,
                          JsonArrayStream& histograms, bool& warned) {
@@ -143,14 +148,16 @@ bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Con
   BuildExperiment(o, data, c, experiment);
   FILE* const csv = out.csvFile.Stream();
   const BlockRange r = BlocksOf(o);
+  const bool stoppedBefore = stopRequested.load();
   const auto start = std::chrono::steady_clock::now();
-  const RunOutcome outcome =
+  RunOutcome outcome =
       o.singleStream
           // Each configuration starts from the seed: it gives what it gives alone.
           ? RunSingleStream(experiment, o.seed, o.electrons, csv, o.trajectoriesAll, progress)
           : RunBlocks(experiment, o.electrons, o.seed, threads, csv, o.trajectoriesAll, stopRequested,
                       &progress, r.first, r.end);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (stoppedBefore) outcome.complete = false;
   out.csvFailed = out.csvFailed || outcome.csvFailed;
   if (outcome.Fates().warnings > 0 && !warned) {
     std::fputs("Energia finale troppo alta è necessario aumentare maxFreePath \n", stderr);
@@ -211,7 +218,7 @@ int RunSimulation(const SimOptions& options) {
     return BadArgument("--trajectories: a list of materials, thicknesses, energies or tilts would mix their "
                        "trajectories in one file");
 
-  std::vector<Configuration> configurations;
+  ConfigurationSweep configurations;
   StartUpData data;
   std::string refusal;
   OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
@@ -222,8 +229,9 @@ int RunSimulation(const SimOptions& options) {
   heldOut.End();
   heldErr.End();
   if (!refusal.empty()) return BadArgument(refusal);
-  // Every configuration is checked before the first electron is followed.
-  for (const Configuration& c : configurations) {
+  // Every configuration is checked before the first electron is followed:
+  // each value of each list is, which checks their every combination.
+  for (const Configuration& c : configurations.EachValue()) {
     Experiment checked;
     if (std::string bad = BuildExperiment(o, data, c, checked); !bad.empty()) return BadArgument(bad);
   }
@@ -235,14 +243,15 @@ int RunSimulation(const SimOptions& options) {
   }
 
   const unsigned threads = o.singleStream ? 1 : o.threads;
-  Progress progress(o.electrons * configurations.size(), stderr, isatty(STDERR_FILENO) == 1);
+  Progress progress(Times(o.electrons, configurations.Count()), stderr, isatty(STDERR_FILENO) == 1);
   JsonArrayStream summaries(out.heldSummary, 2, o.IsSweep());
   JsonArrayStream histograms(out.histogramFile.Stream(), -1, o.IsSweep());
   bool complete = true, warned = false;
   InterruptGuard guard;  // until the outputs are written: a signal cuts none of them
-  for (size_t i = 0; i < configurations.size() && complete; ++i) {
-    progress.SetBase(o.electrons * i);
-    complete = RunOneConfiguration(o, data, configurations[i], threads, progress, out, summaries, histograms, warned);
+  Configuration c;
+  for (uint64_t i = 0; complete && configurations.Next(c); ++i) {
+    progress.SetBase(Times(o.electrons, i));
+    complete = RunOneConfiguration(o, data, c, threads, progress, out, summaries, histograms, warned);
   }
   progress.Finish();
   return FinishOutputs(o, out, summaries, histograms, complete);

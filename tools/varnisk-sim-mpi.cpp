@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,12 +213,9 @@ int Summarise(const std::vector<std::string>& reports, const SingleRun& single, 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  MPI_Init(&argc, &argv);
-  MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN);
-  int rank = 0;
-  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+namespace {
 
+int Run(int argc, char** argv, int rank) {
   SingleRun single;
   std::optional<wxInitializer> wx;
   const Verdict verdict = Agree(Offer({argv + 1, argv + argc}, rank, single, wx), rank);
@@ -241,4 +240,25 @@ int main(int argc, char** argv) {
   const int status = rank == 0 ? Summarise(reports, single, blocks) : 0;
   MPI_Finalize();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MPI_Init(&argc, &argv);
+  MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN);
+  int rank = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  // A rank that cannot find memory says so in one line and ends the run: the
+  // other ranks would wait for it in the next collective call.
+  try {
+    return Run(argc, argv, rank);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: rank %d: out of memory\n", kProg, rank);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: rank %d: %s\n", kProg, rank, e.what());
+  }
+  std::fflush(stderr);
+  MPI_Abort(MPI_COMM_WORLD, 1);
+  return 1;
 }

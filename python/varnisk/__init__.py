@@ -10,10 +10,12 @@ An experiment is checked as varnisk-sim checks its options, and a run gives
 the numbers varnisk-sim gives for the same options, bit for bit.
 """
 import io
+import itertools
 import json
 import math
 import os
 import pathlib
+import warnings
 
 import numpy as np
 
@@ -33,14 +35,33 @@ def _checked_number(value):
         return math.inf if value > 0 else -math.inf
 
 
-def _material(index, value):
-    if isinstance(value, str):
-        if not value:
-            raise ValueError(f"layers[{index}].material: missing")
+def _material(field, value):
+    """A material as --layer takes it; `field` names the argument it came from."""
+    if isinstance(value, str) and value:
         return value
     if isinstance(value, (int, np.integer)) and not isinstance(value, bool) and value >= 0:
         return str(int(value))
-    raise ValueError(f'layers[{index}].material: a symbol ("Au"), an atomic number or "c" and a compound code')
+    raise ValueError(f'{field}: a symbol ("Au"), an atomic number or "c" and a compound code, not {value!r}')
+
+
+def _path(name, value):
+    """A path as the engine takes it, spelt as the file system spells it: str,
+    bytes or os.PathLike; anything else raises TypeError naming the argument."""
+    if not isinstance(value, (str, bytes, os.PathLike)):
+        raise TypeError(f"{name}: a path (str, bytes or os.PathLike), not {type(value).__name__}")
+    path = os.fsencode(value)
+    if not path:
+        raise ValueError(f"{name}: an empty path")
+    if b"\0" in path:
+        raise ValueError(f"{name}: a path holds no NUL character")
+    return path
+
+
+def _flag(name, value):
+    """A yes or no: True or False, nothing taken for one."""
+    if isinstance(value, (bool, np.bool_)):
+        return bool(value)
+    raise TypeError(f"{name}: True or False, not {value!r}")
 
 
 def _layer(index, layer):
@@ -50,17 +71,19 @@ def _layer(index, layer):
     if thickness is not None and (isinstance(thickness, bool) or
                                   not isinstance(thickness, (int, float, np.integer, np.floating))):
         raise ValueError(f"layers[{index}].thickness_nm: a number of nm")
-    return (_material(index, material), None if thickness is None else _checked_number(thickness))
+    return (_material(f"layers[{index}].material", material), None if thickness is None else _checked_number(thickness))
 
 
 def _sample(material, layers, size_nm, energy_kev, tilt_deg):
     """The sample's arguments for the engine, each of the type its checks take."""
     sample = _core.Sample()
     if material is not None:
-        sample.layers = [(_material(0, material), None)]
+        sample.layers = [(_material("material", material), None)]
     elif layers is not None:
         if isinstance(layers, (str, bytes)) or not hasattr(layers, "__iter__"):
             raise ValueError("layers: a list of (material, thickness_nm or None) pairs, top first")
+        # One layer too many is as refused as any more: the engine's check names the limit.
+        layers = list(itertools.islice(layers, _core.MAX_LAYERS + 1))
         sample.layers = [_layer(i, layer) for i, layer in enumerate(layers)]
     if size_nm is not None:
         if not isinstance(size_nm, (list, tuple)) or len(size_nm) != 3:
@@ -133,13 +156,12 @@ class Experiment:
             raise ValueError("elastic: 'mott', 'nist' or 'rutherford'")
         self._elastic = elastic
         self._max_steps = _step_limit(max_steps)
+        data = _default_data_dir() if data_dir is None else _path("data_dir", data_dir)
         self._data_dir = None if data_dir is None else os.fspath(data_dir)
         g = self._given
         self._sample = _sample(g["material"], g["layers"], g["size_nm"], g["energy_kev"], g["tilt_deg"])
         self._prepared = _core.prepare(self._sample, "material" if g["material"] is not None else "layers",
-                                       self._elastic, self._max_steps,
-                                       _default_data_dir() if self._data_dir is None else self._data_dir,
-                                       self._describe_stack)
+                                       self._elastic, self._max_steps, data, self._describe_stack)
 
     @classmethod
     def from_file(cls, path, **options):
@@ -147,7 +169,7 @@ class Experiment:
         `options` (elastic, max_steps, data_dir) as for Experiment, the first
         two taking the file's when it has them. The summary then lists the
         layers and tilt, as varnisk-sim's does."""
-        read = _core.read_sample_file(str(path))
+        read = _core.read_sample_file(_path("path", path))
         exp = cls.__new__(cls)
         exp._given = {"material": None, "layers": read.get("layers"), "size_nm": read.get("size_nm"),
                       "energy_kev": read.get("energy_kev"), "tilt_deg": read.get("tilt_deg")}
@@ -163,7 +185,7 @@ class Experiment:
     def to_file(self, path):
         """Writes the sample (layers, sizes, tilt, energy, as given), the elastic
         model and the step limit as a sample file, whole or not at all."""
-        _core.write_sample_file(str(path), self._sample, self._elastic, self._max_steps)
+        _core.write_sample_file(_path("path", path), self._sample, self._elastic, self._max_steps)
 
     material = property(lambda self: self._given["material"])
     size_nm = property(lambda self: self._given["size_nm"])
@@ -314,23 +336,50 @@ def trajectories(experiment, electrons, seed=1, threads=None, whole_flight=False
     the point), region (1 inside, 4 outside, 5 outside and not drawn) and, for
     a sample of several layers, layer (0 = top, -1 outside). Each electron's
     points end at its first point outside after its last point inside, or with
-    whole_flight at its last step. Meant for a few thousand electrons: every
-    point is held in memory. Ctrl-C as for run()."""
+    whole_flight at its last step. Every point is held in memory (50 bytes
+    each), filled as the blocks end. Ctrl-C as for run()."""
     electrons, seed, threads = _run_arguments("trajectories", experiment, electrons, seed, threads)
-    return read_trajectories(experiment._prepared.trajectories(electrons, seed, threads, bool(whole_flight)))
+    whole_flight = _flag("whole_flight", whole_flight)
+    return experiment._prepared.trajectories(electrons, seed, threads, whole_flight)
 
 
 _TRAJECTORY_TYPES = {"electron": np.uint64, "point": np.int32, "x": np.float64, "y": np.float64, "z": np.float64,
                      "r": np.float32, "g": np.float32, "b": np.float32, "region": np.int8, "layer": np.int8}
 
 
-def read_trajectories(text):
-    """A trajectories file's text (varnisk-sim --trajectories) as the structured array trajectories() returns."""
+def read_trajectories(text=None, path=None):
+    """A trajectories file (varnisk-sim --trajectories) as the structured
+    array trajectories() returns: its text as a str, or the file at `path`
+    (str, bytes or os.PathLike; a bytes or os.PathLike first argument is a
+    path too). What is not such a file raises ValueError."""
+    if path is None and isinstance(text, (bytes, os.PathLike)):
+        text, path = None, text
+    if (text is None) == (path is None):
+        raise TypeError("read_trajectories() takes a trajectories file's text or its path, one of them")
+    if path is not None:
+        with open(_path("path", path), encoding="utf-8", errors="replace", newline="") as f:
+            return _trajectory_rows(f.readline(), f, "path")
+    if not isinstance(text, str):
+        raise TypeError(f"text: a trajectories file's text (str), not {type(text).__name__}")
     header, _, rows = text.partition("\n")
-    dtype = np.dtype([(name, _TRAJECTORY_TYPES[name]) for name in header.split(",")])
-    if not rows:
-        return np.zeros(0, dtype)
-    return np.loadtxt(io.StringIO(rows), dtype=dtype, delimiter=",", ndmin=1)
+    return _trajectory_rows(header, io.StringIO(rows), "text")
+
+
+def _trajectory_rows(header, rows, name):
+    """The rows below `header` as the structured array; ValueError names `name`."""
+    columns = header.rstrip("\r\n").split(",")
+    known = list(_TRAJECTORY_TYPES)
+    if columns not in (known[:-1], known):
+        shown = header[:60] + ("..." if len(header) > 60 else "")
+        raise ValueError(f"{name}: not a trajectories file: its first line is {shown!r}, "
+                         f"not {','.join(known[:-1])!r} (and ',layer' with layers)")
+    dtype = np.dtype([(column, _TRAJECTORY_TYPES[column]) for column in columns])
+    try:
+        with warnings.catch_warnings():  # a file of no electrons is an empty array, not a warning
+            warnings.filterwarnings("ignore", message=".*input contained no data")
+            return np.loadtxt(rows, dtype=dtype, delimiter=",", ndmin=1)
+    except ValueError as e:
+        raise ValueError(f"{name}: {e}") from None
 
 
 def _energies(values):
@@ -343,7 +392,8 @@ def _energies(values):
     for i, value in enumerate(values):
         if isinstance(value, bool) or not isinstance(value, (int, float, np.integer, np.floating)):
             raise ValueError(f"energies_kev: item {i}: an energy in keV, not {value!r}")
-    return [float(value) for value in values]
+    # Beyond a double (10**400) is as far out of range as infinity: the check says so.
+    return [_checked_number(value) for value in values]
 
 
 def cross_sections(material=None, energies_kev=None, elastic=None, data_dir=None, layers=None):
@@ -372,7 +422,7 @@ def cross_sections(material=None, energies_kev=None, elastic=None, data_dir=None
     field = "material" if material is not None else "layers"
     sample = _sample(material, None if material is not None else layers, None, None, None)
     text = _core.cross_sections(sample, field, _energies(energies_kev), "" if elastic is None else elastic,
-                                _default_data_dir() if data_dir is None else os.fspath(data_dir))
+                                _default_data_dir() if data_dir is None else _path("data_dir", data_dir))
     report = json.loads(text)
     out = {"material": report["material"], "energies_kev": np.array(report["energies_kev"], dtype=np.float64)}
     for model, values in report["models"].items():
@@ -428,29 +478,41 @@ def sweep(materials=None, energies_kev=None, tilts_deg=None, electrons=1000, see
         materials = [experiment.pop("layers", None) if "layers" in experiment else experiment.pop("material", None)]
     elif "material" in experiment or "layers" in experiment:
         raise ValueError("materials: give materials, or material or layers, not both")
-    energies = [experiment.pop("energy_kev", None)] if energies_kev is None else list(energies_kev)
-    tilts = [experiment.pop("tilt_deg", None)] if tilts_deg is None else list(tilts_deg)
+    materials = _values(materials)
+    energies = [experiment.pop("energy_kev", None)] if energies_kev is None else _values(energies_kev)
+    tilts = [experiment.pop("tilt_deg", None)] if tilts_deg is None else _values(tilts_deg)
     if not materials or not energies or not tilts:
         raise ValueError("materials, energies_kev, tilts_deg: a sweep needs at least one of each")
-    experiments = []
-    for item in materials:
+
+    def experiment_of(item, energy, tilt):
         kind = "layers" if isinstance(item, list) else "material"
-        for energy in energies:
-            for tilt in tilts:
-                experiments.append(Experiment(**{kind: item}, energy_kev=energy, tilt_deg=tilt, **experiment))
-    with_stack = any(exp._describe_stack for exp in experiments)
+        return Experiment(**{kind: item}, energy_kev=energy, tilt_deg=tilt, **experiment)
+
+    # Every experiment is checked before the first electron: each value of
+    # each list is, with the other lists' first, which checks every
+    # combination. They are built again as the runs reach them, so that the
+    # sweep holds one experiment at a time.
+    first = [0, 0, 0]
+    with_stack = False
+    for axis, values in enumerate((materials, energies, tilts)):
+        for k in range(1 if axis > 0 else 0, len(values)):
+            at = first.copy()
+            at[axis] = k
+            with_stack = experiment_of(materials[at[0]], energies[at[1]], tilts[at[2]])._describe_stack or with_stack
     electrons = _whole("electrons", electrons, 0, _core.MAX_ELECTRONS, "an electron count")
+    runs = len(materials) * len(energies) * len(tilts)
 
     bar, told = None, None
     if progress is True:
-        bar, told = _progress_bar(electrons * len(experiments))
+        bar, told = _progress_bar(electrons * runs)
     elif callable(progress):
         told = progress
     elif progress not in (False, None):
         raise ValueError("progress: True, False or a callable taking the electrons done")
     rows = []
     try:
-        for i, exp in enumerate(experiments):
+        for i, (item, energy, tilt) in enumerate(itertools.product(materials, energies, tilts)):
+            exp = experiment_of(item, energy, tilt)
             base = electrons * i
             start = time.monotonic()
             r = run(exp, electrons, seed=seed, threads=threads,
@@ -460,3 +522,11 @@ def sweep(materials=None, energies_kev=None, tilts_deg=None, electrons=1000, see
         if bar is not None:
             bar.close()
     return pandas.DataFrame(rows)
+
+
+def _values(values):
+    """A sweep's list: one material (a str is one, not its letters) or one
+    number is a list of one."""
+    if isinstance(values, (str, bytes)) or not hasattr(values, "__iter__"):
+        return [values]
+    return list(values)

@@ -6,8 +6,10 @@ Run by ctest with PYTHONPATH at build/python, VARNISK_SIM the runner and
 VARNISK_SOURCE_DIR the data's folder."""
 import json
 import os
+import pathlib
 import signal
 import subprocess
+import sys
 import threading
 import time
 
@@ -282,7 +284,137 @@ def test_trajectories_are_the_runners_file(kwargs, options, whole_flight, tmp_pa
     with open(path, newline="") as f:
         rows = list(csv.reader(f))
     assert list(points.dtype.names) == rows[0]
+    read_back = varnisk.read_trajectories(path=path)
+    assert points.dtype == read_back.dtype and points.flags.writeable
+    np.testing.assert_array_equal(points, read_back)
     assert len(points) == len(rows) - 1 and points["electron"][-1] == 1099
     for name, column in zip(rows[0], zip(*rows[1:])):
         kind = float if name in ("x", "y", "z", "r", "g", "b") else int
         np.testing.assert_array_equal(points[name], np.array([kind(v) for v in column], dtype=points[name].dtype))
+
+
+# How a path may be spelt: a str, the file system's bytes, an os.PathLike.
+PATH_SPELLINGS = [str, os.fsencode, pathlib.Path]
+
+
+@pytest.mark.parametrize("spelt", PATH_SPELLINGS)
+def test_every_path_may_be_str_bytes_or_path_like(spelt, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    path = tmp_path / "film.json"
+    exp = varnisk.Experiment(layers=[("Au", 50), ("Si", None)], energy_kev=20, data_dir=spelt(DATA))
+    exp.to_file(spelt(path))
+    back = varnisk.Experiment.from_file(spelt(path), data_dir=spelt(DATA))
+    assert (back.layers, back.energy_kev) == (exp.layers, 20)
+    assert varnisk.cross_sections("Au", [10], data_dir=spelt(DATA))["material"] == "Au"
+    csv_path = tmp_path / "t.csv"
+    runner(["--element", "29", "--electrons", "20", "--trajectories", str(csv_path)])
+    np.testing.assert_array_equal(varnisk.read_trajectories(path=spelt(csv_path)),
+                                  varnisk.read_trajectories(csv_path.read_text()))
+    assert sorted(os.listdir(tmp_path)) == ["film.json", "t.csv"]
+
+
+# Each call given something that is not a path.
+PATH_TAKERS = [
+    ("path", lambda exp, bad: exp.to_file(bad)),
+    ("path", lambda exp, bad: varnisk.Experiment.from_file(bad, data_dir=DATA)),
+    ("data_dir", lambda exp, bad: varnisk.Experiment(data_dir=bad)),
+    ("data_dir", lambda exp, bad: varnisk.cross_sections("Au", [10], data_dir=bad)),
+    ("path", lambda exp, bad: varnisk.read_trajectories(path=bad)),
+]
+
+
+@pytest.mark.parametrize("name,call", PATH_TAKERS)
+@pytest.mark.parametrize("bad", [5, ["film.json"], 2.5])
+def test_what_is_not_a_path_raises_type_error_and_writes_nothing(name, call, bad, tmp_path, monkeypatch):
+    exp = varnisk.Experiment(data_dir=DATA)
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(TypeError, match="^" + name + ":"):
+        call(exp, bad)
+    assert os.listdir(tmp_path) == []
+
+
+def test_to_file_of_none_writes_no_file_named_none(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(TypeError, match="^path:"):
+        varnisk.Experiment(data_dir=DATA).to_file(None)
+    with pytest.raises(TypeError, match="^path:"):
+        varnisk.Experiment.from_file(None)
+    assert os.listdir(tmp_path) == []
+
+
+COPPER = dict(material="Cu", energy_kev=10)
+
+# (the exception, the argument its message starts with, the call)
+ARGUMENT_FAULTS = [
+    (TypeError, "whole_flight", lambda: varnisk.trajectories(varnisk.Experiment(**COPPER, data_dir=DATA), 10,
+                                                             whole_flight="no")),
+    (TypeError, "whole_flight", lambda: varnisk.trajectories(varnisk.Experiment(**COPPER, data_dir=DATA), 10,
+                                                             whole_flight=1)),
+    (ValueError, "energies_kev", lambda: varnisk.cross_sections("Au", [10**400], data_dir=DATA)),
+    (ValueError, "energy_kev", lambda: varnisk.Experiment(energy_kev=-10**400, data_dir=DATA)),
+    (ValueError, "text", lambda: varnisk.read_trajectories("")),
+    (ValueError, "text", lambda: varnisk.read_trajectories("electron,point\n1,2\n")),
+    (ValueError, "text", lambda: varnisk.read_trajectories("electron,point,x,y,z,r,g,b,region\n1,2,x\n")),
+    (TypeError, "text", lambda: varnisk.read_trajectories(12)),
+    (ValueError, "material", lambda: varnisk.Experiment(material=79.0, data_dir=DATA)),
+    (ValueError, "material", lambda: varnisk.Experiment(material=True, data_dir=DATA)),
+    (ValueError, "material", lambda: varnisk.Experiment(material="", data_dir=DATA)),
+    (ValueError, "material", lambda: varnisk.cross_sections(material=79.0, energies_kev=[10], data_dir=DATA)),
+    (ValueError, "layers[1].material", lambda: varnisk.Experiment(layers=[("Au", 5), ("", None)], data_dir=DATA)),
+    (ValueError, "layers", lambda: varnisk.Experiment(layers=[("Au", 5)] * 100_000 + [("Si", None)],
+                                                      data_dir=DATA)),
+    (ValueError, "layers", lambda: varnisk.cross_sections(layers=[("Au", 5)] * 100_000 + [("Si", None)],
+                                                          energies_kev=[10], data_dir=DATA)),
+    (ValueError, "layers", lambda: varnisk.sweep(materials=[[("Au", 5)] * 100_000 + [("Si", None)]], electrons=0,
+                                                 data_dir=DATA)),
+]
+
+
+@pytest.mark.parametrize("error,name,call", ARGUMENT_FAULTS)
+def test_bad_arguments_are_refused_naming_the_argument(error, name, call):
+    with pytest.raises(error) as refused:
+        call()
+    assert type(refused.value) is error
+    assert str(refused.value).startswith(name + ":"), str(refused.value)
+
+
+# (the file's bytes, words its refusal must hold besides the file's name)
+UNUSABLE_SAMPLE_FILES = [
+    ('{"layers": [{"material": "Au"}]}'.encode("utf-16"), "UTF-8"),
+    ('{"layers": [{"material": "Au"}]}'.encode("utf-16-be"), "UTF-8"),
+    (('{"layers": [' + "{}," * 2000 + '{"material": "Si"}]}').encode(), "layers: more than 1000 values"),
+]
+
+
+@pytest.mark.parametrize("content,words", UNUSABLE_SAMPLE_FILES)
+def test_an_unusable_sample_file_is_refused_in_words(content, words, tmp_path):
+    path = tmp_path / "sample.json"
+    path.write_bytes(content)
+    with pytest.raises(ValueError) as refused:
+        varnisk.Experiment.from_file(path, data_dir=DATA)
+    message = str(refused.value)
+    assert message.startswith(str(path) + ": ") and words in message, message
+
+
+def test_a_sweep_takes_a_string_as_one_material():
+    table = varnisk.sweep(materials="Au", energies_kev=[10, 20], electrons=0, data_dir=DATA)
+    assert list(table["material"]) == ["Au", "Au"]
+    assert list(table["energy_kev"]) == [10, 20]
+
+
+def test_points_beyond_the_memory_at_hand_raise_memory_error():
+    code = r"""
+import resource, sys, varnisk
+exp = varnisk.Experiment(material="Au", size_nm=(20000, 20000, 20000), energy_kev=30, data_dir=sys.argv[1])
+with open("/proc/self/status") as f:
+    mapped = next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmSize:"))
+limit = mapped + (200 << 20)
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+try:
+    varnisk.trajectories(exp, 10**9, seed=1, threads=1)
+except MemoryError:
+    print("MemoryError")
+"""
+    done = subprocess.run([sys.executable, "-c", code, DATA], capture_output=True, text=True, timeout=240)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "MemoryError\n"

@@ -56,6 +56,7 @@ private:
 struct ChildOptions {
   int signal = 0, signalAfterMs = 0;
   rlim_t fileSizeLimit = RLIM_INFINITY;
+  rlim_t addressSpaceLimit = RLIM_INFINITY;  // bytes of memory the child may map
   int timeoutMs = 60000;
   std::vector<std::string> environment = {};  // NAME=VALUE set in the child
 };
@@ -82,6 +83,10 @@ inline ChildResult RunChild(const std::vector<std::string>& args, const ChildOpt
       std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
       const rlimit limit{opt.fileSizeLimit, opt.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (opt.addressSpaceLimit != RLIM_INFINITY) {
+      const rlimit limit{opt.addressSpaceLimit, opt.addressSpaceLimit};
+      setrlimit(RLIMIT_AS, &limit);
     }
     for (const std::string& e : opt.environment) putenv(const_cast<char*>(e.c_str()));
     execv(argv[0], argv.data());
