@@ -14,7 +14,7 @@ wxString TestoNumeriVivi(const FateCounts& t) {
   const double assorbiti = t.Of(ElectronFate::absorbed) / nd;
   const double laterali = t.Of(ElectronFate::side) / nd;  // left through the sides of the box
   auto sigma = [nd](double p) { return std::sqrt(p * (1.0 - p) / nd); };
-  return wxString::Format(Tr("elettroni %llu  η %.4f ± %.4f  T %.4f ± %.4f  assorbiti %.4f  laterali %.4f"),
+  return wxString::Format(Tr("elettroni %llu  η %.4f ± %.4f  T %.4f ± %.4f  assorbiti %.4f  lati %.4f"),
                           static_cast<unsigned long long>(n), eta, sigma(eta), tau, sigma(tau), assorbiti, laterali);
 }
 

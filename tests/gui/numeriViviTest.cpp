@@ -162,7 +162,7 @@ TEST_F(NumeriVivi, WindowCountsEqualTheBatchRunnersSingleStream) {
     EXPECT_TRUE(PompaFinche([&] { return barra->GetStatusText(0).StartsWith(atteso); }, 2000))
         << barra->GetStatusText(0).utf8_string();
     const wxRegEx forma(wxString::FromUTF8("^elettroni ([0-9]+)  η ([0-9.]+) ± ([0-9.]+)  "
-                                           "T ([0-9.]+) ± ([0-9.]+)  assorbiti ([0-9.]+)  laterali ([0-9.]+)$"),
+                                           "T ([0-9.]+) ± ([0-9.]+)  assorbiti ([0-9.]+)  lati ([0-9.]+)$"),
                         wxRE_ADVANCED);
     const wxString testo = barra->GetStatusText(0);
     ASSERT_TRUE(forma.Matches(testo)) << testo.utf8_string();
@@ -253,9 +253,9 @@ TEST(TestoNumeriVivi, ShowsCountsCoefficientsAndBinomialErrors) {
     const char* atteso;
   } casi[] = {
       // sqrt(0.25 * 0.75 / 400) = 0.021651, sqrt(0.09 * 0.91 / 400) = 0.014309
-      {100, 36, 264, 0, "elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.6600  laterali 0.0000"},
-      {100, 36, 204, 60, "elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.5100  laterali 0.1500"},
-      {0, 0, 0, 8, "elettroni 8  η 0.0000 ± 0.0000  T 0.0000 ± 0.0000  assorbiti 0.0000  laterali 1.0000"},
+      {100, 36, 264, 0, "elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.6600  lati 0.0000"},
+      {100, 36, 204, 60, "elettroni 400  η 0.2500 ± 0.0217  T 0.0900 ± 0.0143  assorbiti 0.5100  lati 0.1500"},
+      {0, 0, 0, 8, "elettroni 8  η 0.0000 ± 0.0000  T 0.0000 ± 0.0000  assorbiti 0.0000  lati 1.0000"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.atteso);
