@@ -1,4 +1,5 @@
 #include "records/jsonFile.h"
+#include "sample/quoted.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,7 @@ private:
     bool object;
     std::set<std::string> keys;
     std::string key;
+    uint64_t items = 0;  // of an array: values begun so far
   };
   const JsonLimits& limits_;
   std::vector<Level> levels_;
@@ -58,14 +60,15 @@ private:
     return false;
   }
   bool Value() {
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().items;
     if (++values_ > limits_.maxValues) return Fail("more than " + std::to_string(limits_.maxValues) + " values");
     return true;
   }
   bool Open(bool object) {
+    if (!Value()) return false;  // first: an array's item is counted before its path is named
     if (static_cast<int>(levels_.size()) >= limits_.maxDepth)
       return Fail((levels_.empty() ? std::string("the document") : Path()) + ": nested more than " +
                   std::to_string(limits_.maxDepth) + " deep");
-    if (!Value()) return false;
     levels_.push_back({object, {}, {}});
     return true;
   }
@@ -73,10 +76,11 @@ private:
     levels_.pop_back();
     return true;
   }
-  // The keys down to the current one, as "a.b.c" ("[]" for an array's item).
+  // The keys down to the current one, as "a.b[2].c".
   std::string Path() const {
     std::string path;
-    for (const Level& l : levels_) path += (path.empty() ? "" : ".") + (l.object ? l.key : std::string("[]"));
+    for (const Level& l : levels_)
+      path += l.object ? (path.empty() ? "" : ".") + FieldName(l.key) : "[" + std::to_string(l.items - 1) + "]";
     return path;
   }
 };
@@ -84,6 +88,11 @@ private:
 }  // namespace
 
 bool ParseJsonChecked(const std::string& text, const JsonLimits& limits, Json& out, std::string& error) {
+  // The parser takes a NUL byte for the end of the text: what follows it would go unread.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    error = "a NUL byte at byte " + std::to_string(nul) + ": not a JSON text";
+    return false;
+  }
   Checker checker(limits);
   if (!Json::sax_parse(text, &checker)) {
     error = checker.error.empty() ? "not JSON" : checker.error;
