@@ -27,8 +27,6 @@ bool Sound(const SimOptions& o) {
     ok = ok && o.layers[k].thicknessesNm.empty() == (k + 1 == o.layers.size());
     for (double t : o.layers[k].thicknessesNm) ok = ok && std::isfinite(t) && t > 0;
   }
-  if (o.hasElastic && o.elastic == ElasticModel::mott)
-    for (double e : o.energiesKev) ok = ok && e <= maxMottEnergyKev;
   return ok && (!o.hasSize[1] || o.sizeNm[1] < maxSizeYNm) && (o.trajectoriesAll <= !o.trajectories.empty());
 }
 
