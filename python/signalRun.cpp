@@ -1,6 +1,7 @@
 #include "python/signalRun.h"
 #include <atomic>
 #include <stdexcept>
+#include "records/energyIdentities.h"
 
 namespace py = pybind11;
 
@@ -59,6 +60,8 @@ RunOutcome Run(const SingleRun& run, uint64_t electrons, uint32_t seed, unsigned
   if (watcher.Raised()) throw py::error_already_set();
   if (!outcome.complete) throw std::runtime_error("the run stopped before its last block");
   if (outcome.csvFailed) throw std::runtime_error("the trajectories could not be held");
+  if (std::string excess = BalanceExcess(AccountOf(outcome.recorders, run.experiment.energyKev, 0)); !excess.empty())
+    throw std::runtime_error(excess);
   watcher.Report(outcome.Fates().electrons);  // the last blocks, which no wake-up may have told
   return outcome;
 }

@@ -34,6 +34,12 @@ public:
   void CheckPart(const PartBounds& b) const;
 
   double BackscatteredKev() const { return sums_[backscattered].Value(); }
+  // Every kind together: the energy the electrons did not leave in the sample.
+  double CarriedKev() const {
+    SommaEsatta all;
+    for (const BlockSum& s : sums_) all.Add(s.Exact());
+    return all.Value();
+  }
 
 private:
   // The kinds of energy carried, in the order the part file and the summary list them.

@@ -14,10 +14,14 @@ constexpr FaultWords missingThickness = {
     wxTRANSLATE("strato {}: serve uno spessore in nm su ogni strato tranne l'ultimo")};
 constexpr FaultWords badThickness = {"layer {}: the thickness must be a positive number of nm",
                                      wxTRANSLATE("strato {}: lo spessore deve essere un numero positivo di nm")};
-constexpr FaultWords size = {"a positive length in nm", wxTRANSLATE("una lunghezza positiva in nm")};
+constexpr FaultWords size = {"a length of at least {} nm", wxTRANSLATE("una lunghezza di almeno {} nm")};
 constexpr FaultWords sizeY = {
     "below {} nm along y (the beam source is 200 um above the sample's centre)",
     wxTRANSLATE("sotto {} nm lungo y (la sorgente del fascio è 200 um sopra il centro del campione)")};
+constexpr FaultWords stackDepth = {
+    "the layers but the last must end above the bottom face of the {} nm sample; the last layer fills the rest",
+    wxTRANSLATE("gli strati tranne l'ultimo devono finire sopra la faccia inferiore del campione di {} nm; "
+                "l'ultimo strato riempie il resto")};
 constexpr FaultWords tilt = {"from 0 to below {} degrees", wxTRANSLATE("da 0 a meno di {} gradi")};
 constexpr FaultWords energy = {"above {} keV and at most {} keV", wxTRANSLATE("oltre {} keV e al massimo {} keV")};
 constexpr FaultWords mottEnergy = {"the tables end at {} keV, the beam has {} keV",
@@ -39,9 +43,13 @@ std::string Shown(double v) {
   return text;
 }
 
-DescriptionFault Fault(const char* field, const FaultWords& words, std::vector<std::string> values = {}) {
-  return {field, &words, std::move(values)};
+DescriptionFault Fault(const char* field, const FaultWords& words, std::vector<std::string> values = {},
+                       std::string at = "") {
+  return {field, &words, std::move(values), std::move(at)};
 }
+
+// "[i].key": where in its field a fault lies.
+std::string Item(size_t i, const char* key) { return "[" + std::to_string(i) + "]." + key; }
 
 DescriptionFault CheckLayers(const std::vector<LayerDescription>& layers) {
   const size_t n = layers.size();
@@ -49,10 +57,11 @@ DescriptionFault CheckLayers(const std::vector<LayerDescription>& layers) {
   for (size_t i = 0; i < n; ++i) {
     const LayerDescription& l = layers[i];
     const std::vector<std::string> which = {std::to_string(i + 1)};  // counted from 1, the top
-    if (i + 1 == n && l.hasThickness) return Fault("layers", lastThickness, which);
-    if (i + 1 < n && !l.hasThickness) return Fault("layers", missingThickness, which);
+    const std::string at = Item(i, "thickness_nm");
+    if (i + 1 == n && l.hasThickness) return Fault("layers", lastThickness, which, at);
+    if (i + 1 < n && !l.hasThickness) return Fault("layers", missingThickness, which, at);
     if (l.hasThickness && !(std::isfinite(l.thicknessNm) && l.thicknessNm > 0))
-      return Fault("layers", badThickness, which);
+      return Fault("layers", badThickness, which, at);
   }
   return {};
 }
@@ -61,8 +70,23 @@ DescriptionFault CheckSizes(const ExperimentDescription& d) {
   for (int a = 0; a < 3; ++a) {
     if (!d.hasSize[a]) continue;
     const double s = d.sizeNm[a];
-    if (!(std::isfinite(s) && s > 0)) return Fault("size_nm", size);
-    if (a == 1 && !(s < maxSizeYNm)) return Fault("size_nm", sizeY, {Shown(maxSizeYNm)});
+    const std::string at = "[" + std::to_string(a) + "]";
+    if (!(std::isfinite(s) && s >= minSizeNm)) return Fault("size_nm", size, {Shown(minSizeNm)}, at);
+    if (a == 1 && !(s < maxSizeYNm)) return Fault("size_nm", sizeY, {Shown(maxSizeYNm)}, at);
+  }
+  return {};
+}
+
+// The layers above the last end above the bottom face, their interfaces
+// walked down from the top face as StackLayers walks them (um, the box
+// centred on y = 0).
+DescriptionFault CheckStackDepth(const ExperimentDescription& d) {
+  if (!d.hasLayers || !d.hasSize[1] || d.layers.size() < 2) return {};
+  const double half = d.sizeNm[1] / 1000.0 / 2;
+  double y = half;
+  for (size_t k = 0; k + 1 < d.layers.size(); ++k) {
+    y -= d.layers[k].thicknessNm / 1000.0;
+    if (!(y > -half)) return Fault("layers", stackDepth, {Shown(d.sizeNm[1])}, Item(k, "thickness_nm"));
   }
   return {};
 }
@@ -98,10 +122,13 @@ std::string DescriptionFault::Text() const { return words ? FillWords(words->eng
 
 std::string DescriptionFault::Message() const { return words ? field + ": " + Text() : ""; }
 
+std::string DescriptionFault::FileMessage() const { return words ? field + at + ": " + Text() : ""; }
+
 DescriptionFault CheckDescription(const ExperimentDescription& d) {
   if (d.hasLayers)
     if (DescriptionFault f = CheckLayers(d.layers)) return f;
   if (DescriptionFault f = CheckSizes(d)) return f;
+  if (DescriptionFault f = CheckStackDepth(d)) return f;
   return CheckBeam(d);
 }
 
@@ -122,6 +149,6 @@ const std::vector<const FaultWords*>& AllFaultWords() {
   static const std::vector<const FaultWords*> all = {&layerCount, &lastThickness, &missingThickness, &badThickness,
                                                      &size,       &sizeY,         &tilt,             &energy,
                                                      &mottEnergy, &nistEnergy,      &nistElement,      &faultyMott,
-                                                     &maxSteps};
+                                                     &maxSteps,   &stackDepth};
   return all;
 }

@@ -47,10 +47,12 @@ struct DescriptionFault {
   std::string field;
   const FaultWords* words = nullptr;
   std::vector<std::string> values;
+  std::string at;  // where within the field, as a file names it: "[0].thickness_nm", "[1]"; may be empty
 
   explicit operator bool() const { return words != nullptr; }
-  std::string Text() const;     // why, in English, without the field
-  std::string Message() const;  // "field: why", one line
+  std::string Text() const;         // why, in English, without the field
+  std::string Message() const;      // "field: why", one line
+  std::string FileMessage() const;  // "field[at]: why", as a file's key names it
 };
 
 // Checks every part the description gives against the limits of a valid

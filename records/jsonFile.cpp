@@ -1,4 +1,5 @@
 #include "records/jsonFile.h"
+#include "sample/quoted.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,7 @@ private:
     bool object;
     std::set<std::string> keys;
     std::string key;
+    uint64_t items = 0;  // of an array: values begun so far
   };
   const JsonLimits& limits_;
   std::vector<Level> levels_;
@@ -73,16 +75,17 @@ private:
     return false;
   }
   bool Value() {
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().items;
     if (++values_ <= limits_.maxValues) return true;
     // Named by the field that holds too many: "layers: more than 1000 values".
     const std::string field = levels_.empty() || !levels_.front().object ? "" : levels_.front().key;
     return Fail((field.empty() ? "" : field + ": ") + "more than " + std::to_string(limits_.maxValues) + " values");
   }
   bool Open(bool object) {
+    if (!Value()) return false;  // first: an array's item is counted before its path is named
     if (static_cast<int>(levels_.size()) >= limits_.maxDepth)
       return Fail((levels_.empty() ? std::string("the document") : Path()) + ": nested more than " +
                   std::to_string(limits_.maxDepth) + " deep");
-    if (!Value()) return false;
     levels_.push_back({object, {}, {}});
     return true;
   }
@@ -90,10 +93,11 @@ private:
     levels_.pop_back();
     return true;
   }
-  // The keys down to the current one, as "a.b.c" ("[]" for an array's item).
+  // The keys down to the current one, as "a.b[2].c".
   std::string Path() const {
     std::string path;
-    for (const Level& l : levels_) path += (path.empty() ? "" : ".") + (l.object ? l.key : std::string("[]"));
+    for (const Level& l : levels_)
+      path += l.object ? (path.empty() ? "" : ".") + FieldName(l.key) : "[" + std::to_string(l.items - 1) + "]";
     return path;
   }
 };
@@ -101,17 +105,22 @@ private:
 }  // namespace
 
 namespace {
-// Whether the text is in UTF-16 or UTF-32 (a byte-order mark, or a zero
-// byte, which no JSON text in UTF-8 holds).
+// Whether the text is in UTF-16 or UTF-32: a byte-order mark, or a zero byte
+// in the first two, where such a text's first character (ASCII) puts one.
 bool WideText(const std::string& text) {
   const auto starts = [&text](const char* mark, size_t n) { return text.compare(0, n, mark, n) == 0; };
-  return starts("\xff\xfe", 2) || starts("\xfe\xff", 2) || text.find('\0') != std::string::npos;
+  return starts("\xff\xfe", 2) || starts("\xfe\xff", 2) || text.substr(0, 2).find('\0') != std::string::npos;
 }
 }  // namespace
 
 bool ParseJsonChecked(const std::string& text, const JsonLimits& limits, Json& out, std::string& error) {
   if (WideText(text)) {
     error = "not UTF-8 text (UTF-16 or UTF-32?): save it as UTF-8";
+    return false;
+  }
+  // The parser takes a NUL byte for the end of the text: what follows it would go unread.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    error = "a NUL byte at byte " + std::to_string(nul) + ": not a JSON text";
     return false;
   }
   Checker checker(limits);

@@ -1,8 +1,14 @@
 #include "records/partCheck.h"
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include "records/experimentDescription.h"
+#include "sample/materiali.h"
+#include "sample/mottTable.h"
+#include "sample/nistTable.h"
+#include "sample/quoted.h"
 #include "sim/blocchi.h"
 #include "sim/experiment.h"
 
@@ -111,9 +117,107 @@ void ReadStack(const Json& c, const std::string& path, PartRun& run) {
   }
 }
 
-// The run's beam, model and stack checked as every experiment's description is.
+// The elements by atomic number, as the element table spells their symbols.
+constexpr const char* kSymbols[] = {
+    "",   "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",
+    "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As",
+    "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn",
+    "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho",
+    "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po",
+    "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es"};
+static_assert(std::size(kSymbols) == ultimoElemento + 1);
+
+// 1 to 99 written in plain digits, else 0.
+int SmallNumber(const std::string& text) {
+  if (text.empty() || text.size() > 2 || text[0] == '0') return 0;
+  for (char ch : text)
+    if (ch < '0' || ch > '9') return 0;
+  return std::stoi(text);
+}
+
+// A layer's material as the runner writes it: the element's atomic number
+// (its symbol or number), 0 for a compound ("c" and its code); refused otherwise.
+int MaterialElement(const std::string& text, const std::string& path) {
+  if (text.size() > 1 && text[0] == 'c' && SmallNumber(text.substr(1)) > 0) return 0;
+  if (const int z = SmallNumber(text); z > 0) return z;
+  for (int z = 1; z <= ultimoElemento; ++z)
+    if (text == kSymbols[z]) return z;
+  Refuse(path, Quoted(text) + ": not an element symbol, an atomic number or c and a compound code");
+}
+
+// The top material, {"element": Z} or {"compound": code}: Z, or 0 for a compound.
+int TopElement(const Json& c, const std::string& path) {
+  const std::string at = path + ".material";
+  const Json& m = Member(c, path, "material");
+  if (!m.is_object() || m.size() != 1) Refuse(at, "not {\"element\": Z} or {\"compound\": code}");
+  const bool element = m.contains("element");
+  if (!element && !m.contains("compound")) Refuse(at, "not {\"element\": Z} or {\"compound\": code}");
+  const int n = static_cast<int>(WholeIn(m.begin().value(), at + "." + m.begin().key(), 1, ultimoElemento));
+  return element ? n : 0;
+}
+
+// The key of a tabulated model's checksums in `data`, and its last element;
+// nullptr for screened Rutherford, which reads no table.
+struct TableKey {
+  const char* key;
+  int lastElement;
+  const char* model;
+};
+TableKey TablesOf(ElasticModel m) {
+  if (m == ElasticModel::mott) return {"mott_tables", mottLastElement, "Mott"};
+  if (m == ElasticModel::nist) return {"nist_tables", nistLastElement, "NIST"};
+  return {nullptr, 0, nullptr};
+}
+
+// The checksums of the data files read; a tabulated model's run's of every
+// table, by atomic number. No other model's tables may be there.
+void ReadData(const Json& c, const std::string& path, const PartRun& run, std::vector<int>& tables) {
+  const std::string at = path + ".data";
+  const Json& data = Member(c, path, "data");
+  for (const char* file : {"elements", "compounds", "sample_file"}) Text(Member(data, at, file), at + "." + file);
+  const TableKey own = TablesOf(run.elastic);
+  for (ElasticModel other : {ElasticModel::mott, ElasticModel::nist})
+    if (const char* key = TablesOf(other).key; other != run.elastic && data.contains(key))
+      Refuse(at + "." + key, std::string("present in a part of a ") + ElasticModelName(run.elastic) + " run");
+  if (own.key == nullptr) return;
+  const std::string field = at + "." + own.key;
+  const Json& t = Member(data, at, own.key);
+  if (!t.is_object() || t.empty()) Refuse(field, "not an object of checksums by atomic number");
+  for (const auto& [key, sum] : t.items()) {
+    const int z = SmallNumber(key);
+    if (z < 1 || z > own.lastElement)
+      Refuse(field, Quoted(key) + ": not an element of the tables, 1 to " + std::to_string(own.lastElement));
+    Text(sum, field + "." + key);
+    tables.push_back(z);
+  }
+}
+
+// Each element the run is made of is the element its values say, and a
+// tabulated model's run read its table.
+void CheckElements(const Json& c, const std::string& path, const PartRun& run) {
+  std::vector<int> tables;
+  ReadData(c, path, run, tables);
+  std::vector<std::pair<int, std::string>> elements = {{TopElement(c, path), path + ".material"}};
+  if (!run.hasStack && elements[0].first > 0 && run.sample.numeroAtomicoMedio != elements[0].first)
+    Refuse(path + ".sample.mean_z", "not that of element " + std::to_string(elements[0].first));
+  for (int k = 0; run.hasStack && k < run.stack.layers.count; ++k) {
+    const std::string at = path + ".layers[" + std::to_string(k) + "]";
+    const int z = MaterialElement(run.stack.materials[static_cast<size_t>(k)], at + ".material");
+    if (z > 0 && run.stack.layers.material[k].atomicNumber != z)
+      Refuse(at + ".mean_z", "not that of " + Quoted(run.stack.materials[static_cast<size_t>(k)]));
+    elements.push_back({z, at + ".material"});
+  }
+  const TableKey own = TablesOf(run.elastic);
+  for (const auto& [z, at] : elements)
+    if (own.key != nullptr && z > 0 && std::find(tables.begin(), tables.end(), z) == tables.end())
+      Refuse(at, "element " + std::to_string(z) + " has no " + own.model + " table among data." + own.key);
+}
+
+// The run's beam, model, box and stack checked as every experiment's description is.
 void CheckDescribed(const std::string& path, const PartRun& run) {
   ExperimentDescription d;
+  const double dims[3] = {run.sample.dimX, run.sample.dimY, run.sample.dimZ};
+  for (int a = 0; a < 3; ++a) d.hasSize[a] = true, d.sizeNm[a] = dims[a] * 1000.0;
   d.hasEnergy = true, d.energyKev = run.energyKev;
   d.hasMaxSteps = true, d.maxSteps = run.maxSteps;
   d.hasElastic = true, d.elastic = run.elastic;
@@ -123,7 +227,8 @@ void CheckDescribed(const std::string& path, const PartRun& run) {
     d.hasLayers = true;
     for (int k = 0; k < l.count; ++k) d.layers.push_back({run.stack.materials[k], k + 1 < l.count, l.thicknessNm[k]});
   }
-  if (const DescriptionFault f = CheckDescription(d)) Refuse(path + "." + f.field, f.Text());
+  if (const DescriptionFault f = CheckDescription(d))
+    Refuse(path + "." + (f.field == "size_nm" ? "sample.dim_um" : f.field) + f.at, f.Text());
 }
 
 }  // namespace
@@ -159,6 +264,7 @@ bool RunOfConfiguration(const Json& c, PartRun& run, std::string& error) {
     ReadStack(c, path, run);
     ReadElasticModel(c, path, run);
     CheckDescribed(path, run);
+    CheckElements(c, path, run);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

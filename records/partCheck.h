@@ -8,6 +8,7 @@
 #include "sample/mySample.h"
 #include "sim/experiment.h"
 #include "sim/istogrammi.h"
+#include "records/energyIdentities.h"
 #include "records/part.h"
 #include "records/summaryJson.h"
 
@@ -50,6 +51,8 @@ bool CheckPart(const PartOf<R>& part, const PartRun& run, std::string& error) {
     const uint64_t electrons = BlockElectrons(run.electrons, part.firstBlock, part.endBlock);
     const int layers = run.hasStack ? run.stack.layers.count : 0;
     part.recorders.CheckPart({electrons, run.energyKev, run.maxSteps, layers, part.recorders.Fates()});
+    // Each recorder holds together; then what they hold together must add up.
+    CheckPartEnergy(AccountOf(part.recorders, run.energyKev, layers));
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -138,3 +138,9 @@ bool SameOutputFile(const std::string& a, const std::string& b) {
   if (hasA != hasB) return false;
   return Canonical(a) == Canonical(b);
 }
+
+const std::string* InputWrittenBy(const std::string& output, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs)
+    if (SameOutputFile(output, input)) return &input;
+  return nullptr;
+}

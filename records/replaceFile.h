@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 class ReplacingFile {
 public:
@@ -41,3 +42,7 @@ bool ReplaceFileWithText(const std::string& target, const std::string& text, std
 // Whether two paths name the same file: the same device and inode when both
 // exist, else the same canonical directory and name.
 bool SameOutputFile(const std::string& a, const std::string& b);
+
+// The first of `inputs` that `output` would write over (SameOutputFile), or
+// nullptr: an output may never replace a file the run reads.
+const std::string* InputWrittenBy(const std::string& output, const std::vector<std::string>& inputs);

@@ -48,6 +48,7 @@ struct SimOptions {
   // A stack of layers, top first (not with --element or --compound).
   std::vector<LayerOption> layers;
   std::string layersSource = "--layer";  // or the sample file they came from, for refusals
+  bool layersIndexed = false;            // refusals name the layer's field ("layers[1].material")
   // A tilt of the sample in degrees, 0 <= tilt < maxTiltDeg; a list runs each.
   bool hasTilt = false;
   std::vector<double> tiltsDeg;

@@ -4,8 +4,10 @@
 #include "records/elasticTables.h"
 #include "records/materialName.h"
 #include "records/outputHold.h"
+#include "records/replaceFile.h"
 #include "sample/composition.h"
 #include "sample/fileRegolare.h"
+#include "sample/quoted.h"
 #include "records/sampleFile.h"
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +20,9 @@ std::string ApplySampleFile(SimOptions& o) {
   if (o.sampleFile.empty()) return "";
   ExperimentDescription file;  // read and checked (CheckDescription)
   if (std::string bad = ReadSampleFile(o.sampleFile, file); !bad.empty()) return "--sample: " + bad;
-  ApplySampleDescription(o, file, "--sample '" + o.sampleFile + "'");
+  const std::string source = "--sample " + Quoted(o.sampleFile);
+  ApplySampleDescription(o, file, source);
+  o.layersIndexed = o.layersSource == source;
   return "";
 }
 
@@ -39,7 +43,7 @@ void ApplySampleDescription(SimOptions& o, const ExperimentDescription& file, co
 std::string UseDataDirectory(const SimOptions& o) {
   if (o.dataDir.empty()) return "";
   struct stat st {};
-  if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: '" + o.dataDir + "' is not a directory";
+  if (stat(o.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--data: " + Quoted(o.dataDir) + " is not a directory";
   return "";
 }
 
@@ -92,8 +96,9 @@ std::string StartUp(const SimOptions& o, StartUpData& d, ConfigurationSweep& swe
     for (const LayerOption& l : o.layers) {
       MaterialChoice choice;
       int number = 0;
+      const std::string field = o.layersIndexed ? "layers[" + std::to_string(m.layers.size()) + "].material: " : "";
       if (std::string bad = FindMaterial(d, l.material, choice, number); !bad.empty())
-        return o.layersSource + ": " + bad;
+        return o.layersSource + ": " + field + bad;
       if (m.layers.empty())
         m.kind = choice.kind == MaterialChoice::compound ? Configuration::compound : Configuration::element,
         m.number = number, m.slot = choice.slot;
@@ -283,4 +288,22 @@ std::string QuietStartUp(const SimOptions& o, StartUpData& data, std::vector<Con
   OutputHold heldOut(stdout, STDOUT_FILENO), heldErr(stderr, STDERR_FILENO);
   wxLogNull quiet;
   return StartUp(o, data, configurations);
+}
+
+std::vector<std::string> InputFiles(const SimOptions& o, const StartUpData& d, const Experiment& x) {
+  std::vector<std::string> files = {d.elementsPath, d.compoundsPath, d.dataDirectory.PercorsoDati(fileCampione)};
+  if (!o.sampleFile.empty()) files.push_back(o.sampleFile);
+  if (x.mott)
+    for (const MottElement& e : x.mott->elements) files.push_back(d.dataDirectory.PercorsoDati(MottTableFile(e.z)));
+  return files;
+}
+
+std::string OutputsOverInputs(const SimOptions& o, const std::vector<std::string>& inputs) {
+  const std::pair<const char*, const std::string*> outputs[] = {{"--trajectories", &o.trajectories},
+                                                                {"--histograms", &o.histograms}};
+  for (const auto& [option, path] : outputs)
+    if (const std::string* input = path->empty() ? nullptr : InputWrittenBy(*path, inputs))
+      return std::string(option) + " " + Quoted(*path) + " is the input " + Quoted(*input) +
+             ": an output never replaces an input";
+  return "";
 }

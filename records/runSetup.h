@@ -83,6 +83,14 @@ private:
 std::string StartUp(const SimOptions& o, StartUpData& data, ConfigurationSweep& configurations);
 std::string StartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations);
 
+// Every file a configuration's run reads: the sample file of --sample, the
+// tables and sample file of the data directory, and the Mott tables its
+// experiment was built from. No output may be written over one of them.
+std::vector<std::string> InputFiles(const SimOptions& o, const StartUpData& data, const Experiment& x);
+// Empty, or the refusal of the first output (--trajectories, --histograms)
+// that would write over one of `inputs`.
+std::string OutputsOverInputs(const SimOptions& o, const std::vector<std::string>& inputs);
+
 // StartUp with nothing printed: the headers and the toolkit's own words are
 // held back, the refusal alone tells what went wrong.
 std::string QuietStartUp(const SimOptions& o, StartUpData& data, std::vector<Configuration>& configurations);

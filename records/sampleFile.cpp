@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include "sample/quoted.h"
 #include "records/jsonFile.h"
 #include "records/materialName.h"
 #include "records/replaceFile.h"
@@ -30,7 +31,7 @@ std::string Layer(const Json& v, const std::string& at, LayerDescription& layer)
       layer.thicknessNm = value.get<double>();
       layer.hasThickness = true;
     } else {
-      return at + "." + key + ": not a field of a layer";
+      return at + "." + FieldName(key) + ": not a field of a layer";
     }
   }
   return layer.material.empty() ? at + ".material: missing" : "";
@@ -78,7 +79,7 @@ std::string Fields(const Json& j, ExperimentDescription& d) {
     else if (key == "energy_kev") d.hasEnergy = true, d.energyKev = Number(v);
     else if (key == "elastic_model") bad = ElasticModelOf(v, d);
     else if (key == "max_steps") d.hasMaxSteps = true, d.maxSteps = StepCount(v);
-    else bad = key + ": not a field of a sample description";
+    else bad = FieldName(key) + ": not a field of a sample description";
     if (!bad.empty()) return bad;
   }
   return "";
@@ -87,7 +88,7 @@ std::string Fields(const Json& j, ExperimentDescription& d) {
 // The fields read, then every range checked.
 std::string CheckedFields(const Json& j, ExperimentDescription& d) {
   if (std::string bad = Fields(j, d); !bad.empty()) return bad;
-  return CheckDescription(d).Message();
+  return CheckDescription(d).FileMessage();
 }
 
 std::string Digits(const std::string& s) {
@@ -109,21 +110,27 @@ std::string ParseSampleText(const std::string& text, const std::string& name, Ex
 }
 
 namespace {
-std::string Read(const std::string& path, ExperimentDescription& out,
+// `shown` names the file in the refusals.
+std::string Read(const std::string& path, const std::string& shown, ExperimentDescription& out,
                  std::string (*fields)(const Json&, ExperimentDescription&)) {
   Json j;
   std::string error;
-  if (!ReadJsonFile(path, sampleLimits, j, error)) return path + ": " + error;
+  if (!ReadJsonFile(path, sampleLimits, j, error)) return shown + ": " + error;
   ExperimentDescription d;
-  if (std::string bad = fields(j, d); !bad.empty()) return path + ": " + bad;
+  if (std::string bad = fields(j, d); !bad.empty()) return shown + ": " + bad;
   out = d;
   return "";
 }
 }  // namespace
 
-std::string ReadSampleFile(const std::string& path, ExperimentDescription& out) { return Read(path, out, CheckedFields); }
+std::string ReadSampleFile(const std::string& path, ExperimentDescription& out) {
+  return Read(path, Quoted(path), out, CheckedFields);
+}
 
-std::string ReadSampleFields(const std::string& path, ExperimentDescription& out) { return Read(path, out, Fields); }
+// The window names the file in its own words.
+std::string ReadSampleFields(const std::string& path, ExperimentDescription& out) {
+  return Read(path, path, out, Fields);
+}
 
 std::string WriteSampleFile(const std::string& path, const ExperimentDescription& d) {
   Json j;
@@ -142,7 +149,7 @@ std::string WriteSampleFile(const std::string& path, const ExperimentDescription
   if (d.hasElastic) j["elastic_model"] = ElasticModelName(d.elastic);
   if (d.hasMaxSteps) j["max_steps"] = d.maxSteps;
   std::string error;
-  if (!ReplaceFileWithText(path, j.dump(2) + "\n", error)) return path + ": " + error;
+  if (!ReplaceFileWithText(path, j.dump(2) + "\n", error)) return Quoted(path) + ": " + error;
   return "";
 }
 
@@ -151,14 +158,14 @@ std::string ParseMaterial(const std::string& text, const _Atomi& atoms, const _C
   if (text.size() > 1 && text[0] == 'c' && !Digits(text.substr(1)).empty()) {
     const long code = std::stol(text.substr(1));
     const int slot = compounds.SlotDelCodice(code, atoms);
-    if (slot < 0) return "'" + text + "': no usable compound with code " + text.substr(1);
+    if (slot < 0) return Quoted(text) + ": no usable compound with code " + text.substr(1);
     out = {MaterialChoice::compound, slot};
     return "";
   }
   if (!Digits(text).empty()) {
     const long z = std::stol(text);
     if (!NumeroAtomicoValido(static_cast<int>(z)) || atoms.numeroAtomico[z] != z)
-      return "'" + text + "': no element with that atomic number in the table";
+      return Quoted(text) + ": no element with that atomic number in the table";
     out = {MaterialChoice::element, static_cast<int>(z)};
     return "";
   }
@@ -167,7 +174,7 @@ std::string ParseMaterial(const std::string& text, const _Atomi& atoms, const _C
       out = {MaterialChoice::element, z};
       return "";
     }
-  return "'" + text + "': not an element symbol of the table, an atomic number or c and a compound code";
+  return Quoted(text) + ": not an element symbol of the table, an atomic number or c and a compound code";
 }
 
 std::string MaterialText(const MaterialChoice& m, const _Atomi& atoms, const _Composti& compounds) {

@@ -31,6 +31,7 @@ std::string PrepareSingleRun(const SimOptions& options, SingleRun& run) {
   run.configuration = PartConfiguration(o, data, c, run.experiment);
   run.hasStack = o.DescribesStack();
   run.stack = StackOf(data, c, run.experiment);
+  run.inputs = InputFiles(o, data, run.experiment);
   return "";
 }
 

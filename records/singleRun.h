@@ -17,6 +17,7 @@ struct SingleRun {
   nlohmann::ordered_json configuration;  // what a part of this run would carry (RunConfiguration)
   bool hasStack = false;                 // asked about layers or tilt: the summary describes them
   StackDescription stack;                // always filled
+  std::vector<std::string> inputs;       // every file it reads (InputFiles)
 };
 
 // Start-up and one configuration's options applied and checked: empty when

@@ -41,6 +41,8 @@ nlohmann::ordered_json DescriptionJson(const RunDescription& run) {
   }
   j["kanaya_okayama_range_nm"] =
       KanayaOkayamaRangeNm(s.pesoAtomicoMedio, s.numeroAtomicoMedio, s.densitaMedia, run.energyKev);
+  // A stack's own range, which its distributions' spans follow.
+  if (run.stack && run.stack->layers.Layered()) j["stack_range_nm"] = StackRangeNm(run.stack->layers, run.energyKev);
   j["max_steps"] = run.maxSteps;
   j["complete"] = run.complete;
   j["threads"] = run.threads;
@@ -70,7 +72,7 @@ void InSummaryOrder(nlohmann::ordered_json& j) {
                 "counterElettroni", "counterEnergia", "energiaMedia", "mean_steps", "mean_steps_inside",
                 "backscattered_mean_energy_kev", "backscattered_energy_fraction", "max_depth_p50_nm",
                 "max_depth_p90_nm", "max_depth_p95_nm", "stop_radius_p90_nm", "kanaya_okayama_range_nm",
-                "energy_balance", "warnings", "max_steps", "complete", "threads", "mode"});
+                "stack_range_nm", "energy_balance", "warnings", "max_steps", "complete", "threads", "mode"});
   if (j.contains("energy_balance"))
     OrderKeys(j["energy_balance"], {"beam_kev", "deposited_kev", "backscattered_kev", "transmitted_kev", "side_kev",
                                     "missed_kev", "at_step_limit_kev", "deposited_by_layer_kev"});

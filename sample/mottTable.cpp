@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include "sample/fileRegolare.h"
+#include "sample/quoted.h"
 
 std::string MottTableFile(int z) {
   char name[32];
@@ -49,7 +51,7 @@ std::string Numbers(const std::string& text, double* v) {
     double x = 0;
     const auto r = std::from_chars(text.data() + p, text.data() + q, x);
     if (r.ec != std::errc() || r.ptr != text.data() + q)
-      return "not a number at byte " + std::to_string(p) + ": '" + text.substr(p, std::min<size_t>(q - p, 16)) + "'";
+      return "not a number at byte " + std::to_string(p) + ": " + Quoted(text.substr(p, std::min<size_t>(q - p, 16)));
     if (!std::isfinite(x)) return "number " + std::to_string(n + 1) + " is not finite";
     if (x < 0) return "number " + std::to_string(n + 1) + " is negative";
     if (n == mottNumbers) return "more than " + std::to_string(mottNumbers) + " numbers";
@@ -58,6 +60,18 @@ std::string Numbers(const std::string& text, double* v) {
   }
   if (n < mottNumbers) return std::to_string(n) + " numbers, not " + std::to_string(mottNumbers);
   return "";
+}
+
+// The angular distribution over the whole sphere, as the model integrates it
+// (sin theta f(theta), by trapezoids over the grid, times 2 pi): the angles
+// are drawn from it, so it must be a positive finite number.
+double AngularIntegral(const double* f) {
+  double c = 0;
+  for (int j = 0; j + 1 < mottAngleCount; ++j) {
+    const double a = MottAngleDeg(j) * std::numbers::pi / 180.0, b = MottAngleDeg(j + 1) * std::numbers::pi / 180.0;
+    c += (b - a) * std::numbers::pi * (std::sin(a) * f[j] + std::sin(b) * f[j + 1]);
+  }
+  return c;
 }
 }  // namespace
 
@@ -73,6 +87,8 @@ std::string ReadMottTable(const std::string& path, MottTable& out) {
     out.meanFreePathA[i] = block[mottAngleCount + 1];
     if (!(out.totalA2[i] > 0 && out.meanFreePathA[i] > 0))
       bad = "energy " + std::to_string(i + 1) + ": the total cross section and mean free path must be positive";
+    else if (const double c = AngularIntegral(block); !(std::isfinite(c) && c > 0))
+      bad = "energy " + std::to_string(i + 1) + ": the angular distribution does not integrate to a positive number";
   }
-  return bad.empty() ? "" : "Mott table '" + path + "': " + bad;
+  return bad.empty() ? "" : "Mott table " + Quoted(path) + ": " + bad;
 }

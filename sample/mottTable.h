@@ -33,6 +33,7 @@ std::string MottTableFile(int z);
 // Reads one table. Empty when it is sound, else one line naming the file: a
 // missing or non-regular file, one too large, anything but numbers and
 // blanks (one 0x1A end mark is accepted at the end), too few or too many
-// numbers, a number that is not finite, a negative value, or a total cross
-// section or mean free path that is not positive.
+// numbers, a number that is not finite, a negative value, a total cross
+// section or mean free path that is not positive, or an energy whose
+// angular distribution does not integrate to a positive finite number.
 std::string ReadMottTable(const std::string& path, MottTable& out);

@@ -27,6 +27,6 @@ void StartElectron(Calcola& c, const Experiment& x) {
 }
 
 void TiltBeam(Experiment& x, double tiltDeg) {
-  x.tiltDeg = tiltDeg;
+  x.tiltDeg = tiltDeg + 0.0;  // a tilt of -0 is the tilt 0, and is said so
   if (tiltDeg != 0) x.source = TiltedSource(x.entry, tiltDeg);
 }

@@ -20,6 +20,8 @@ class Fascio;
 // model is meant for.
 constexpr double minEnergyKev = energiaMinima;
 constexpr double maxEnergyKev = 1000.0;
+// The smallest size of the box along any axis, nm.
+constexpr double minSizeNm = 1.0;
 // The beam source is 200 um above the sample's centre: the Y size stays below twice that.
 constexpr double maxSizeYNm = 400000.0;
 // A tilt of the sample, degrees: 0 <= tilt < maxTiltDeg.
@@ -65,7 +67,7 @@ struct Experiment {
 };
 
 // Tilts the sample by `tiltDeg` (see TiltedSource): the source moves, the
-// entry stays. A tilt of 0 leaves the ray as it is.
+// entry stays. A tilt of 0 (or -0, kept as 0) leaves the ray as it is.
 void TiltBeam(Experiment& x, double tiltDeg);
 
 // The experiment of a sample and a beam record (its ray and energy) as they stand.

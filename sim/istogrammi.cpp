@@ -64,6 +64,10 @@ double Histograms::ReachNm(const _Campione& c, double energiaKev) {
 }
 
 DistributionSpans Histograms::SpansFor(const _Campione& c, double xAsse, double zAsse, double energiaKev) {
+  return SpansForReach(c, xAsse, zAsse, ReachNm(c, energiaKev));
+}
+
+DistributionSpans Histograms::SpansForReach(const _Campione& c, double xAsse, double zAsse, double reach) {
   // The box's limits from the same arithmetic as the values, so that no
   // point of the box falls outside them by a rounding.
   const double boxDepth = DepthNm(c, c.yMin);
@@ -71,7 +75,6 @@ DistributionSpans Histograms::SpansFor(const _Campione& c, double xAsse, double 
   for (double x : {c.xMin, c.xMax})
     for (double z : {c.zMin, c.zMax}) boxRadius = std::fmax(boxRadius, RadiusNm(x, z, xAsse, zAsse));
   const double x0 = c.xMin * 1000.0, x1 = c.xMax * 1000.0, axis = xAsse * 1000.0;
-  const double reach = ReachNm(c, energiaKev);
   const bool known = std::isfinite(reach) && reach > 0;
   auto capped = [&](double box) { return known ? std::fmin(reach, box) : box; };
   const double mapX0 = known ? std::fmax(x0, axis - reach) : x0, mapX1 = known ? std::fmin(x1, axis + reach) : x1;
@@ -99,19 +102,24 @@ Histograms Histograms::For(const _Campione& c, double xAsse, double zAsse, doubl
   return h;
 }
 
+double StackRangeNm(const SampleLayers& layers, double energyKev) {
+  double depth = 0, used = 0;  // nm, and the share of the range the layers above used
+  for (int k = 0; k < layers.count; ++k) {
+    const LayerMaterial& m = layers.material[k];
+    const double r = KanayaOkayamaRangeNm(m.atomicWeight, m.atomicNumber, m.density, energyKev);
+    if (!(std::isfinite(r) && r > 0)) return std::numeric_limits<double>::quiet_NaN();
+    const double t = layers.thicknessNm[k];
+    if (k + 1 == layers.count || used + t / r >= 1) return depth + (1 - used) * r;
+    used += t / r;
+    depth += t;
+  }
+  return std::numeric_limits<double>::quiet_NaN();  // no layer: nothing to reach
+}
+
 DistributionSpans SpansOf(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
                           double energyKev) {
   if (!layers || !layers->Layered()) return Histograms::SpansFor(sample, axisX, axisZ, energyKev);
-  _Campione farthest = sample;
-  double reach = -1;
-  for (int k = 0; k < layers->count; ++k) {
-    _Campione one = sample;
-    const LayerMaterial& m = layers->material[k];
-    one.densitaMedia = m.density, one.numeroAtomicoMedio = m.atomicNumber, one.pesoAtomicoMedio = m.atomicWeight;
-    const double r = Histograms::ReachNm(one, energyKev);
-    if (std::isfinite(r) && r > reach) reach = r, farthest = one;
-  }
-  return Histograms::SpansFor(farthest, axisX, axisZ, energyKev);
+  return Histograms::SpansForReach(sample, axisX, axisZ, 2.0 * StackRangeNm(*layers, energyKev));
 }
 
 DistributionSpans SpansOf(const Experiment& x) { return SpansOf(x.sample, &x.layers, x.entry.x, x.entry.z, x.energyKev); }

@@ -160,6 +160,8 @@ struct Histograms {
   // beyond is counted apart. The depth-dose curve spans the box's width.
   static Histograms For(const _Campione& campione, double xAsse, double zAsse, double energiaKev);
   static DistributionSpans SpansFor(const _Campione& campione, double xAsse, double zAsse, double energiaKev);
+  // The same for a reach already known (nm; not finite or not positive: the box alone).
+  static DistributionSpans SpansForReach(const _Campione& campione, double xAsse, double zAsse, double reachNm);
   // Twice the Kanaya-Okayama range of the mean material: the engine's
   // electrons were seen to reach at most about 1.5 times it, from 0.6 to
   // 100 keV and Z 1 to 79. Not finite for a sample without density.
@@ -173,8 +175,14 @@ struct Histograms {
 
 // The spans of a run's distributions: the one place that knows how the
 // runners choose them. The beam axis is the vertical through the entry
-// point, tilted or not; the depths of a stack of layers reach as far as its
-// farthest-reaching layer would alone.
+// point, tilted or not; the depths and radii of a stack of layers reach
+// twice its range (StackRangeNm).
 DistributionSpans SpansOf(const _Campione& sample, const SampleLayers* layers, double axisX, double axisZ,
                           double energyKev);
 DistributionSpans SpansOf(const Experiment& x);
+
+// The range of a stack at the beam energy: the depth d at which the layers
+// above it, each thickness over its own Kanaya-Okayama range at E0, add up to
+// 1 (the last layer unbounded). For one layer, its Kanaya-Okayama range; not
+// finite when a layer has no range (no density).
+double StackRangeNm(const SampleLayers& layers, double energyKev);

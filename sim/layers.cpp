@@ -29,7 +29,8 @@ std::string StackLayers(SampleLayers& layers, const _Campione& box, const LayerS
       return "layer " + std::to_string(k) + ": the thickness must be a positive number of nm";
     l.thicknessNm[k - 1] = t;
     l.interfaceY[k] = l.interfaceY[k - 1] - t / 1000.0;
-    if (!(l.interfaceY[k] > box.yMin)) return "the layers are thicker than the sample";
+    if (!(l.interfaceY[k] > box.yMin))
+      return "the layers but the last must end above the sample's bottom face; the last layer fills the rest";
     // So thin that, this far from the origin, its interfaces fall together.
     if (!(l.interfaceY[k] < l.interfaceY[k - 1]))
       return "layer " + std::to_string(k) + ": too thin to tell its faces apart";

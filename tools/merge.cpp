@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include "sample/quoted.h"
 #include "records/jsonFile.h"
 #include "records/part.h"
 #include "records/partCheck.h"
@@ -99,7 +100,7 @@ std::string AddParts(const std::vector<std::string>& files, Merged& m) {
   for (size_t i = 0; i < files.size(); ++i) {
     LoadedPart loaded;
     std::string error;
-    if (!Load(files[i], loaded, error)) return "'" + files[i] + "': " + error;
+    if (!Load(files[i], loaded, error)) return Quoted(files[i]) + ": " + error;
     const Part& p = *loaded.part;
     if (i == 0) {
       m.whole = p;
@@ -107,10 +108,10 @@ std::string AddParts(const std::vector<std::string>& files, Merged& m) {
       m.threads = loaded.threads;
     } else {
       if (loaded.run.elastic != m.run.elastic)
-        return "'" + files[i] + "': a part of the " + ElasticModelName(loaded.run.elastic) + " model, '" + files[0] +
-               "' of the " + ElasticModelName(m.run.elastic) + " model";
+        return Quoted(files[i]) + ": a part of the " + ElasticModelName(loaded.run.elastic) + " model, " +
+               Quoted(files[0]) + " of the " + ElasticModelName(m.run.elastic) + " model";
       if (p.configuration != m.whole->configuration)
-        return "'" + files[i] + "': a part of another run than '" + files[0] + "' (configurations differ)";
+        return Quoted(files[i]) + ": a part of another run than " + Quoted(files[0]) + " (configurations differ)";
       m.whole->recorders.Add(p.recorders);
     }
     if (p.firstBlock < p.endBlock) m.ranges.push_back({p.firstBlock, p.endBlock, i});
@@ -127,8 +128,8 @@ bool CheckCoverage(const std::vector<std::string>& files, Merged& m, std::string
   const Held* previous = nullptr;
   for (const Held& r : m.ranges) {
     if (r.first < covered) {
-      refusal = "'" + files[r.file] + "': blocks " + Range(r.first, r.end) + " overlap those of '" +
-                files[previous->file] + "'";
+      refusal = Quoted(files[r.file]) + ": blocks " + Range(r.first, r.end) + " overlap those of " +
+                Quoted(files[previous->file]);
       return false;
     }
     if (r.first > covered && missing.empty()) missing = Range(covered, r.first);
@@ -143,6 +144,8 @@ bool CheckCoverage(const std::vector<std::string>& files, Merged& m, std::string
 // The merged summary on stdout and the distributions in their file: 0, or 1
 // when something could not be written.
 int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut) {
+  const std::string excess = BalanceExcess(AccountOf(m.whole->recorders, m.run.energyKev, 0));
+  if (!excess.empty()) complete = false;
   RunDescription description;
   description.seed = m.run.seed;
   description.energyKev = m.run.energyKev;
@@ -158,11 +161,15 @@ int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut
   if (!histogramsOut.empty()) {
     const std::string text = HistogramsJson(recorders, complete).dump() + "\n";
     if (std::string why; !ReplaceFileWithText(histogramsOut, text, why)) {
-      std::fprintf(stderr, "%swriting '%s' failed: %s\n", kMerge, histogramsOut.c_str(), why.c_str());
+      std::fprintf(stderr, "%swriting %s failed: %s\n", kMerge, Quoted(histogramsOut).c_str(), why.c_str());
       status = 1;
     }
   }
   if (std::fflush(stdout) != 0) status = 1;
+  if (!excess.empty()) {
+    std::fprintf(stderr, "%s%s\n", kMerge, excess.c_str());
+    status = 1;
+  }
   return status;
 }
 
@@ -171,6 +178,9 @@ int WriteMerged(const Merged& m, bool complete, const std::string& histogramsOut
 int RunMerge(const std::vector<std::string>& args) {
   MergeOptions o;
   if (const int status = ParseMergeOptions(args, o); status >= 0) return status;
+  if (const std::string* part = o.histogramsOut.empty() ? nullptr : InputWrittenBy(o.histogramsOut, o.files))
+    return Refuse("--histograms-out " + Quoted(o.histogramsOut) + " is the part " + Quoted(*part) +
+                  ": an output never replaces an input");
   Merged m;
   if (std::string refusal = AddParts(o.files, m); !refusal.empty()) return Refuse(refusal);
   std::string missing, refusal;

@@ -36,22 +36,6 @@ std::string Number(double v) {
   return buf;
 }
 
-// An argument as a message shows it, in quotes: control characters are escaped so that
-// the message stays on one line.
-std::string Quoted(const std::string& s) {
-  std::string shown = "'";
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
-      shown += buf;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown + "'";
-}
-
 namespace {
 // CLI11's own messages, joined into one line.
 std::string OneLine(const std::string& text) {

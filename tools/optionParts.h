@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "sample/quoted.h"
 #include "tools/simOptions.h"
 
 // Plain decimal digits only, at most `max`.
@@ -14,8 +15,6 @@ bool ParseUnsigned(const std::string& s, uint64_t max, uint64_t& out);
 // A finite decimal number taking the whole text ("1e3" is fine; "10keV", "0x10", "inf" are not).
 bool ParseFinite(const std::string& s, double& out);
 std::string Number(double v);  // %g
-// An argument as a message shows it, in quotes, control characters escaped.
-std::string Quoted(const std::string& s);
 // Thrown from an option's callback; the parse passes the text on as its message.
 [[noreturn]] void Refuse(const std::string& message);
 

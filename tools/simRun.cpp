@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 #include "sample/percorsi.h"
+#include "sample/quoted.h"
 #include "sample/fileRegolare.h"
 #include "records/dataCheck.h"
+#include "records/energyIdentities.h"
 #include "tools/interrupt.h"
 #include "records/jsonArrayStream.h"
 #include "records/materialName.h"
@@ -61,7 +63,7 @@ int Commit(ReplacingFile& file, bool failed) {
     file.Abandon();
   else if (file.Commit(error))
     return 0;
-  std::fprintf(stderr, "%swriting '%s' failed: %s\n", kProg, file.Target().c_str(), error.c_str());
+  std::fprintf(stderr, "%swriting %s failed: %s\n", kProg, Quoted(file.Target()).c_str(), error.c_str());
   return 1;
 }
 
@@ -76,6 +78,7 @@ struct RunOutputs {
   ReplacingFile csvFile, histogramFile;
   FILE* heldSummary = nullptr;
   bool csvFailed = false, heldFailed = false, histogramsFailed = false;
+  std::string unsound;  // why a configuration that ran is not reported complete
   ~RunOutputs() {
     if (heldSummary) std::fclose(heldSummary);
   }
@@ -84,12 +87,12 @@ struct RunOutputs {
 // Every output checked and created before the first electron; empty, or the refusal.
 std::string OpenOutputs(const SimOptions& o, RunOutputs& out) {
   if (!o.trajectories.empty() && !o.histograms.empty() && SameOutputFile(o.trajectories, o.histograms))
-    return "--trajectories and --histograms name the same file '" + o.histograms + "'";
+    return "--trajectories and --histograms name the same file " + Quoted(o.histograms);
   std::string why;
   if (!o.trajectories.empty() && !out.csvFile.Open(o.trajectories, why))
-    return "--trajectories: cannot write '" + o.trajectories + "': " + why;
+    return "--trajectories: cannot write " + Quoted(o.trajectories) + ": " + why;
   if (!o.histograms.empty() && !out.histogramFile.Open(o.histograms, why))
-    return "--histograms: cannot write '" + o.histograms + "': " + why;
+    return "--histograms: cannot write " + Quoted(o.histograms) + ": " + why;
   out.heldSummary = std::tmpfile();
   if (!out.heldSummary) return std::string("cannot hold the summary: ") + std::strerror(errno);
   // A run with a trajectories file has one configuration: its layers are the options'.
@@ -159,6 +162,11 @@ bool RunOneConfiguration(const SimOptions& o, const StartUpData& data, const Con
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (stoppedBefore) outcome.complete = false;
   out.csvFailed = out.csvFailed || outcome.csvFailed;
+  // A run that gave away more energy than its beam brought is not a result.
+  if (std::string excess = BalanceExcess(AccountOf(outcome.recorders, experiment.energyKev, 0)); !excess.empty()) {
+    outcome.complete = false;
+    out.unsound = excess;
+  }
   if (outcome.Fates().warnings > 0 && !warned) {
     std::fputs("Energia finale troppo alta è necessario aumentare maxFreePath \n", stderr);
     warned = true;
@@ -197,6 +205,10 @@ int FinishOutputs(const SimOptions& o, RunOutputs& out, JsonArrayStream& summari
     std::fprintf(stderr, "%swriting the summary failed\n", kProg);
     status = 1;
   }
+  if (!out.unsound.empty()) {
+    std::fprintf(stderr, "%s%s\n", kProg, out.unsound.c_str());
+    return 1;
+  }
   if (!complete && Interrupted()) {
     std::fprintf(stderr, "%sinterrupted: the summary holds the blocks that finished\n", kProg);
     return InterruptedStatus();
@@ -229,11 +241,13 @@ int RunSimulation(const SimOptions& options) {
   heldOut.End();
   heldErr.End();
   if (!refusal.empty()) return BadArgument(refusal);
-  // Every configuration is checked before the first electron is followed:
-  // each value of each list is, which checks their every combination.
+  // Every configuration is checked before the first electron is followed
+  // (each value of each list is, which checks their every combination), and
+  // no output may replace what any of them reads.
   for (const Configuration& c : configurations.EachValue()) {
     Experiment checked;
     if (std::string bad = BuildExperiment(o, data, c, checked); !bad.empty()) return BadArgument(bad);
+    if (std::string bad = OutputsOverInputs(o, InputFiles(o, data, checked)); !bad.empty()) return BadArgument(bad);
   }
   RunOutputs out;
   if (std::string bad = OpenOutputs(o, out); !bad.empty()) return BadArgument(bad);

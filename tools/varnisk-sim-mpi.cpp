@@ -17,10 +17,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "sample/quoted.h"
 #include "sim/blockEngine.h"
 #include "tools/interrupt.h"
 #include "tools/mpiCalls.h"
 #include "records/part.h"
+#include "records/energyIdentities.h"
 #include "records/partCheck.h"
 #include "tools/progress.h"
 #include "tools/rankAgreement.h"
@@ -41,7 +43,7 @@ void Say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", kProg, line
 // after the run; empty when it can.
 std::string CheckOutputPath(const char* option, const std::string& path) {
   const auto refuse = [&](int error) {
-    return std::string(option) + ": cannot write '" + path + "': " + std::strerror(error);
+    return std::string(option) + ": cannot write " + Quoted(path) + ": " + std::strerror(error);
   };
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
@@ -73,8 +75,10 @@ std::string Offer(const std::vector<std::string>& args, int rank, SingleRun& run
   wx.emplace();
   const std::string refusal = wx->IsOk() ? PrepareSingleRun(o, run) : "wxWidgets could not be initialised";
   if (!refusal.empty()) return RefusalOffer(refusal, 2);
-  if (rank == 0 && !o.histograms.empty())
+  if (rank == 0 && !o.histograms.empty()) {
     if (std::string bad = CheckOutputPath("--histograms", o.histograms); !bad.empty()) return RefusalOffer(bad, 2);
+    if (std::string bad = OutputsOverInputs(run.options, run.inputs); !bad.empty()) return RefusalOffer(bad, 2);
+  }
   // The configuration holds the layers and tilt: ranks that would stack or tilt otherwise do not run.
   return RunOffer(run.configuration);
 }
@@ -196,17 +200,23 @@ int Summarise(const std::vector<std::string>& reports, const SingleRun& single, 
   run.threads = 1;
   run.maxSteps = o.maxSteps;
   run.complete = ran == blocks;
+  const std::string excess = BalanceExcess(AccountOf(totals, x.energyKev, 0));
+  if (!excess.empty()) run.complete = false;
   run.stack = single.hasStack ? &single.stack : nullptr;
   run.elastic = x.elastic;
   std::fputs((SummaryJson(run, totals).dump(2) + "\n").c_str(), stdout);
   if (!o.histograms.empty()) {
     const std::string h = HistogramsJson(totals, run.complete).dump() + "\n";
     if (std::string why; !ReplaceFileWithText(o.histograms, h, why)) {
-      Say("writing '" + o.histograms + "' failed: " + why);
+      Say("writing " + Quoted(o.histograms) + " failed: " + why);
       status = 1;
     }
   }
   if (std::fflush(stdout) != 0) status = 1;
+  if (!excess.empty()) {
+    Say(excess);
+    return 1;
+  }
   if (!run.complete) return interrupted ? interrupted : 1;
   return status;
 }

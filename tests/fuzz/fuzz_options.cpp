@@ -19,7 +19,14 @@ bool Sound(const SimOptions& o) {
   for (int z : o.elements) ok = ok && z >= 1 && z <= 99;
   for (int32_t c : o.compounds) ok = ok && c >= 0;
   for (int axis = 0; axis < 3; ++axis)
-    ok = ok && (!o.hasSize[axis] || (std::isfinite(o.sizeNm[axis]) && o.sizeNm[axis] > 0));
+    ok = ok && (!o.hasSize[axis] || (std::isfinite(o.sizeNm[axis]) && o.sizeNm[axis] >= minSizeNm));
+  for (double t : o.tiltsDeg) ok = ok && t >= 0 && t < maxTiltDeg;
+  ok = ok && o.layers.size() <= static_cast<size_t>(maxLayers);
+  for (size_t k = 0; k < o.layers.size(); ++k) {
+    // Every layer but the last has thicknesses, each positive and finite; the last has none.
+    ok = ok && o.layers[k].thicknessesNm.empty() == (k + 1 == o.layers.size());
+    for (double t : o.layers[k].thicknessesNm) ok = ok && std::isfinite(t) && t > 0;
+  }
   return ok && (!o.hasSize[1] || o.sizeNm[1] < maxSizeYNm) && (o.trajectoriesAll <= !o.trajectories.empty());
 }
 

@@ -1,12 +1,17 @@
 // Arbitrary bytes as the element file, the compound file and the sample
 // file; then every compound and element the tables hold is applied to the
 // sample, so that a read or write outside a table anywhere on that path is
-// caught by the sanitizers.
+// caught by the sanitizers. The same bytes as a JSON sample description
+// (layers, sizes, tilt, energy, elastic model) and as a Mott table: each is
+// refused in one line or read whole, and a Mott table read is one the model
+// can draw angles from.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +24,9 @@
 #include "sample/MyString.h"
 #include "sample/akString.h"
 #include "state/applicaScelta.h"
+#include "records/sampleFile.h"
+#include "sample/mottTable.h"
+#include "sim/mottModel.h"
 #include "zitto.h"
 
 namespace {
@@ -27,7 +35,7 @@ std::string cartella;
 
 bool Prepara() {
   cartella = (std::filesystem::temp_directory_path() / ("varnisk_fuzz_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(cartella + "/ini");
+  std::filesystem::create_directories(cartella + "/ini/mott");
   g_varnisk.cartellaDati.ImpostaCartellaDati(cartella);
   wxLog::EnableLogging(false);  // an unreadable file is the toolkit's to log
   return true;
@@ -46,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t quanti) {
   Scrivi("defAtomieDens.VarniskDati", dati, quanti);
   Scrivi("defComposti.VarniskDati", dati, quanti);
   Scrivi("sample.ini", dati, quanti);
+  Scrivi("mott/79.dat", dati, quanti);
 
   Zitto([&] {
     Atomo = _Atomi();
@@ -82,5 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t quanti) {
     sample1.SistemaCampione();
     std::printf("%ld\n", somma);  // keeps the loops from being optimised away
   });
+
+  ExperimentDescription d;
+  const std::string refusal = ParseSampleText(std::string(reinterpret_cast<const char*>(dati), quanti), "f", d);
+  if (refusal.find('\n') != std::string::npos || (refusal.empty() && CheckDescription(d))) __builtin_trap();
+  auto table = std::make_unique<MottTable>();
+  if (ReadMottTable(cartella + "/ini/mott/79.dat", *table).empty()) {
+    const MottElement el = MottElementOf(79, *table);
+    for (int i = 0; i < mottEnergyCount; ++i)
+      if (!(el.cumulative[i][mottAngleCount - 1] > 0 && std::isfinite(el.cumulative[i][mottAngleCount - 1])))
+        __builtin_trap();
+  }
   return 0;
 }

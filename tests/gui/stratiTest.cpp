@@ -177,7 +177,7 @@ TEST_F(Strati, LayerDialogRefusesWhatDoesNotFitAndAppliesWhatDoes) {
                   return wxID_OK;
                 }),
                 AspettaMessaggio(wxID_OK, &troppo), AspettaMessaggio(wxID_OK, &vuoto));
-  EXPECT_TRUE(troppo.testo.Contains("the layers are thicker than the sample")) << troppo.testo;
+  EXPECT_TRUE(troppo.testo.Contains("the layers but the last must end above the sample's bottom face; the last layer fills the rest")) << troppo.testo;
   EXPECT_TRUE(vuoto.testo.Contains("strato 1: lo spessore deve essere un numero positivo di nm")) << vuoto.testo;
   EXPECT_TRUE(troppo.stile & wxICON_ERROR);
   EXPECT_FALSE(chiuso) << "a refused stack keeps the dialog open";

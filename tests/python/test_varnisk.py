@@ -93,6 +93,8 @@ REFUSED = [
     ("size_nm", dict(size_nm=(100, 0, 100)), ["--size-y", "0"]),
     ("size_nm", dict(size_nm=(100, 400000, 100)), ["--size-y", "400000"]),
     ("size_nm", dict(size_nm=(100, float("inf"), 100)), ["--size-y", "inf"]),
+    ("size_nm", dict(size_nm=(0.5, 100, 100)), ["--size-x", "0.5"]),
+    ("size_nm", dict(size_nm=(1e-300, 100, 100)), ["--size-x", "1e-300"]),
     ("material", dict(material="Xx"), ["--layer", "Xx"]),
     ("material", dict(material=0), ["--element", "0"]),
     ("material", dict(material="c999999"), ["--compound", "999999"]),
@@ -200,7 +202,7 @@ def test_sample_file_round_trip(tmp_path):
 def test_a_bad_sample_file_is_refused_naming_file_and_field(tmp_path):
     path = tmp_path / "bad.json"
     path.write_text('{"layers": [{"material": "Au"}], "tilt_deg": 95}')
-    with pytest.raises(ValueError, match="bad.json: tilt_deg"):
+    with pytest.raises(ValueError, match="bad.json': tilt_deg"):
         varnisk.Experiment.from_file(path, data_dir=DATA)
     with pytest.raises(ValueError, match="missing.json"):
         varnisk.Experiment.from_file(tmp_path / "missing.json", data_dir=DATA)
@@ -393,7 +395,8 @@ def test_an_unusable_sample_file_is_refused_in_words(content, words, tmp_path):
     with pytest.raises(ValueError) as refused:
         varnisk.Experiment.from_file(path, data_dir=DATA)
     message = str(refused.value)
-    assert message.startswith(str(path) + ": ") and words in message, message
+    named, _, why = message.partition(": ")
+    assert named.startswith("'") and named.endswith("sample.json'") and words in why, message
 
 
 def test_a_sweep_takes_a_string_as_one_material():

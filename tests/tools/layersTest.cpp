@@ -10,6 +10,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "records/sampleFile.h"
+#include "sim/kanayaOkayama.h"
 #include "simTestSupport.h"
 
 namespace {
@@ -56,6 +57,13 @@ TEST(Layers, BadStacksTiltsAndSampleFilesExitTwoWithOneLineAndWriteNothing) {
   Write(notJson, "{\"layers\": [");
   Write(empty, R"({"layers": [{"material": ""}]})");
   Write(thick, R"({"layers": [{"material": "Au", "thickness_nm": 5000}, {"material": "Si"}]})");
+  const std::string tiny = dir.File("tiny.json"), zero = dir.File("zero.json"), twice = dir.File("twice.json"),
+                    nul = dir.File("nul.json"), longKey = dir.File("long-key.json");
+  Write(tiny, R"({"size_nm": [1e-300, 1000, 1000]})");
+  Write(zero, R"({"layers": [{"material": "Au", "thickness_nm": 0}, {"material": "Si"}]})");
+  Write(twice, R"({"layers": [{"material": "Au", "thickness_nm": 5, "thickness_nm": 6}, {"material": "Si"}]})");
+  Write(nul, std::string("{\"tilt_deg\": 0}\0{\"tilt_deg\": 95}", 32));
+  Write(longKey, "{\"" + std::string(100000, 'k') + "\": 1}");
   std::vector<std::string> seventeen;
   for (int k = 0; k < 16; ++k) seventeen.insert(seventeen.end(), {"--layer", "Au:10"});
   seventeen.insert(seventeen.end(), {"--layer", "Si"});
@@ -79,8 +87,11 @@ TEST(Layers, BadStacksTiltsAndSampleFilesExitTwoWithOneLineAndWriteNothing) {
       {"17 layers", seventeen, "16"},
       {"lists on two layers", {"--layer", "Au:10,20", "--layer", "C:5,6", "--layer", "Si"}, "one layer"},
       {"a bad item in a thickness list", {"--layer", "Au:10,0", "--layer", "Si"}, "'0'"},
-      {"layers thicker than the box", {"--layer", "Au:1500", "--layer", "C:600", "--layer", "Si"}, "thicker"},
-      {"a swept thickness too thick", {"--layer", "Au:10,5000", "--layer", "Si"}, "thicker", true},
+      {"layers thicker than the box", {"--layer", "Au:1500", "--layer", "C:600", "--layer", "Si"}, "bottom face"},
+      {"layers exactly as thick as the box", {"--layer", "Au:1500", "--layer", "C:500", "--layer", "Si"},
+       "the layers but the last must end above the sample's bottom face; the last layer fills the rest"},
+      {"a swept thickness too thick", {"--layer", "Au:10,5000", "--layer", "Si"}, "bottom face", true},
+      {"a size below 1 nm", {"--size-x", "0.5"}, "--size-x"},
       {"--layer with --element", {"--layer", "Au", "--element", "79"}, "--element"},
       {"--layer with --compound", {"--compound", "1", "--layer", "Au"}, "--compound"},
       {"tilt 90", {"--tilt", "90"}, "--tilt"},
@@ -90,10 +101,15 @@ TEST(Layers, BadStacksTiltsAndSampleFilesExitTwoWithOneLineAndWriteNothing) {
       {"missing sample file", {"--sample", dir.File("none.json")}, "none.json"},
       {"sample file: thickness on the last layer", {"--sample", noLast}, "no-last.json"},
       {"sample file: unknown key", {"--sample", unknown}, "colour"},
-      {"sample file: unknown material", {"--sample", badMaterial}, "Xq"},
+      {"sample file: unknown material", {"--sample", badMaterial}, "layers[0].material: 'Xq'"},
       {"sample file: not JSON", {"--sample", notJson}, "not.json"},
       {"sample file: an empty material", {"--sample", empty}, "empty-material.json"},
-      {"sample file: layers thicker than the box", {"--sample", thick}, "thicker"},
+      {"sample file: layers thicker than the box", {"--sample", thick}, "bottom face"},
+      {"sample file: a size below 1 nm", {"--sample", tiny}, "size_nm[0]: a length of at least 1 nm"},
+      {"sample file: a bad thickness named by its place", {"--sample", zero}, "layers[0].thickness_nm: layer 1"},
+      {"sample file: a key given twice named by its place", {"--sample", twice}, "layers[0].thickness_nm: a key"},
+      {"sample file: bytes after a NUL", {"--sample", nul}, "NUL byte at byte 15"},
+      {"sample file: a 100 KB key, cut", {"--sample", longKey}, "kkk...'"},
   };
   for (const Case& c : cases) {
     const std::string csv = dir.File("t.csv"), histograms = dir.File("h.json");
@@ -105,6 +121,7 @@ TEST(Layers, BadStacksTiltsAndSampleFilesExitTwoWithOneLineAndWriteNothing) {
     EXPECT_EQ(r.out, "") << c.what;
     ASSERT_EQ(Lines(r.err).size(), 1u) << c.what << ": " << r.err;
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_LT(r.err.size(), 400u) << c.what;  // what it echoes is cut
     EXPECT_FALSE(Exists(csv)) << c.what;
     EXPECT_FALSE(Exists(histograms)) << c.what;
   }
@@ -139,6 +156,44 @@ TEST(Layers, OneLayerGivesTheNumbersOfTheMaterialOption) {
                 plain["energy_balance"]["deposited_kev"].get<double>(),
                 1e-9 * plain["energy_balance"]["beam_kev"].get<double>());
   }
+}
+
+// A tilt of -0 is the tilt 0, and the summary, the CSV row and the part say 0.
+TEST(Layers, ATiltOfMinusZeroIsSaidAsZero) {
+  const std::vector<std::string> args =
+      With(kBase, {"--electrons", "100", "--size-y", "2000", "--layer", "Au:50", "--layer", "Si", "--tilt=-0"});
+  const RunResult json = RunSim(args), csv = RunSim(With(args, {"--csv"})), part = RunSim(With(args, {"--shard", "0/1"}));
+  for (const RunResult* r : {&json, &part}) {
+    ASSERT_EQ(r->status, 0) << r->err;
+    EXPECT_EQ(r->out.find("\"tilt_deg\": -0"), std::string::npos) << r->out;
+    EXPECT_NE(r->out.find("\"tilt_deg\": 0"), std::string::npos) << r->out;
+  }
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::string row = Lines(csv.out).at(1);
+  EXPECT_EQ(row.substr(row.rfind(',')), ",0") << csv.out;
+}
+
+// A stack's distributions span twice its own range: each layer spends its
+// share of it (thickness over its own Kanaya-Okayama range), so 100 nm of
+// hydrogen on gold reaches about as deep as gold, not 40 um as hydrogen.
+TEST(Layers, AStacksSpansFollowItsOwnRange) {
+  TempDir dir;
+  const std::string h = dir.File("h.json");
+  const Json j = Summary(With(kBase, {"--electrons", "200", "--layer", "H:100", "--layer", "Au", "--size-y", "100000",
+                                      "--histograms", h}));
+  ASSERT_TRUE(j.is_object());
+  const Json& top = j["layers"][0];
+  const Json& gold = j["layers"][1];
+  auto range = [](const Json& l) {
+    return KanayaOkayamaRangeNm(l["mean_a"].get<double>(), l["mean_z"].get<double>(), l["density"].get<double>(), 20);
+  };
+  const double expected = 100 + (1 - 100 / range(top)) * range(gold);
+  EXPECT_NEAR(j["stack_range_nm"].get<double>(), expected, 1e-9 * expected);
+  EXPECT_EQ(j["kanaya_okayama_range_nm"].get<double>(), range(top));  // the top material's, as before
+  const Json spans = Json::parse(ReadAll(h));
+  EXPECT_NEAR(spans["max_depth"]["edges"].back().get<double>(), 2 * expected, 1e-9 * expected);
+  // One layer: no stack range, the spans as they always were.
+  EXPECT_FALSE(Summary(With(kBase, {"--electrons", "100", "--layer", "Au"})).contains("stack_range_nm"));
 }
 
 // What the layers kept and what left the box add up to the beam's energy;

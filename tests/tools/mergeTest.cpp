@@ -215,6 +215,24 @@ TEST_F(HostileParts, EveryInconsistencyIsRefusedNamingTheField) {
        "part.configuration.stream"},
       {"a part of another stream scheme", [](Ordered& j) { j["part"]["configuration"]["stream"] = "mt19937-low32"; },
        "part.configuration.stream"},
+      // The bins stay those of the box: only the energy identity can tell.
+      {"another beam energy", [](Ordered& j) { j["part"]["configuration"]["energy_kev"] = 21; }, "part.sums"},
+      {"a deposit map emptied",
+       [](Ordered& j) {
+         const std::string sums = j["part"]["histograms"]["deposit_map"]["sums"];
+         j["part"]["histograms"]["deposit_map"]["sums"] = std::string(sums.size(), '0');
+         j["part"]["histograms"]["deposit_map"]["outside"] = std::string(32, '0');
+       },
+       "part.histograms.deposit_map"},
+      {"an element of no table", [](Ordered& j) { j["part"]["configuration"]["material"]["element"] = 0; },
+       "part.configuration.material.element"},
+      {"the mean Z of another element", [](Ordered& j) { j["part"]["configuration"]["sample"]["mean_z"] = 28; },
+       "part.configuration.sample.mean_z"},
+      {"a box below 1 nm", [](Ordered& j) { j["part"]["configuration"]["sample"]["dim_um"][1] = 1e-7; },
+       "part.configuration.sample.dim_um[1]"},
+      {"Mott tables in a screened-Rutherford part",
+       [](Ordered& j) { j["part"]["configuration"]["data"]["mott_tables"] = Ordered::object(); },
+       "part.configuration.data.mott_tables"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -273,7 +291,8 @@ TEST(JsonChecked, LimitsAndDuplicatesAnywhere) {
     const char* error;  // empty: accepted
   } cases[] = {
       {R"({"a": [1, {"b": 2}]})", ""},
-      {R"({"a": [1, {"b": 2, "b": 3}]})", "a.[].b: a key given twice"},
+      {R"({"a": [1, {"b": 2, "b": 3}]})", "a[1].b: a key given twice"},
+      {R"([[0, {"c": 1, "c": 1}]])", "[0][1].c: a key given twice"},
       {R"({"a": 1, "b": {"a": 2}})", ""},
       {R"([[[1]]])", ""},
       {R"([[[[1]]]])", "nested more than 3 deep"},
@@ -285,6 +304,60 @@ TEST(JsonChecked, LimitsAndDuplicatesAnywhere) {
     std::string error;
     EXPECT_EQ(ParseJsonChecked(c.text, limits, out, error), *c.error == '\0') << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+  }
+  // The parser would stop at a NUL byte and take what came before it.
+  Ordered out;
+  std::string error;
+  EXPECT_FALSE(ParseJsonChecked(std::string("{\"a\": 1}\0{\"a\": 2}", 17), limits, out, error));
+  EXPECT_NE(error.find("NUL byte at byte 8"), std::string::npos) << error;
+}
+
+// A Mott run of a tilted stack, as one part, and the same part changed in one
+// way each: its configuration is checked as any experiment's description is,
+// and what its recorders hold must add up.
+TEST(Merge, AStackedMottPartIsCheckedAsARunsDescriptionAndItsEnergyAddsUp) {
+  TempDir dir;
+  const RunResult run = RunSim({"--data", VARNISK_SOURCE_DIR, "--layer", "Cu:100", "--layer", "Si", "--tilt", "10",
+                                "--elastic", "mott", "--energy", "15", "--size-y", "3000", "--electrons", "2000",
+                                "--threads", "1", "--shard", "0/1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Ordered part = Ordered::parse(run.out);
+  Write(dir.File("good.json"), run.out);
+  ASSERT_EQ(RunSim({"merge", dir.File("good.json")}).status, 0);
+  struct Case {
+    const char* what;
+    std::function<void(Ordered&)> change;
+    const char* field;
+  } cases[] = {
+      {"a layer's deposit gone", [](Ordered& j) { j["part"]["sums"]["deposited_by_layer"][0] = std::string(32, '0'); },
+       "part.sums.deposited_by_layer"},
+      {"16 keV for a run at 15", [](Ordered& j) { j["part"]["configuration"]["energy_kev"] = 16; }, "part.sums"},
+      {"40 keV, beyond the Mott tables", [](Ordered& j) { j["part"]["configuration"]["energy_kev"] = 40; },
+       "part.configuration.elastic_model"},
+      {"a 1e308 nm layer in a 3 um box",
+       [](Ordered& j) { j["part"]["configuration"]["layers"][0]["thickness_nm"] = 1e308; },
+       "part.configuration.layers[0].thickness_nm"},
+      {"a material of no table", [](Ordered& j) { j["part"]["configuration"]["layers"][0]["material"] = "Xx"; },
+       "part.configuration.layers[0].material"},
+      {"a layer's values of another element", [](Ordered& j) { j["part"]["configuration"]["layers"][1]["mean_z"] = 79; },
+       "part.configuration.layers[1].mean_z"},
+      {"the Mott tables as a list",
+       [](Ordered& j) { j["part"]["configuration"]["data"]["mott_tables"] = Ordered::array({"29", "14"}); },
+       "part.configuration.data.mott_tables"},
+      {"a table missing", [](Ordered& j) { j["part"]["configuration"]["data"]["mott_tables"].erase("29"); },
+       "part.configuration.material"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Ordered j = part;
+    c.change(j);
+    const std::string bad = dir.File("bad" + std::to_string(n++) + ".json");
+    Write(bad, j.dump(2));
+    const RunResult r = RunSim({"merge", bad});
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.what;
+    ASSERT_EQ(Lines(r.err).size(), 1u) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find("'" + bad + "': " + c.field + ":"), std::string::npos) << c.what << ": " << r.err;
   }
 }
 

@@ -2,6 +2,7 @@
 // outputs checked before the run, signals that end a run, sweeps whose memory
 // does not grow with their length.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@ namespace {
 
 using simtest::Lines;
 using simtest::ReadAll;
+using simtest::RunResult;
+using simtest::RunSim;
 using simtest::TempDir;
 using simtest::ChildOptions;
 using simtest::ChildResult;
@@ -225,6 +228,53 @@ TEST(RunnerOutputs, OutputsAreCheckedBeforeTheRunAndNeverShared) {
     EXPECT_FALSE(Exists(dir.File("h.json"))) << c.what;
     EXPECT_EQ(ReadAll(dir.File("exists")), "kept") << c.what;
     EXPECT_TRUE(EntriesWith(dir.File(""), ".tmp-").empty()) << c.what;
+  }
+}
+
+// An output is never written over a file the run or the merge reads, however
+// the two are spelt: the parts, the sample file, the data directory's tables,
+// sample file and Mott tables. Refused before any work, the input untouched.
+TEST(RunnerOutputs, AnOutputNeverReplacesAnInput) {
+  TempDir dir;
+  const std::string data = dir.File("data");
+  std::filesystem::create_directories(data);
+  std::filesystem::copy(std::string(VARNISK_SOURCE_DIR) + "/ini", data + "/ini", std::filesystem::copy_options::recursive);
+  const std::vector<std::string> base = {"--data", data, "--electrons", "1000", "--threads", "1"};
+  for (int k = 0; k < 2; ++k) {
+    const RunResult r = RunSim(With(base, {"--shard", std::to_string(k) + "/2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Write(dir.File("p" + std::to_string(k) + ".json"), r.out);
+  }
+  const std::string p0 = dir.File("p0.json"), p1 = dir.File("p1.json"), sample = dir.File("s.json");
+  Write(sample, R"({"energy_kev": 15})");
+  ASSERT_EQ(symlink(p0.c_str(), dir.File("link.json").c_str()), 0);
+  ASSERT_EQ(link(p0.c_str(), dir.File("hard.json").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
+  const std::string mott = data + "/ini/mott/79.dat", elements = data + "/ini/defAtomieDens.VarniskDati";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;  // must be left as it was
+  } cases[] = {
+      {"merge into its first part", {"merge", p0, p1, "--histograms-out", p0}, p0},
+      {"merge into a part spelt ./ and ..", {"merge", p0, p1, "--histograms-out", dir.File("sub/../p0.json")}, p0},
+      {"merge into a part through a symbolic link", {"merge", p0, p1, "--histograms-out", dir.File("link.json")}, p0},
+      {"merge into a part through a hard link", {"merge", p1, p0, "--histograms-out", dir.File("hard.json")}, p0},
+      {"histograms into the sample file", With(base, {"--sample", sample, "--histograms", sample}), sample},
+      {"trajectories into the sample file", With(base, {"--sample", sample, "--trajectories", dir.File("./s.json")}),
+       sample},
+      {"histograms into a Mott table",
+       With(base, {"--element", "79", "--elastic", "mott", "--histograms", mott}), mott},
+      {"trajectories into the element table", With(base, {"--trajectories", elements}), elements},
+  };
+  for (const auto& c : cases) {
+    const std::string before = ReadAll(c.input);
+    const RunResult r = RunSim(c.args);
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.what;
+    ASSERT_EQ(Lines(r.err).size(), 1u) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find("never replaces an input"), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(ReadAll(c.input), before) << c.what;
   }
 }
 

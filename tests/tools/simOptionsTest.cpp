@@ -60,7 +60,7 @@ TEST(SimOptions, InlineValueAndRangeEnds) {
   EXPECT_TRUE(o.hasSeed);
   EXPECT_EQ(o.seed, 0u);
   EXPECT_EQ(o.electrons, 0u);
-  ASSERT_EQ(ParseSimOptions({"--element", "99", "--size-y", "1e-6", "--electrons", "10000000000000"}, o, error),
+  ASSERT_EQ(ParseSimOptions({"--element", "99", "--size-y", "1", "--electrons", "10000000000000"}, o, error),
             ParseStatus::ok)
       << error;
   EXPECT_EQ(o.element, 99);
@@ -89,6 +89,8 @@ TEST(SimOptions, BadArgumentsGiveOneLine) {
       {"--energy", "inf"},
       {"--energy", "1e999"},
       {"--size-x", "0"},
+      {"--size-x", "0.999999"},
+      {"--size-z", "1e-300"},
       {"--size-y", "-5"},
       {"--size-z", "abc"},
       {"--size-y", "400000"},

@@ -167,9 +167,9 @@ TEST(VarniskSim, SeedMakesRunsReproducible) {
 }
 
 TEST(VarniskSim, OptionsReachTheSampleAndTheBeam) {
-  // Carbon keeps its own ionisation potential; a tiny size is raised to 1 nm.
+  // Carbon keeps its own ionisation potential; the smallest size, 1 nm, is taken as given.
   const Json c = Summary(RunSim(With(kFixture, {"--element", "6", "--energy", "20", "--size-x", "2000", "--size-y",
-                                                "1500", "--size-z", "1e-9"})));
+                                                "1500", "--size-z", "1"})));
   EXPECT_EQ(c["energy_kev"].num, 20.0);
   const auto& dim = c["sample"]["dim_um"].items;
   ASSERT_EQ(dim.size(), 3u);

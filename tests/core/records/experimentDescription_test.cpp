@@ -33,6 +33,9 @@ TEST(CheckDescription, EachLimitJustInsideAndJustOutside) {
   auto layers = [](std::vector<LayerDescription> l) -> Set {
     return [l](ExperimentDescription& d) { d.hasLayers = true, d.layers = l; };
   };
+  auto inBox = [](std::vector<LayerDescription> l, double sizeYNm) -> Set {
+    return [l, sizeYNm](ExperimentDescription& d) { d.hasLayers = true, d.layers = l, d.hasSize[1] = true, d.sizeNm[1] = sizeYNm; };
+  };
   auto lastThick = Stack(2);
   lastThick[1].hasThickness = true, lastThick[1].thicknessNm = 5;
   auto unthick = Stack(3);
@@ -52,9 +55,11 @@ TEST(CheckDescription, EachLimitJustInsideAndJustOutside) {
       {"tilt just below 90", tilt(Below(maxTiltDeg)), nullptr},
       {"tilt 90", tilt(maxTiltDeg), "tilt_deg: from 0 to below 90 degrees"},
       {"tilt not a number", tilt(nan), "tilt_deg: from 0 to below 90 degrees"},
-      {"smallest size", size(0, std::numeric_limits<double>::denorm_min()), nullptr},
-      {"size 0", size(2, 0), "size_nm: a positive length in nm"},
-      {"size infinite", size(0, inf), "size_nm: a positive length in nm"},
+      {"smallest size", size(0, minSizeNm), nullptr},
+      {"size just below 1 nm", size(0, Below(minSizeNm)), "size_nm: a length of at least 1 nm"},
+      {"size 1e-300 nm", size(2, 1e-300), "size_nm: a length of at least 1 nm"},
+      {"size 0", size(2, 0), "size_nm: a length of at least 1 nm"},
+      {"size infinite", size(0, inf), "size_nm: a length of at least 1 nm"},
       {"y just below the source's reach", size(1, Below(maxSizeYNm)), nullptr},
       {"y at the source's reach", size(1, maxSizeYNm),
        "size_nm: below 400000 nm along y (the beam source is 200 um above the sample's centre)"},
@@ -79,6 +84,14 @@ TEST(CheckDescription, EachLimitJustInsideAndJustOutside) {
        "layers: layer 2: the last layer fills the box and takes no thickness"},
       {"no thickness above the last", layers(unthick),
        "layers: layer 2: a thickness in nm is needed on every layer but the last"},
+      {"layers ending just above the bottom face", inBox(Stack(3, 499), 1000), nullptr},
+      {"layers ending on the bottom face", inBox(Stack(3, 500), 1000),
+       "layers: the layers but the last must end above the bottom face of the 1000 nm sample; the last layer "
+       "fills the rest"},
+      {"a 1e308 nm layer in a 3 um box", inBox(Stack(2, 1e308), 3000),
+       "layers: the layers but the last must end above the bottom face of the 3000 nm sample; the last layer "
+       "fills the rest"},
+      {"one layer fills any box", inBox(Stack(1), 1), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +117,18 @@ TEST(CheckDescription, WhatIsLeftOutIsNotChecked) {
   // Mott is checked against an energy only when both are given.
   d.hasElastic = true;
   EXPECT_FALSE(CheckDescription(d));
+}
+
+// A file names the place of the fault within its field, as its keys spell it.
+TEST(CheckDescription, AFileNamesWhereInTheFieldTheFaultIs) {
+  ExperimentDescription d;
+  d.hasLayers = true, d.layers = Stack(3, 10);
+  d.layers[1].thicknessNm = -1;
+  EXPECT_EQ(CheckDescription(d).FileMessage(), "layers[1].thickness_nm: layer 2: the thickness must be a positive number of nm");
+  EXPECT_EQ(CheckDescription(d).Message(), "layers: layer 2: the thickness must be a positive number of nm");
+  d = ExperimentDescription{};
+  d.hasSize[2] = true, d.sizeNm[2] = 0.5;
+  EXPECT_EQ(CheckDescription(d).FileMessage(), "size_nm[2]: a length of at least 1 nm");
 }
 
 TEST(FillWords, PutsEachValueInTurn) {

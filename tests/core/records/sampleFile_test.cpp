@@ -54,7 +54,10 @@ TEST(SampleFile, RefusesNamingTheField) {
       {R"({"layers": []})", "1 to 16 layers"},
       {R"({"layers": {"material": "Si"}})", "layers"},
       {R"({"size_nm": [10, 20]})", "size_nm"},
-      {R"({"size_nm": [10, 0, 20]})", "size_nm"},
+      {R"({"size_nm": [10, 0, 20]})", "size_nm[1]: a length of at least 1 nm"},
+      {R"({"size_nm": [10, 20, 1e-300]})", "size_nm[2]: a length of at least 1 nm"},
+      {R"({"layers": [{"material": "Si"}], "colour\u0000\u001b[2J": 1})", "'colour\\x00\\x1b[2J': not a field"},
+      {R"({"layers": [{"material": "Au", "thickness_nm": 0}, {"material": "Si"}]})", "layers[0].thickness_nm: layer 1"},
       {R"({"size_nm": [10, 400000, 20]})", "size_nm"},
       {R"({"tilt_deg": 90})", "tilt_deg"},
       {R"({"tilt_deg": -1})", "tilt_deg"},
@@ -92,7 +95,7 @@ TEST(SampleFile, WrittenFileReadsBackTheSame) {
   d.hasLayers = true;
   d.layers = {{"Au", true, 12.345678901234567}, {"c2", true, 1e-3}, {"Si", false, 0}};
   d.hasSize[0] = d.hasSize[1] = d.hasSize[2] = true;
-  d.sizeNm[0] = 20000, d.sizeNm[1] = 0.1, d.sizeNm[2] = 3.3;
+  d.sizeNm[0] = 20000, d.sizeNm[1] = 30000, d.sizeNm[2] = minSizeNm;  // the smallest size reads back
   d.hasTilt = true, d.tiltDeg = 89.99;
   d.hasElastic = true, d.elastic = ElasticModel::mott;
   d.hasMaxSteps = true, d.maxSteps = 20000;

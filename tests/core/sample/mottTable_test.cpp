@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include <functional>
 #include "sample/mottTable.h"
 #include "tests/core/supporto.h"
 
@@ -17,6 +18,17 @@ std::string Table(int numbers, const std::string& tail = "", int at = 0, const s
   std::string t;
   for (int n = 1; n <= numbers; ++n) t += "  " + (n == at ? value : "0.10000E+01") + (n % 6 == 0 ? "\n" : "");
   return t + tail;
+}
+
+// A sound table (all 1) whose energy block `block` (from 0) has its 96 angle
+// values set by `value(j)`, its total and mean free path kept.
+std::string WithAngles(int block, const std::function<std::string(int)>& value) {
+  std::string t;
+  for (int n = 0; n < mottNumbers; ++n) {
+    const int j = n - block * mottNumbersPerEnergy;
+    t += "  " + (j >= 0 && j < mottAngleCount ? value(j) : "0.10000E+01") + ((n + 1) % 6 == 0 ? "\n" : "");
+  }
+  return t;
 }
 
 TEST(MottTable, ShippedGoldReadsWithItsEndMark) {
@@ -55,6 +67,13 @@ TEST(MottTable, BadFilesAreRefusedInOneLineNamingTheFile) {
       {"negative", "", Table(mottNumbers, "", mottNumbers, "-0.1E+01"), "negative"},
       {"zero total", "", Table(mottNumbers, "", 97, "0.0E+00"), "must be positive"},
       {"zero mean free path", "", Table(mottNumbers, "", 2548, "0.0E+00"), "must be positive"},
+      // Angles are drawn from the distribution: one that holds nothing, or too much, draws none.
+      {"every angle of the 10 keV block zero", "", WithAngles(21, [](int) { return "0.0E+00"; }),
+       "energy 22: the angular distribution does not integrate to a positive number"},
+      {"only 0 degrees, where sin is 0", "", WithAngles(0, [](int j) { return j == 0 ? "0.5E+02" : "0.0E+00"; }),
+       "energy 1: the angular distribution"},
+      {"a distribution too large to integrate", "", WithAngles(25, [](int) { return "1.0E+308"; }),
+       "energy 26: the angular distribution"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

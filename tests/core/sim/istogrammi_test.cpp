@@ -114,6 +114,42 @@ TEST(Histogram, QuantilesAmongTheValuesCountedApartAreNotKnown) {
   EXPECT_TRUE(std::isnan(beyond.Quantile(0.5)));
 }
 
+// A stack's range: the depth where the layers above it, each thickness over
+// its own Kanaya-Okayama range, add up to 1; one layer is its own range.
+TEST(StackRange, EachLayerSpendsItsShareOfTheRange) {
+  const LayerMaterial h = {0.0708, 1.008, 1, 0, 0}, au = {19.3, 196.97, 79, 0, 0}, si = {2.33, 28.09, 14, 0, 0};
+  auto range = [](const LayerMaterial& m) { return KanayaOkayamaRangeNm(m.atomicWeight, m.atomicNumber, m.density, 20); };
+  auto stack = [](std::vector<std::pair<LayerMaterial, double>> layers) {
+    SampleLayers s;
+    s.count = static_cast<int>(layers.size());
+    for (int k = 0; k < s.count; ++k) s.material[k] = layers[k].first, s.thicknessNm[k] = layers[k].second;
+    return s;
+  };
+  const double rH = range(h), rAu = range(au), rSi = range(si);
+  ASSERT_GT(rH, 10000.0);  // hydrogen would let the beam 40 um deep: gold below must stop it far sooner
+  const struct {
+    const char* name;
+    SampleLayers layers;
+    double rangeNm;
+  } cases[] = {
+      {"one layer", stack({{au, 0}}), rAu},
+      {"100 nm of hydrogen on gold", stack({{h, 100}, {au, 0}}), 100 + (1 - 100 / rH) * rAu},
+      {"a top layer thicker than its range", stack({{si, 2 * rSi}, {au, 0}}), rSi},
+      {"three layers", stack({{au, 50}, {si, 200}, {h, 0}}), 250 + (1 - 50 / rAu - 200 / rSi) * rH},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(StackRangeNm(c.layers, 20), c.rangeNm, 1e-9 * c.rangeNm);
+    _Campione box;  // a 200 um cube: the spans are twice the range, uncapped
+    box.xMin = box.yMin = box.zMin = -100, box.xMax = box.yMax = box.zMax = 100;
+    box.densitaMedia = c.layers.material[0].density, box.numeroAtomicoMedio = c.layers.material[0].atomicNumber;
+    box.pesoAtomicoMedio = c.layers.material[0].atomicWeight;
+    if (c.layers.Layered()) {
+      EXPECT_NEAR(SpansOf(box, &c.layers, 0, 0, 20).depthNm, 2 * c.rangeNm, 1e-9 * c.rangeNm);
+    }
+  }
+}
+
 class Distribuzioni : public prova::StatoCore {};
 
 TEST_F(Distribuzioni, EnergyIsConservedAndTotalsMatchTheFates) {

@@ -61,8 +61,8 @@ TEST_F(Strati, StacksThatDoNotFitAreRefused) {
     std::vector<LayerSpec> specs;
     const char* why;
   } casi[] = {
-      {{Di(29, 500), Di(6, 500), Di(14, 0)}, "thicker"},  // the second interface is the bottom face
-      {{Di(29, 1500), Di(6, 0)}, "thicker"},
+      {{Di(29, 500), Di(6, 500), Di(14, 0)}, "must end above the sample's bottom face"},  // the second interface is the bottom face
+      {{Di(29, 1500), Di(6, 0)}, "must end above the sample's bottom face"},
       {{Di(29, 0), Di(6, 0)}, "positive"},
       {{Di(29, 1e-14), Di(6, 0)}, "too thin"},  // below the resolution of y at the top face
       {{Di(29, -5), Di(6, 0)}, "positive"},

@@ -95,7 +95,7 @@ TEST_F(WindowSampleTest, RefusedLayersOrTiltLeaveEverythingAsItWas) {
     const char* refusal;
   } cases[] = {
       {"stack thicker than the box", {{Element(29), 600}, {Element(14), 500}, {Element(6), 0}}, 0,
-       "the layers are thicker than the sample"},
+       "the layers but the last must end above the sample's bottom face; the last layer fills the rest"},
       {"empty thickness", {{Element(29), nan}, {Element(14), 0}}, 0,
        "layers: strato 1: lo spessore deve essere un numero positivo di nm"},
       {"zero thickness", {{Element(29), 50}, {Element(14), 0}, {Element(6), 0}}, 0,
@@ -154,7 +154,7 @@ TEST_F(WindowSampleTest, ChangesResetTheCountersAndTheListsKeepTheStackConsisten
   ImpostaRaccolta(nullptr);
 
   EXPECT_FALSE(ApplicaDimensione(modoDimensioneY, 150));
-  EXPECT_EQ(ultimoTesto, "the layers are thicker than the sample");
+  EXPECT_EQ(ultimoTesto, "the layers but the last must end above the sample's bottom face; the last layer fills the rest");
   EXPECT_EQ(sample1.dimY, 1.0);
   EXPECT_EQ(g_varnisk.experiment.layers.count, 2);
 
