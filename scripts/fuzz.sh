@@ -3,7 +3,7 @@
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default 60, every target)
 # Targets: readers (the data tables, the sample file, the JSON sample
 # description and a Mott table), part (a shard's summary given to merge,
-# seeded with real parts: homogeneous, layered and tilted, Mott), options
+# seeded with real parts: homogeneous, layered and tilted, Mott, NIST), options
 # (the command line). Each has a dictionary of its keywords, tests/fuzz/TARGET.dict.
 # Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev).
 # Build directory: $VARNISK_FUZZ_BUILD, default build-fuzz. Each target's
@@ -48,7 +48,9 @@ seed() {
         --size-y 2000 --threads 1 --electrons 1000 --shard 0/1 > "$corpus/layers-part.json" 2>/dev/null
       ASAN_OPTIONS=detect_leaks=0 "$dir/varnisk-sim" --data . --layer Cu:100 --layer c12 --elastic mott --energy 10 \
         --threads 1 --electrons 1000 --shard 0/1 > "$corpus/mott-part.json" 2>/dev/null
-      for f in layers-part mott-part; do
+      ASAN_OPTIONS=detect_leaks=0 "$dir/varnisk-sim" --data . --layer Au:30 --layer Si --elastic nist --energy 10 \
+        --threads 1 --electrons 1000 --shard 0/1 > "$corpus/nist-part.json" 2>/dev/null
+      for f in layers-part mott-part nist-part; do
         python3 -c 'import json,sys; j=json.load(open(sys.argv[1])); j["part"].pop("histograms"); print(json.dumps(j))' \
           "$corpus/$f.json" > "$corpus/$f-counts.json"
       done ;;
