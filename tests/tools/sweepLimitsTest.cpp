@@ -21,11 +21,20 @@ std::string List(double first, double step, int count) {
 
 constexpr rlim_t oneGigabyte = rlim_t{1} << 30;
 
+// AddressSanitizer maps terabytes of shadow memory at start: no address-space
+// limit leaves it room, so these runs are judged by the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressLimitsWork = false;
+#else
+constexpr bool addressLimitsWork = true;
+#endif
+
 // 300^3 = 27 million configurations without electrons: listing them would
 // take gigabytes before the first one ran. Under a 1 GB limit the sweep runs
 // until the signal, then writes what it ran, its last configuration marked
 // incomplete, and ends as the signal asks.
 TEST(SweepLimits, AHugeSweepRunsInLittleMemoryAndStopsBetweenConfigurations) {
+  if (!addressLimitsWork) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   const struct {
     int signal, status;
   } cases[] = {{SIGTERM, 143}, {SIGINT, 130}};
@@ -49,6 +58,7 @@ TEST(SweepLimits, AHugeSweepRunsInLittleMemoryAndStopsBetweenConfigurations) {
 
 // Threads that cannot be started for want of memory end the run in one line.
 TEST(SweepLimits, ARunThatCannotHaveItsMemoryEndsInOneLine) {
+  if (!addressLimitsWork) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   const ChildResult r = RunChild({"--data", VARNISK_SOURCE_DIR, "--element", "29", "--energy", "5", "--electrons",
                                   "300000", "--threads", "256"},
                                  {.addressSpaceLimit = oneGigabyte / 2});
