@@ -48,22 +48,42 @@ SOURCE_MARKER = {"bishop1963": "s", "heinrich1966": "^", "hunger1979": "D",
 
 # --------------------------------------------------------------------------- elastic models
 
-# The runner's --elastic values, in the order the report shows them. Mott's tables end
-# at 30 keV and Z 94 and the runner refuses beyond, so those points are not run for it.
-MODELS = ("rutherford", "mott")
-MODEL_LABEL = {"rutherford": "screened Rutherford", "mott": "Mott"}
-MODEL_SHORT = {"rutherford": "R", "mott": "M"}
-# errorbar styles: Rutherford black filled, Mott blue open; the same error bars
+# The runner's --elastic values, in the order the report shows them. The tabulated
+# models' tables end at an energy and an element and the runner refuses beyond (and
+# refuses the Mott tables known to be faulty), so those points are not run for them.
+MODELS = ("rutherford", "mott", "nist")
+# The models of the tilt and film sections: the NIST model is shown where η is
+# compared with measurement (sections 1, 2 and the goal).
+PAIR_MODELS = ("rutherford", "mott")
+MODEL_LABEL = {"rutherford": "screened Rutherford", "mott": "Mott", "nist": "NIST partial-wave"}
+MODEL_SHORT = {"rutherford": "R", "mott": "M", "nist": "N"}
+MODEL_MARKS = {"rutherford": "black, filled", "mott": "blue, open", "nist": "purple, open diamonds"}
+# errorbar styles: Rutherford black filled, Mott blue open, NIST purple open; the same error bars
 MODEL_STYLE = {"rutherford": dict(fmt="o", color="k", mfc="k"),
-               "mott": dict(fmt="s", color="tab:blue", mfc="none", mew=1.3)}
-MODEL_Z_SHIFT = {"rutherford": 0.0, "mott": 0.8}  # in figure 1, so the two do not hide each other
+               "mott": dict(fmt="s", color="tab:blue", mfc="none", mew=1.3),
+               "nist": dict(fmt="D", color="tab:purple", mfc="none", mew=1.3)}
+MODEL_Z_SHIFT = {"rutherford": 0.0, "mott": 0.8, "nist": -0.8}  # in figure 1, so they do not hide each other
 MOTT_MAX_KEV, MOTT_MAX_Z = 30.0, 94
+MOTT_FAULTY_Z = (37, 42)  # Rb and Mo: tables the runner refuses (ini/mott/README.md)
+NIST_MAX_KEV, NIST_MAX_Z = 20.0, 96
+# (last energy in keV, last element, elements refused) of each tabulated model
+MODEL_LIMITS = {"mott": (MOTT_MAX_KEV, MOTT_MAX_Z, MOTT_FAULTY_Z), "nist": (NIST_MAX_KEV, NIST_MAX_Z, ())}
 BULK_BOX_NM = (100000.0, 100000.0, 100000.0)  # a 100 µm cube: bulk for every beam here
 
 
 def model_covers(model, z, e_kev):
     """Whether the runner accepts this element and beam energy for the model."""
-    return model != "mott" or (e_kev <= MOTT_MAX_KEV and z <= MOTT_MAX_Z)
+    if model not in MODEL_LIMITS:
+        return True
+    max_kev, max_z, refused = MODEL_LIMITS[model]
+    return e_kev <= max_kev and z <= max_z and z not in refused
+
+
+def limits_text(model):
+    """Why a tabulated model leaves points out, in a few words."""
+    max_kev, max_z, refused = MODEL_LIMITS[model]
+    return (f"its tables end at {max_kev:g} keV and Z = {max_z}"
+            + (f"; Z = {', '.join(map(str, refused))} refused, their tables known to be faulty" if refused else ""))
 
 
 def low_energy_share(hist, below):

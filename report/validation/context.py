@@ -5,7 +5,7 @@ from __future__ import annotations
 
 from pathlib import Path
 
-from .common import (MODEL_LABEL, MODELS, REPO, check_summary, read_elements, read_measured,
+from .common import (MODEL_LABEL, MODEL_MARKS, MODELS, PAIR_MODELS, REPO, check_summary, read_elements, read_measured,
                      write_csv)
 from .formulas import ko_range_nm
 from .runner import Runner
@@ -33,14 +33,15 @@ class Report:
         self.n_layers = 300 if q else args.electrons_layers
         self.n_goal = 600 if q else args.electrons_goal
         self.models = list(MODELS)
+        self.pair_models = [m for m in PAIR_MODELS if m in self.models]
 
     def elastic(self, model):
         """The engine's name of a model."""
         return model
 
-    def models_text(self):
-        marks = {"rutherford": "black, filled", "mott": "blue, open"}
-        return " and ".join(f"the {MODEL_LABEL[m]} cross section ({marks[m]})" for m in self.models)
+    def models_text(self, models=None):
+        named = [f"the {MODEL_LABEL[m]} cross section ({MODEL_MARKS[m]})" for m in (models or self.models)]
+        return ", ".join(named[:-1]) + (" and " if len(named) > 1 else "") + named[-1]
 
     # --- small utilities
     def ko(self, z, e):

@@ -2,7 +2,7 @@
 each model against the fits and every measured point in bands of energy."""
 from __future__ import annotations
 
-from .common import (MODEL_LABEL, MODEL_STYLE, MOTT_MAX_KEV, SOURCE_LABEL, SOURCE_MARKER,
+from .common import (MODEL_LABEL, MODEL_LIMITS, MODEL_STYLE, SOURCE_LABEL, SOURCE_MARKER,
                      band_differences, fmt_pct, model_covers)
 from .formulas import eta_august, eta_heinrich, eta_reuter
 
@@ -47,7 +47,7 @@ def section(rep):
     fig.tight_layout()
     img = rep.save(fig, "eta_vs_e.png")
 
-    cut = [f"{MODEL_LABEL[m]} up to {max(run_e[m]):g} keV (its tables end at {MOTT_MAX_KEV:g} keV)"
+    cut = [f"{MODEL_LABEL[m]} up to {max(run_e[m]):g} keV (its tables end at {MODEL_LIMITS[m][0]:g} keV)"
            for m in rep.models if run_e[m] != energies]
     md = ["## 2. Backscatter coefficient against beam energy", "",
           f"![eta against E0]({img})", "",

@@ -2,8 +2,8 @@
 each model against the measured points and the fits."""
 from __future__ import annotations
 
-from .common import (BULK_BOX_NM, MODEL_LABEL, MODEL_SHORT, MODEL_STYLE, MODEL_Z_SHIFT, MOTT_MAX_Z,
-                     SOURCE_LABEL, SOURCE_MARKER, fmt_pct, model_covers)
+from .common import (BULK_BOX_NM, MODEL_LABEL, MODEL_SHORT, MODEL_STYLE, MODEL_Z_SHIFT, SOURCE_LABEL,
+                     SOURCE_MARKER, fmt_pct, limits_text, model_covers)
 from .formulas import eta_august, eta_heinrich, eta_reuter
 from .goal import measured_stats
 
@@ -17,9 +17,10 @@ def section(rep):
     box = BULK_BOX_NM
     tables, left_out = {}, {}
     for model in rep.models:
-        run_zs = [z for z in zs if all(model_covers(model, z, e) for e in energies)]
-        left_out[model] = [z for z in zs if z not in run_zs]
-        tables[model] = rep.run_eta_table(run_zs, energies, box, model, "eta(Z)")
+        run_e = [e for e in energies if any(model_covers(model, z, e) for z in zs)]
+        run_zs = [z for z in zs if all(model_covers(model, z, e) for e in run_e)]
+        left_out[model] = ([z for z in zs if z not in run_zs], [e for e in energies if e not in run_e])
+        tables[model] = rep.run_eta_table(run_zs, run_e, box, model, "eta(Z)")
     rep.write_eta_csv("eta_vs_z.csv", tables)
 
     fig, axes = plt.subplots(1, 3, figsize=(15, 5.2), sharey=True)
@@ -68,15 +69,20 @@ def section(rep):
           f"![eta against Z]({img})", "",
           f"*Figure 1. η(Z) at 10, 20 and 30 keV: simulation with {rep.models_text()} "
           f"(error bars one binomial standard error as given by the runner"
-          + (f"; the Mott points drawn {MODEL_Z_SHIFT['mott']:g} to the right of their Z so that both "
-             f"can be seen" if "mott" in rep.models else "")
+          + "".join(f"; the {MODEL_LABEL[m]} points drawn {abs(MODEL_Z_SHIFT[m]):g} to the "
+                    f"{'right' if MODEL_Z_SHIFT[m] > 0 else 'left'} of their Z"
+                    for m in rep.models if MODEL_Z_SHIFT[m])
+          + (" so that all can be seen" if len(rep.models) > 1 else "")
           + f") against the fits of Reuter (1972), Heinrich (1981) "
           f"and August & Wernisch (1989) and against measured points (red, open) within ±1.5 keV of "
           f"the panel's energy from Joy's compilation. "
           f"{rep.runner.caption(rep.n_eta, 'a bulk cube of 100 µm')} for each model; normal incidence, "
           f"Z = {', '.join(str(z) for z in zs)}."
-          + "".join(f" Not run with {MODEL_LABEL[m]} (beyond its tables, Z > {MOTT_MAX_Z}): "
-                    f"Z = {', '.join(map(str, left_out[m]))}." for m in rep.models if left_out[m])
+          + "".join(f" Not run with {MODEL_LABEL[m]} ({limits_text(m)}): "
+                    + "; ".join(([f"Z = {', '.join(map(str, left_out[m][0]))}"] if left_out[m][0] else [])
+                                + ([f"E0 = {', '.join(f'{e:g}' for e in left_out[m][1])} keV"]
+                                   if left_out[m][1] else [])) + "."
+                    for m in rep.models if left_out[m][0] or left_out[m][1])
           + "*", "",
           "Relative difference of the simulated η from the mean of the measured points at that "
           "energy (n = number of measured points averaged; their scatter is given as half the range "

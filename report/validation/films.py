@@ -106,7 +106,7 @@ FILM_STYLE = {  # (film on substrate, free film): Rutherford filled, Mott open
 
 
 def _film_panel(ax, rep, runs, film, sub, e):
-    for m in rep.models:
+    for m in rep.pair_models:
         bulk, _, stacked, free = runs[m]
         pts, ff = stacked[(film, sub, e)], free[(film, e)]
         th = [p[0] for p in pts]
@@ -142,12 +142,12 @@ def section(rep):
     n = rep.n_layers
     # the limits with four times the electrons: every point of a curve is compared with them
     n_bulk = 4 * n
-    runs = {m: _film_runs(rep, m, energies, fracs, n, n_bulk) for m in rep.models}
+    runs = {m: _film_runs(rep, m, energies, fracs, n, n_bulk) for m in rep.pair_models}
     write_csv(rep.fig_dir / "eta_vs_film.csv",
                  ["film", "substrate", "energy_kev", "thickness_nm", "eta", "eta_stderr",
                   "eta_free_film", "t_free_film", "model"],
                  [[rep.sym(f), rep.sym(sb), e, t, f"{eta:.5f}", f"{se:.5f}", f"{ff[1]:.5f}", f"{ff[2]:.5f}", m]
-                  for m in rep.models for (f, sb, e), pts in runs[m][2].items()
+                  for m in rep.pair_models for (f, sb, e), pts in runs[m][2].items()
                   for (t, eta, se), ff in zip(pts, runs[m][3][(f, e)])])
 
     fig, axes = plt.subplots(len(energies), len(FILM_SYSTEMS), figsize=(16, 4.8 * len(energies)),
@@ -159,7 +159,7 @@ def section(rep):
     fig.tight_layout()
     img = rep.save(fig, "eta_vs_film.png")
 
-    both = "mott" in rep.models
+    both = "mott" in rep.pair_models
     md = ["## 8. Films on substrates", "",
           f"![eta against film thickness]({img})", "",
           f"*Figure 8. η of a film on a bulk substrate against the film thickness: Au on C, C on Au and "
@@ -181,7 +181,7 @@ def section(rep):
     rows = []
     for film, sub in FILM_SYSTEMS:
         for e in energies:
-            for m in rep.models:
+            for m in rep.pair_models:
                 bulk, _, stacked, free = runs[m]
                 pts, ff = stacked[(film, sub, e)], free[(film, e)]
                 lo, hi = bulk[(sub, e)], bulk[(film, e)]
@@ -197,7 +197,7 @@ def section(rep):
     md += ["", "No measured η of films on substrates could be found in a form that could be read for "
            "this report (see reference/README.md); the figure is compared with the bulk limits only: the "
            "simulated ones, and the measured bulk values where section 1 has them.", ""]
-    for m in rep.models:
+    for m in rep.pair_models:
         bulk, bulk_se, stacked, _ = runs[m]
         md += [f"- {capital(MODEL_LABEL[m])}: {line}" for line in
                _film_findings(rep, [r[1:] for r in rows if r[0] == m], stacked, bulk, bulk_se, energies)]

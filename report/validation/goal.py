@@ -26,13 +26,13 @@ def measured_stats(measured, z, e_kev, near_kev=NEAR_KEV):
     return mean, len(vals), (max(vals) - min(vals)) / 2 / mean
 
 
-def goal_points(table, measured):
+def goal_points(table, measured, energies=GOAL_ENERGIES_KEV):
     """One entry per goal element and energy: the simulated η and its standard error
     (None when not run), the measured mean, n and scatter, the relative difference
     and whether it is within the tolerance. `table` maps (Z, E0) to (η, stderr)."""
     out = []
     for z in GOAL_ELEMENTS:
-        for e in GOAL_ENERGIES_KEV:
+        for e in energies:
             sim, meas = table.get((z, e)), measured_stats(measured, z, e)
             p = {"z": z, "e": e, "eta": None, "se": None, "mean": None, "n": 0, "spread": None,
                  "rel": None, "rel_2se": None, "ok": False}
@@ -62,12 +62,13 @@ def gold_trend(table, measured, lo_kev=GOAL_ENERGIES_KEV[0], hi_kev=GOAL_ENERGIE
     return t
 
 
-def goal_result(table, measured):
-    """The whole goal: its points, gold's trend, the points that miss it and
-    whether it is met (every point measured, simulated and within tolerance, and
-    gold rising or flat)."""
-    points = goal_points(table, measured)
-    trend = gold_trend(table, measured)
+def goal_result(table, measured, energies=GOAL_ENERGIES_KEV):
+    """The whole goal at `energies` (a model whose tables end sooner is judged up
+    to its last energy): its points, gold's trend from the first energy to the last,
+    the points that miss it and whether it is met (every point measured, simulated
+    and within tolerance, and gold rising or flat)."""
+    points = goal_points(table, measured, energies)
+    trend = gold_trend(table, measured, energies[0], energies[-1])
     failing = [p for p in points if not p["ok"]]
     return {"points": points, "gold": trend, "failing": failing,
             "met": not failing and trend["ok"]}

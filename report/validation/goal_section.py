@@ -5,7 +5,7 @@ from __future__ import annotations
 import math
 
 from .common import (BULK_BOX_NM, MODEL_LABEL, MODEL_SHORT, capital, check_summary,
-                     closer_to_each_other, fmt_pct, low_energy_share, model_covers, write_csv)
+                     closer_to_each_other, fmt_pct, limits_text, low_energy_share, model_covers, write_csv)
 from .goal import GOAL_ELEMENTS, GOAL_ENERGIES_KEV, GOAL_TOLERANCE, goal_result, why_missed
 
 
@@ -13,13 +13,15 @@ def runs(rep):
     """η at the goal's elements and energies for each model, with section 1's seed and
     sample but more electrons: at section 1's count two standard errors are as large
     as the 5 % the goal judges."""
-    rep.goal_table = {}
+    rep.goal_table, rep.goal_energies = {}, {}
     rep.goal_low_bse = {}  # (model, Z, E0) -> share of the backscattered electrons below 0.1 E0
     rows = []
     for model in rep.models:
-        zs = [z for z in GOAL_ELEMENTS if all(model_covers(model, z, e) for e in GOAL_ENERGIES_KEV)]
+        energies = goal_energies(model)
+        zs = [z for z in GOAL_ELEMENTS if all(model_covers(model, z, e) for e in energies)]
         table = {}
-        for s, h in rep.runner.run(zs, list(GOAL_ENERGIES_KEV), BULK_BOX_NM, rep.n_goal,
+        rep.goal_energies[model] = energies
+        for s, h in rep.runner.run(zs, list(energies), BULK_BOX_NM, rep.n_goal,
                                     histograms=True, elastic=rep.elastic(model)):
             z, e = round(s["sample"]["mean_z"]), s["energy_kev"]
             check_summary(s, rep.notes, f"goal {rep.sym(z)} {e:g} keV {model}")
@@ -33,6 +35,11 @@ def runs(rep):
               ["z", "element", "energy_kev", "eta", "eta_stderr", "model", "electrons"], rows)
 
 
+def goal_energies(model):
+    """The goal's energies a model's tables reach: it is judged up to the last."""
+    return tuple(e for e in GOAL_ENERGIES_KEV if all(model_covers(model, z, e) for z in GOAL_ELEMENTS))
+
+
 def goal_lines(rep):
     """The accuracy goal for each model, computed from its own runs."""
     out = ["- **The goal:** η within 5 % of the mean measured η for C, Al, Si, Cu and Au at 10, 20 "
@@ -44,14 +51,14 @@ def goal_lines(rep):
            "  | element | E0 (keV) | η measured (n, ± half range) | "
            + " | ".join(f"{MODEL_LABEL[m]}" for m in rep.models) + " |",
            "  |---|---|---|" + "---|" * len(rep.models)]
-    results = {m: goal_result(rep.goal_table[m], rep.measured) for m in rep.models}
-    first = results[rep.models[0]]["points"]
-    for i, p in enumerate(first):
+    results = {m: goal_result(rep.goal_table[m], rep.measured, rep.goal_energies[m]) for m in rep.models}
+    by_point = {m: {(q["z"], q["e"]): q for q in results[m]["points"]} for m in rep.models}
+    for p in goal_result({}, rep.measured)["points"]:
         meas = f"{p['mean']:.3f} ({p['n']}, ±{100 * p['spread']:.1f} %)" if p["mean"] is not None else "–"
         cells = []
         for m in rep.models:
-            q = results[m]["points"][i]
-            cells.append("–" if q["rel"] is None else
+            q = by_point[m].get((p["z"], p["e"]))
+            cells.append("–" if q is None or q["rel"] is None else
                          f"{fmt_pct(q['rel'])} ± {100 * q['rel_2se']:.1f} %" + ("" if q["ok"] else " ✗"))
         out.append(f"  | {rep.sym(p['z'])} | {p['e']:g} | {meas} | " + " | ".join(cells) + " |")
     out += ["", "  (± after each difference: two standard errors of the simulation, relative to the "
@@ -64,25 +71,29 @@ def goal_lines(rep):
                     f"from {g['lo']:g} to {g['hi']:g} keV" if g["sim"] is not None else "was not run")
                     + (f", the measured means by {g['measured']:+.3f}" if g["measured"] is not None else "")
                     + (" — rising or flat" if g["ok"] else " — falling"))
-        out.append(f"- **{capital(MODEL_LABEL[m])}: goal {'met' if r['met'] else 'not met'}.** "
-                   f"{ok} of {len(r['points'])} points within 5 %; {gold_txt}.")
-        if m == "mott" and not r["met"]:
+        short = rep.goal_energies[m] != GOAL_ENERGIES_KEV
+        out.append(f"- **{capital(MODEL_LABEL[m])}: goal {'met' if r['met'] else 'not met'}"
+                   + (f" up to {rep.goal_energies[m][-1]:g} keV" if short else "") + ".** "
+                   f"{ok} of {len(r['points'])} points within 5 %; {gold_txt}"
+                   + (f" (judged at {', '.join(f'{e:g}' for e in rep.goal_energies[m])} keV: "
+                      f"{limits_text(m)})" if short else "") + ".")
+        if m != "rutherford" and not r["met"]:
             out += [f"  - {rep.sym(p['z'])} at {p['e']:g} keV, "
                     + (f"{100 * p['rel']:+.2f} %" if p["rel"] is not None else "–") + ": "
-                    + why_missed(p) + cutoff_text(rep, m, p) + other_model_text(rep, p) + "."
+                    + why_missed(p) + cutoff_text(rep, m, p) + other_model_text(rep, m, p) + "."
                     for p in r["failing"]]
     rep.goal = results
     return out + shared_miss_lines(rep, results)
 
 
-def other_model_text(rep, p):
-    """Whether screened Rutherford gives the same η at a point Mott misses: then the
-    elastic cross section is not what sets the difference."""
+def other_model_text(rep, model, p):
+    """Whether screened Rutherford gives the same η at a point a tabulated model
+    misses: then the elastic cross section is not what sets the difference."""
     other = rep.goal_table.get("rutherford", {}).get((p["z"], p["e"]))
     if other is None or p["eta"] is None:
         return ""
     d, s2 = p["eta"] - other[0], 2 * math.hypot(p["se"], other[1])
-    return (f"; screened Rutherford gives {other[0]:.3f}, Mott {p['eta']:.3f}: "
+    return (f"; screened Rutherford gives {other[0]:.3f}, {MODEL_LABEL[model]} {p['eta']:.3f}: "
             + (f"the same within two standard errors of the difference (±{s2:.3f}), so the elastic "
                f"cross section does not set this point" if abs(d) <= s2 else
                f"{d:+.3f} apart (two standard errors ±{s2:.3f})"))
@@ -93,22 +104,22 @@ def shared_miss_lines(rep, results):
     off, the two nearer to each other than to the measurements: what the two models share
     (the energy loss law, the 0.5 keV cut-off) or the measurements set those, not the
     elastic cross section."""
-    if len(rep.models) < 2:
+    if len(rep.pair_models) < 2:
         return []
-    a, b = (results[m]["points"] for m in rep.models)
+    a, b = (results[m]["points"] for m in rep.pair_models)
     both = [(p, q) for p, q in zip(a, b) if not p["ok"] and not q["ok"] and p["rel"] is not None
             and q["rel"] is not None and closer_to_each_other(p["rel"], q["rel"])]
     bands = []
     if hasattr(rep, "eta_e_bands"):
-        for (z, name), rel in rep.eta_e_bands[rep.models[0]].items():
-            other = rep.eta_e_bands[rep.models[1]].get((z, name))
+        for (z, name), rel in rep.eta_e_bands[rep.pair_models[0]].items():
+            other = rep.eta_e_bands[rep.pair_models[1]].get((z, name))
             if rel and other:
                 ra, rb = sum(rel) / len(rel), sum(other) / len(other)
                 if abs(ra) > GOAL_TOLERANCE and abs(rb) > GOAL_TOLERANCE and closer_to_each_other(ra, rb):
                     bands.append(f"{rep.sym(z)} {name} ({fmt_pct(ra)} / {fmt_pct(rb)})")
     if not both and not bands:
         return []
-    short = " / ".join(MODEL_SHORT[m] for m in rep.models)
+    short = " / ".join(MODEL_SHORT[m] for m in rep.pair_models)
     return ["- **Missed by both models alike** (" + short + "): "
             + "; ".join(f"{rep.sym(p['z'])} at {p['e']:g} keV ({fmt_pct(p['rel'])} / {fmt_pct(q['rel'])})"
                         for p, q in both)

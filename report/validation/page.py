@@ -38,7 +38,10 @@ def write(rep, t_start):
             "- F. Arnal, P. Verdier and P.-D. Vincensini, C. R. Acad. Sci. Paris 268, 1526 (1969) "
             "(η against tilt).",
             "- Z. Czyzewski, D. O'Neill MacCallum, A. Romig and D. C. Joy, J. Appl. Phys. 68, 3066 (1990) "
-            "(the Mott cross sections).", ""]
+            "(the Mott cross sections).",
+            "- F. Salvat, A. Jablonski and C. J. Powell, Comput. Phys. Commun. 165, 157 (2005); "
+            "A. Jablonski, F. Salvat and C. J. Powell, J. Phys. Chem. Ref. Data 33, 409 (2004) "
+            "(the NIST partial-wave cross sections, NIST Standard Reference Database 64).", ""]
     text = "\n".join(head + rep.md + refs)
     path = rep.out / "validation.md"
     path.write_text(text, encoding="utf-8")

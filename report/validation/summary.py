@@ -4,7 +4,7 @@ from __future__ import annotations
 
 import math
 
-from .common import MODEL_LABEL, MODEL_SHORT, MOTT_MAX_KEV, MOTT_MAX_Z, capital, fmt_pct
+from .common import MODEL_LABEL, MODEL_SHORT, capital, fmt_pct, limits_text
 from .formulas import eta_august
 from .goal_section import goal_lines
 
@@ -69,13 +69,13 @@ def key_numbers(rep):
         out.append(f"- Fe at 20 keV: 90 % of the deposited energy above {d90 / r:.2f} R_KO "
                    f"(R_KO = {r:.0f} nm); {100 * frac:.1f} % of the beam energy deposited.")
     if hasattr(rep, "tilt_rows"):
-        both = " / ".join(MODEL_SHORT[m] for m in rep.models)
+        both = " / ".join(MODEL_SHORT[m] for m in rep.pair_models)
         out.append(f"- η against tilt at 20 keV, η({rep.tilt_max:g}°)/η(0) simulated ({both}) against the "
                    f"Arnal et al. fit: " + ", ".join(
-                       f"{rep.sym(z)} " + " / ".join(f"{rs[m]:.2f}" for m in rep.models) + f" vs {rf:.2f}"
+                       f"{rep.sym(z)} " + " / ".join(f"{rs[m]:.2f}" for m in rep.pair_models) + f" vs {rf:.2f}"
                        for z, rs, rf in rep.tilt_rows) + " (no measured tilt data found).")
     if hasattr(rep, "film_rows"):
-        for model in rep.models:
+        for model in rep.pair_models:
             out.append(f"- Films on substrates, {MODEL_LABEL[model]}, thickness for half the change between "
                        "the bulk limits: " + "; ".join(
                            f"{rep.sym(f)} on {rep.sym(sb)} {e:g} keV "
@@ -146,15 +146,23 @@ def gold_energy_lines(rep):
     return out
 
 
+NUMBER_WORDS = ("none", "one", "two", "three", "four")
+TABULATED = {"mott": "the Mott cross sections tabulated by Czyzewski et al. (`--elastic mott`",
+             "nist": "the partial-wave cross sections of the NIST database (`--elastic nist`"}
+
+
 def model_text(rep):
-    both = "mott" in rep.models
+    tabulated = [m for m in rep.models if m in TABULATED]
+    many = bool(tabulated)
     return ("The model: single scattering with "
-            + ("two elastic cross sections, each run in turn with the same electrons, seed and "
-               "sample: the screened Rutherford cross section (the runner's default) and the Mott cross "
-               "sections tabulated by Czyzewski et al. (`--elastic mott`; the tables end at "
-               f"{MOTT_MAX_KEV:g} keV and Z = {MOTT_MAX_Z}, so points beyond are run with screened "
-               "Rutherford only). Sections 1, 2, 7 and 8 show both; sections 3 to 6 screened "
-               "Rutherford only. " if both else "the screened Rutherford cross section; ")
-            + ("Both share " if both else "")
+            + (f"{NUMBER_WORDS[len(rep.models)]} elastic cross sections, each run in turn with the same electrons, seed "
+               "and sample: the screened Rutherford cross section (the runner's default), "
+               + " and ".join(f"{TABULATED[m]}; {limits_text(m)})" for m in tabulated)
+               + "; points beyond a model's tables are not run with it. Sections 1 and 2 and the goal "
+               f"show all {NUMBER_WORDS[len(rep.models)]}; sections 7 and 8 "
+               + " and ".join(MODEL_LABEL[m] for m in rep.pair_models)
+               + "; sections 3 to 6 screened Rutherford only. " if many else
+               "the screened Rutherford cross section; ")
+            + ("All share " if many else "")
             + "continuous energy loss after the modified Bethe law of Joy and Luo, electrons followed "
             "down to 0.5 keV.")

@@ -29,19 +29,19 @@ def section(rep):
     e = 20.0
     tilts = [0, 40, 80] if rep.args.quick else list(range(0, 90, 10))
     n = rep.n_tilt
-    tables = {m: _tilt_runs(rep, m, e, tilts, n) for m in rep.models}
+    tables = {m: _tilt_runs(rep, m, e, tilts, n) for m in rep.pair_models}
     write_csv(rep.fig_dir / "eta_vs_tilt.csv",
                  ["z", "element", "energy_kev", "tilt_deg", "eta", "eta_stderr", "eta_arnal_fit", "model"],
                  [[z, rep.sym(z), e, t, f"{tables[m][(z, float(t))][0]:.5f}",
                    f"{tables[m][(z, float(t))][1]:.5f}", f"{eta_arnal(z, t):.5f}", m]
-                  for m in rep.models for z in TILT_ZS for t in tilts])
+                  for m in rep.pair_models for z in TILT_ZS for t in tilts])
 
     fig, axes = plt.subplots(1, 2, figsize=(13, 5.2))
     tf = [0.5 * i for i in range(0, 171)]
     marker = {"rutherford": dict(fmt="o", mfc=None), "mott": dict(fmt="s", mfc="none", mew=1.3)}
     for z in TILT_ZS:
         col = COLORS[z]
-        for m in rep.models:
+        for m in rep.pair_models:
             t = tables[m]
             eta0 = t[(z, 0.0)][0]
             style = {k: v for k, v in marker[m].items() if v is not None}
@@ -74,12 +74,12 @@ def section(rep):
 
     shown = [t for t in (0, 40, 60, 80) if t in tilts]
     meas0 = [(z, m) for z in TILT_ZS for m in [measured_bulk(rep, z, e)] if m is not None]
-    both = " / ".join(MODEL_SHORT[m] for m in rep.models)
+    both = " / ".join(MODEL_SHORT[m] for m in rep.pair_models)
     md = ["## 7. Backscatter coefficient against tilt", "",
           f"![eta against tilt]({img})", "",
           f"*Figure 7. η of bulk C, Al, Cu and Au at 20 keV against the tilt θ of the sample (the angle "
           f"between the beam and the normal of the top face): simulation (points, one binomial standard "
-          f"error; {', '.join(f'{MODEL_LABEL[m]} {marker_text}' for m, marker_text in (('rutherford', 'filled circles'), ('mott', 'open squares')) if m in rep.models)}) "
+          f"error; {', '.join(f'{MODEL_LABEL[m]} {marker_text}' for m, marker_text in (('rutherford', 'filled circles'), ('mott', 'open squares')) if m in rep.pair_models)}) "
           f"against the fit of Arnal, Verdier and Vincensini (1969), η(θ) = (1 + cos θ)^(−9/√Z) "
           f"(dashed); open diamonds at θ = 0: the mean of the measured normal-incidence values at 20 keV "
           f"(section 1). Right: each curve divided by its own value at θ = 0. "
@@ -88,19 +88,19 @@ def section(rep):
           "",
           f"η simulated ({both}) and the fit:", "",
           "| element | " + " | ".join(f"η at {t}°: {both} / fit" for t in shown)
-          + " | " + " | ".join(f"η({shown[-1]}°)/η(0) {MODEL_LABEL[m]}" for m in rep.models) + " | same, fit |",
-          "|---|" + "---|" * (len(shown) + len(rep.models) + 1)]
+          + " | " + " | ".join(f"η({shown[-1]}°)/η(0) {MODEL_LABEL[m]}" for m in rep.pair_models) + " | same, fit |",
+          "|---|" + "---|" * (len(shown) + len(rep.pair_models) + 1)]
     rows = []
     for z in TILT_ZS:
-        cells = [" / ".join(f"{tables[m][(z, float(t))][0]:.3f}" for m in rep.models) + f" / {eta_arnal(z, t):.3f}"
+        cells = [" / ".join(f"{tables[m][(z, float(t))][0]:.3f}" for m in rep.pair_models) + f" / {eta_arnal(z, t):.3f}"
                  for t in shown]
-        r_sim = {m: tables[m][(z, float(shown[-1]))][0] / tables[m][(z, 0.0)][0] for m in rep.models}
+        r_sim = {m: tables[m][(z, float(shown[-1]))][0] / tables[m][(z, 0.0)][0] for m in rep.pair_models}
         r_fit = eta_arnal(z, shown[-1]) / eta_arnal(z, 0)
         rows.append((z, r_sim, r_fit))
         md.append(f"| {rep.sym(z)} | " + " | ".join(cells) + " | "
-                  + " | ".join(f"{r_sim[m]:.2f}" for m in rep.models) + f" | {r_fit:.2f} |")
+                  + " | ".join(f"{r_sim[m]:.2f}" for m in rep.pair_models) + f" | {r_fit:.2f} |")
     md.append("")
-    for m in rep.models:
+    for m in rep.pair_models:
         steeper = [rep.sym(z) for z, rs, rf in rows if rs[m] > rf]
         flatter = [rep.sym(z) for z, rs, rf in rows if rs[m] <= rf]
         md.append(f"- {capital(MODEL_LABEL[m])}: from 0° to {shown[-1]}° the simulated η rises more steeply than "
@@ -113,7 +113,7 @@ def section(rep):
            + "; the simulation " + "; ".join(
                f"{MODEL_LABEL[md_]} " + ", ".join(
                    f"{rep.sym(z)} {fmt_pct((tables[md_][(z, 0.0)][0] - m) / m)}" for z, m in meas0)
-               for md_ in rep.models)
+               for md_ in rep.pair_models)
            + "; the right panel compares the shapes alone. Where the model is expected to deviate: at "
            "normal incidence it carries the errors of section 1 (the screened Rutherford cross section "
            "overestimates large-angle scattering by heavy atoms); at grazing incidence the backscattered "

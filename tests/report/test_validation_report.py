@@ -349,6 +349,24 @@ class FakeRunner(unittest.TestCase):
 
 
 @unittest.skipUnless(HAS_MODULE, f"no Python module in {MODULE}")
+class ModelLimits(unittest.TestCase):
+    def test_the_report_runs_a_model_exactly_where_the_engine_accepts_it(self):
+        # A point the report thinks a model covers but the engine refuses stops the
+        # whole report; one it leaves out needlessly hides a result.
+        sys.path.insert(0, str(MODULE))
+        import varnisk
+        cases = [(z, e) for z in (6, 37, 42, 79, 94, 95, 96) for e in (10.0, 20.0, 25.0, 30.0)]
+        for model in common.MODELS:
+            for z, e in cases:
+                try:
+                    varnisk.Experiment(material=z, energy_kev=e, elastic=model, data_dir=str(REPO))
+                    accepted = True
+                except ValueError:
+                    accepted = False
+                self.assertEqual(common.model_covers(model, z, e), accepted, (model, z, e))
+
+
+@unittest.skipUnless(HAS_MODULE, f"no Python module in {MODULE}")
 @unittest.skipUnless(_matplotlib_available(), "matplotlib not installed (the script would install it)")
 class QuickRun(unittest.TestCase):
     def test_eta_figure_and_report_from_the_real_runner(self):
@@ -361,25 +379,28 @@ class QuickRun(unittest.TestCase):
             self.assertEqual(png.read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
             with open(Path(tmp) / "validation" / "eta_vs_z.csv") as f:
                 rows = list(csv.DictReader(f))
-            models = ("rutherford", "mott")
+            models = ("rutherford", "mott", "nist")
+            # every model at each energy its tables reach: the NIST tables end at 20 keV
+            energies = {"rutherford": (10.0, 20.0, 30.0), "mott": (10.0, 20.0, 30.0), "nist": (10.0, 20.0)}
             self.assertEqual(sorted((r["model"], r["element"], float(r["energy_kev"])) for r in rows),
                              sorted((m, el, e) for m in models for el in ("C", "Al", "Si", "Cu", "Au")
-                                    for e in (10.0, 20.0, 30.0)))
+                                    for e in energies[m]))
             for m in models:
                 gold = [float(r["eta"]) for r in rows if r["element"] == "Au" and r["model"] == m]
                 carbon = [float(r["eta"]) for r in rows if r["element"] == "C" and r["model"] == m]
                 self.assertGreater(min(gold), max(carbon), m)
             # the summary's goal is computed for each model run
             for m in models:
-                self.assertRegex(md, rf"\*\*{common.capital(common.MODEL_LABEL[m])}: goal (met|not met)\.\*\*")
-            self.check_goal_uses_its_own_runs(md, tmp, models, rows)
+                up_to = " up to 20 keV" if m == "nist" else ""
+                self.assertRegex(md, rf"\*\*{common.capital(common.MODEL_LABEL[m])}: goal (met|not met){up_to}\.\*\*")
+            self.check_goal_uses_its_own_runs(md, tmp, models, energies, rows)
 
-    def check_goal_uses_its_own_runs(self, md, tmp, models, section1):
+    def check_goal_uses_its_own_runs(self, md, tmp, models, energies, section1):
         """The goal's table shows the goal runs' numbers, which have more electrons than
         section 1's and so a smaller 2σ, not section 1's."""
         goal = _read_csv(Path(tmp) / "validation" / "goal.csv")
         self.assertEqual(sorted((r["model"], int(r["z"]), float(r["energy_kev"])) for r in goal),
-                         sorted((m, z, e) for m in models for z in vg.GOAL_ELEMENTS for e in vg.GOAL_ENERGIES_KEV))
+                         sorted((m, z, e) for m in models for z in vg.GOAL_ELEMENTS for e in energies[m]))
         measured = common.read_measured(REPO / "docs" / "reference" / "backscatter_measured.csv")
         first = {(r["model"], r["element"], float(r["energy_kev"])): float(r["eta_stderr"]) for r in section1}
         for r in goal:
