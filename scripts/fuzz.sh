@@ -72,11 +72,13 @@ for t in "${targets[@]}"; do
   run="$runs/$t"
   mkdir -p "$run/corpus" "$run/artifacts"
   seed "$t" "$run/corpus"
-  case "$t" in part) len=400000 ;; options) len=512 ;; *) len=40000 ;; esac
+  # A part of 350 KB takes a fraction of a second alone, but several seconds on a
+  # machine shared with builds: its time limit leaves room for that.
+  case "$t" in part) len=400000 timeout=30 ;; options) len=512 timeout=10 ;; *) len=40000 timeout=10 ;; esac
   echo "== $t: $secondi s"
   ASAN_OPTIONS="detect_leaks=0:log_path=$run/asan" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$run/ubsan" \
-    "$dir/tests/fuzz/varnisk_fuzz_$t" -max_total_time="$secondi" -max_len="$len" -timeout=10 -rss_limit_mb=4096 \
+    "$dir/tests/fuzz/varnisk_fuzz_$t" -max_total_time="$secondi" -max_len="$len" -timeout="$timeout" -rss_limit_mb=4096 \
     -dict="tests/fuzz/$t.dict" \
     -artifact_prefix="$run/artifacts/" -print_final_stats=1 "$run/corpus" || status=$?
 done
