@@ -2,9 +2,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <numbers>
-#include "sample/fileRegolare.h"
+#include "sample/dataFileText.h"
 #include "sample/quoted.h"
 
 std::string MottTableFile(int z) {
@@ -15,26 +14,6 @@ std::string MottTableFile(int z) {
 
 namespace {
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The file's bytes, or the reason it cannot be read.
-std::string ReadAll(const std::string& path, std::string& text) {
-  switch (StatoDelFileDati(path.c_str(), mottTableMaxBytes)) {
-    case StatoFileDati::mancante: return "missing";
-    case StatoFileDati::nonRegolare: return "not a regular file";
-    case StatoFileDati::troppoGrande: return "larger than " + std::to_string(mottTableMaxBytes) + " bytes";
-    case StatoFileDati::leggibile: break;
-  }
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return "cannot be opened";
-  char buf[1 << 14];
-  size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-    text.append(buf, got);
-    if (static_cast<long long>(text.size()) > mottTableMaxBytes)
-      return "larger than " + std::to_string(mottTableMaxBytes) + " bytes";
-  }
-  return std::ferror(f.get()) ? "read error" : "";
-}
 
 // The numbers of `text` in order into `v`; the reason when it holds anything else.
 std::string Numbers(const std::string& text, double* v) {
@@ -77,7 +56,7 @@ double AngularIntegral(const double* f) {
 
 std::string ReadMottTable(const std::string& path, MottTable& out) {
   std::string text;
-  std::string bad = ReadAll(path, text);
+  std::string bad = ReadDataFileText(path, mottTableMaxBytes, text);
   auto v = std::make_unique<double[]>(mottNumbers);
   if (bad.empty()) bad = Numbers(text, v.get());
   for (int i = 0; bad.empty() && i < mottEnergyCount; ++i) {

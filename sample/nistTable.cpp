@@ -2,8 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include "sample/fileRegolare.h"
+#include "sample/dataFileText.h"
 
 std::string NistTableFile(int z) {
   char name[32];
@@ -13,26 +12,6 @@ std::string NistTableFile(int z) {
 
 namespace {
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The file's bytes, or the reason it cannot be read.
-std::string ReadAll(const std::string& path, std::string& text) {
-  switch (StatoDelFileDati(path.c_str(), nistTableMaxBytes)) {
-    case StatoFileDati::mancante: return "missing";
-    case StatoFileDati::nonRegolare: return "not a regular file";
-    case StatoFileDati::troppoGrande: return "larger than " + std::to_string(nistTableMaxBytes) + " bytes";
-    case StatoFileDati::leggibile: break;
-  }
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return "cannot be opened";
-  char buf[1 << 14];
-  size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-    text.append(buf, got);
-    if (static_cast<long long>(text.size()) > nistTableMaxBytes)
-      return "larger than " + std::to_string(nistTableMaxBytes) + " bytes";
-  }
-  return std::ferror(f.get()) ? "read error" : "";
-}
 
 // The numbers of `text` in order into `v`; the reason when it holds anything else.
 std::string Numbers(const std::string& text, double* v) {
@@ -75,7 +54,7 @@ std::string Block(const double* block, int j, NistTable& out) {
 
 std::string ReadNistTable(const std::string& path, int z, NistTable& out) {
   std::string text;
-  std::string bad = ReadAll(path, text);
+  std::string bad = ReadDataFileText(path, nistTableMaxBytes, text);
   auto v = std::make_unique<double[]>(nistNumbers);
   if (bad.empty()) bad = Numbers(text, v.get());
   if (bad.empty() && v[0] != z) {
