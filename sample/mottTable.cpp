@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include "sample/dataFileText.h"
 #include "sample/quoted.h"
