@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include "sample/dataFileText.h"
 
 std::string NistTableFile(int z) {
