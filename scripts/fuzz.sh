@@ -72,9 +72,10 @@ for t in "${targets[@]}"; do
   run="$runs/$t"
   mkdir -p "$run/corpus" "$run/artifacts"
   seed "$t" "$run/corpus"
-  # A part of 350 KB takes a fraction of a second alone, but several seconds on a
-  # machine shared with builds: its time limit leaves room for that.
-  case "$t" in part) len=400000 timeout=30 ;; options) len=512 timeout=10 ;; *) len=40000 timeout=10 ;; esac
+  case "$t" in part) len=400000 ;; options) len=512 ;; *) len=40000 ;; esac
+  # An input takes under a second alone, but ten times that on a machine shared
+  # with builds: the time limit finds hangs, not a busy host.
+  timeout=60
   echo "== $t: $secondi s"
   ASAN_OPTIONS="detect_leaks=0:log_path=$run/asan" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$run/ubsan" \
