@@ -48,8 +48,11 @@ FILM_FRACS = [0.003, 0.01, 0.02, 0.05, 0.1, 0.2, 0.35, 0.5, 1.0]  # of the film'
 FILM_BOX_NM = (100000.0, 100000.0, 100000.0)
 
 
+SMALLEST_NM = 1.0  # the engine's smallest size: a thinner free film cannot be made
+
+
 def film_thicknesses(rep, z_film, e, fracs):
-    return [round(f * rep.ko(z_film, e), 1) for f in fracs]
+    return [t for t in (round(f * rep.ko(z_film, e), 1) for f in fracs) if t >= SMALLEST_NM]
 
 
 def _layered_runs(rep, film, sub, e, thicknesses, n, model):
@@ -174,7 +177,8 @@ def section(rep):
                                       if both else "") + ". "
           f"{rep.runner.caption(n, 'substrate and free films 100 µm wide in x and z, substrate down to 100 µm')} "
           f"for each model; the bulk limits {n_bulk} electrons each; "
-          f"film thicknesses {', '.join(f'{f:g}' for f in fracs)} × R_KO of the film material.*", "",
+          f"film thicknesses {', '.join(f'{f:g}' for f in fracs)} × R_KO of the film material, "
+          f"those below {SMALLEST_NM:g} nm (the smallest size the engine takes) left out.*", "",
           "| film on substrate | E0 (keV) | model | η bulk substrate | η bulk film | film for half the change "
           "(nm, / R_KO) | film for 90 % of the change (nm) | T of the free film: at half, at 90 % |",
           "|---|---|---|---|---|---|---|---|"]
