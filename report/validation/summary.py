@@ -94,7 +94,9 @@ def agreement_lines(rep, model):
     by_el = {}
     for (z, e), r in sorted(rel.items()):
         by_el.setdefault(z, []).append((e, r))
-    out = [f"- **{capital(MODEL_LABEL[model])} against measurements** at 10, 20 and 30 keV, from section 1's "
+    energies = sorted({e for _, e in rel})
+    said = ", ".join(f"{e:g}" for e in energies[:-1]) + (" and " if len(energies) > 1 else "") + f"{energies[-1]:g}"
+    out = [f"- **{capital(MODEL_LABEL[model])} against measurements** at {said} keV, from section 1's "
            f"runs of {rep.n_eta} electrons per point. An element *agrees* when the mean difference is within the larger of 5 %, two standard errors of the simulation "
            "and the scatter of the measurements themselves (half their range):"]
     verdict, mean_by = {}, {}
