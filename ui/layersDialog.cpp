@@ -217,7 +217,8 @@ void DialogoStrati::OnRimuovi(wxCommandEvent&) {
 void DialogoStrati::Scambia(int a, int b) {
   if (a < 0 || b < 0 || a >= static_cast<int>(strati.size()) || b >= static_cast<int>(strati.size())) return;
   std::swap(strati[a], strati[b]);
-  DaiSpessore(strati[std::min(a, b)]);  // the upper of the two is never the last
+  // The layer that was last, now the upper of the two.
+  if (std::max(a, b) + 1 == static_cast<int>(strati.size())) DaiSpessore(strati[std::min(a, b)]);
   selezionato = b;
   Riempi();
 }

@@ -8,16 +8,16 @@
 #include "sim/layers.h"
 
 namespace {
-// Twelve hues 30 degrees apart, each step of the index five steps round the
-// circle, so that neighbouring atomic numbers differ most.
+// Twelve hues 30 degrees apart, in order round the circle (gold on silicon
+// or on chromium 150 degrees apart).
 constexpr LayerShade tints[tintCount] = {
-    {1.00f, 0.00f, 0.00f}, {0.00f, 1.00f, 0.50f}, {1.00f, 0.00f, 1.00f}, {0.50f, 1.00f, 0.00f},
-    {0.00f, 0.00f, 1.00f}, {1.00f, 0.50f, 0.00f}, {0.00f, 1.00f, 1.00f}, {1.00f, 0.00f, 0.50f},
-    {0.00f, 1.00f, 0.00f}, {0.50f, 0.00f, 1.00f}, {1.00f, 1.00f, 0.00f}, {0.00f, 0.50f, 1.00f}};
+    {1.00f, 0.00f, 0.00f}, {1.00f, 0.50f, 0.00f}, {1.00f, 1.00f, 0.00f}, {0.50f, 1.00f, 0.00f},
+    {0.00f, 1.00f, 0.00f}, {0.00f, 1.00f, 0.50f}, {0.00f, 1.00f, 1.00f}, {0.00f, 0.50f, 1.00f},
+    {0.00f, 0.00f, 1.00f}, {0.50f, 0.00f, 1.00f}, {1.00f, 0.00f, 1.00f}, {1.00f, 0.00f, 0.50f}};
 constexpr const char* names[tintCount] = {
-    wxTRANSLATE("rosso"), wxTRANSLATE("verde acqua"), wxTRANSLATE("magenta"), wxTRANSLATE("verde chiaro"),
-    wxTRANSLATE("blu"), wxTRANSLATE("arancio"), wxTRANSLATE("ciano"), wxTRANSLATE("rosa"),
-    wxTRANSLATE("verde"), wxTRANSLATE("viola"), wxTRANSLATE("giallo"), wxTRANSLATE("azzurro")};
+    wxTRANSLATE("rosso"), wxTRANSLATE("arancio"), wxTRANSLATE("giallo"), wxTRANSLATE("verde chiaro"),
+    wxTRANSLATE("verde"), wxTRANSLATE("verde acqua"), wxTRANSLATE("ciano"), wxTRANSLATE("azzurro"),
+    wxTRANSLATE("blu"), wxTRANSLATE("viola"), wxTRANSLATE("magenta"), wxTRANSLATE("rosa")};
 constexpr float tintShare = 0.55f;
 constexpr float outline[3] = {0.05f, 0.05f, 0.05f};
 constexpr int compoundTints = 7;  // compounds start this far round from the elements
