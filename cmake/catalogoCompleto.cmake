@@ -12,3 +12,20 @@ execute_process(COMMAND ${MSGCMP} ${SRC}/po/en.po ${OUT}/varnisk.pot RESULT_VARI
 if(NOT esito EQUAL 0)
   message(FATAL_ERROR "texts without English in po/en.po:\n${errori}")
 endif()
+
+# A refusal the window returns in words must come through the catalog (Tr, a
+# fault's words, NellaLingua): an English sentence returned as it is would
+# reach the Italian window untranslated.
+file(GLOB finestra RELATIVE ${SRC} ${SRC}/state/*.cpp ${SRC}/ui/*.cpp ${SRC}/view/*.cpp ${SRC}/app/*.cpp)
+set(inglesi "")
+foreach(f ${finestra})
+  file(STRINGS ${SRC}/${f} righe REGEX "return [^;]*\"[^\"]*[a-z][a-z]+ [a-z][a-z]+[^\"]*\"")
+  foreach(r ${righe})
+    if(r MATCHES "return [^;]*\"[^\"]*[a-z][a-z]+ [a-z][a-z]+[^\"]*\"" AND NOT r MATCHES "Tr\\(|NellaLingua\\(")
+      string(APPEND inglesi "${f}: ${r}\n")
+    endif()
+  endforeach()
+endforeach()
+if(inglesi)
+  message(FATAL_ERROR "refusals the window returns in words outside the catalog:\n${inglesi}")
+endif()

@@ -1,10 +1,12 @@
 #include "state/raccoltaFinestra.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "state/globali.h"
 #include "sample/akString.h"
 #include "records/materialName.h"
+#include "records/sampleFile.h"
 #include "records/summaryCsv.h"
 #include "records/summaryJson.h"
 
@@ -41,6 +43,36 @@ RunDescription Descrizione() {
   run.complete = true;
   run.elastic = g_varnisk.experiment.elastic;
   return run;
+}
+
+// The layers and the tilt as the runner's summary says them: only for a
+// stack or a tilted sample, as the runner says them only when asked about them.
+bool DescriviStrati(StackDescription& s) {
+  const WindowSample& w = g_varnisk.sample;
+  if (w.layerCount < 2 && w.tiltDeg == 0) return false;
+  s.layers = g_varnisk.experiment.layers;
+  s.tiltDeg = g_varnisk.experiment.tiltDeg;
+  for (int k = 0; k < w.layerCount; ++k) {
+    const NomeStrato n = NomeDelloStrato(w.layers[k].material);
+    s.materials.push_back(n.testo);
+    s.names.push_back(n.nome);
+  }
+  return true;
+}
+
+// The layers as the runner's CSV rows give them: "Au:50/Si".
+std::string TestoStrati(const StackDescription& s) {
+  std::string testo;
+  for (size_t k = 0; k < s.materials.size(); ++k) {
+    if (k > 0) testo += "/";
+    testo += s.materials[k];
+    if (k + 1 < s.materials.size()) {
+      char t[32];
+      std::snprintf(t, sizeof t, ":%.15g", s.layers.thicknessNm[k]);
+      testo += t;
+    }
+  }
+  return testo;
 }
 }  // namespace
 
@@ -79,11 +111,26 @@ MaterialeCampione MaterialeDelCampione() {
   return m;
 }
 
+NomeStrato NomeDelloStrato(const MaterialChoice& m) {
+  if (m.kind != MaterialChoice::asLoaded) {
+    const std::string nome = m.kind == MaterialChoice::compound ? CompoundName(Composto, m.slot)
+                                                                 : ElementName(Atomo, m.slot, m.slot);
+    return {MaterialText(m, Atomo, Composto), nome};
+  }
+  const MaterialeCampione c = MaterialeDelCampione();
+  if (c.nome.empty()) return {};
+  return {c.composto ? "c" + std::to_string(c.numero) : c.nome, c.nome};
+}
+
 nlohmann::ordered_json RiassuntoJson() {
-  nlohmann::ordered_json j = SummaryJson(Descrizione(), RegistriFinestra());
+  RunDescription run = Descrizione();
+  StackDescription strati;
+  if (DescriviStrati(strati)) run.stack = &strati;
+  nlohmann::ordered_json j = SummaryJson(run, RegistriFinestra());
   if (!DatiFinestra().semeFisso) j["seed"] = nullptr;
   const MaterialeCampione m = MaterialeDelCampione();
-  if (!m.nome.empty()) j["material"] = {{m.composto ? "compound" : "element", m.numero}, {"name", m.nome}};
+  if (!m.nome.empty() && strati.materials.size() < 2)
+    j["material"] = {{m.composto ? "compound" : "element", m.numero}, {"name", m.nome}};
   return j;
 }
 
@@ -98,5 +145,9 @@ std::string RiassuntoCsv() {
   // The model's column as the runner writes it when a model is chosen: only
   // for the tabulated models, so that the default model's file keeps its columns.
   const bool modello = g_varnisk.experiment.elastic != ElasticModel::screenedRutherford;
-  return SummaryCsvHeader(false, modello) + SummaryCsvRow(m.nome, m.numero, RiassuntoJson(), secondi, nullptr, modello);
+  StackDescription strati;
+  const bool conStrati = DescriviStrati(strati);
+  const std::string testoStrati = TestoStrati(strati);
+  return SummaryCsvHeader(conStrati, modello) + SummaryCsvRow(m.nome, m.numero, RiassuntoJson(), secondi,
+                                                              conStrati ? &testoStrati : nullptr, modello);
 }

@@ -24,9 +24,19 @@ struct MaterialeCampione {
 };
 MaterialeCampione MaterialeDelCampione();
 
+// A layer's material as the runner's summary names it: its text as --layer
+// takes it ("Au", "c12") and its name; the start-up material by what sample1
+// holds (empty when it is neither an element nor a compound of the tables).
+struct NomeStrato {
+  std::string testo, nome;
+};
+NomeStrato NomeDelloStrato(const MaterialChoice& m);
+
 // The batch runner's records of the window's experiment: its summary object
-// (seed null when the clock seeded the generator), its distributions, and
-// the summary as a CSV header and row.
+// (seed null when the clock seeded the generator; the layers and the tilt
+// as the runner's summary gives them when the sample has more than one layer
+// or a tilt, and then the material only for one layer), its distributions,
+// and the summary as a CSV header and row.
 nlohmann::ordered_json RiassuntoJson();
 nlohmann::ordered_json IstogrammiJson();
 std::string RiassuntoCsv();

@@ -5,6 +5,7 @@
 #include "state/elasticChoice.h"
 #include "state/globali.h"
 #include "state/lingua.h"
+#include "state/testiCondivisi.h"
 
 namespace {
 WindowSample& Current() { return g_varnisk.sample; }
@@ -19,17 +20,19 @@ std::string ApplyLayers(const LayerSpec* specs, int count) {
   ExperimentDescription asked;  // their count and thicknesses; the materials are the tables' choices
   asked.hasLayers = true;
   for (int k = 0; k < count; ++k) asked.layers.push_back({"", k + 1 < count, specs[k].thicknessNm});
+  asked.hasSize[1] = true, asked.sizeNm[1] = sample1.dimY * 1000;  // the stack within the box, said by its size
   if (const DescriptionFault f = CheckDescription(asked)) return TestoDifetto(f);
   _Campione box = sample1;
-  if (!Compose(box, Atomo, Composto, specs[0].material)) return "layer 1: its material cannot be applied";
+  if (!Compose(box, Atomo, Composto, specs[0].material)) return NellaLingua("layer 1: its material cannot be applied");
   box.CalcolaMedie(Atomo);
   for (int k = 1; k < count; ++k)
     if (specs[k].material.kind == MaterialChoice::asLoaded)
-      return "layer " + std::to_string(k + 1) + ": choose its material from the tables";
+      return NellaLingua("layer " + std::to_string(k + 1) + ": choose its material from the tables");
   SampleLayers check;
   if (std::string refusal = StackLayers(check, box, specs, count, Atomo, Composto); !refusal.empty())
-    return refusal;
-  if (std::string refusal = ChosenModelRefusal(box, check, beam.energiaFascio); !refusal.empty()) return refusal;
+    return NellaLingua(refusal);
+  if (std::string refusal = ChosenModelRefusal(box, check, beam.energiaFascio); !refusal.empty())
+    return NellaLingua(refusal);
   WindowSample& w = Current();
   w.layerCount = count;
   std::copy_n(specs, count, w.layers);

@@ -5,6 +5,7 @@
 #include "state/elasticChoice.h"
 #include "state/globali.h"
 #include "state/lingua.h"
+#include "state/testiCondivisi.h"
 
 namespace {
 std::string LayersOf(const ExperimentDescription& d, const std::string& name, WindowSample& w) {
@@ -14,7 +15,7 @@ std::string LayersOf(const ExperimentDescription& d, const std::string& name, Wi
   for (int k = 0; k < w.layerCount; ++k) {
     const LayerDescription& t = d.layers[k];
     if (const std::string bad = ParseMaterial(t.material, Atomo, Composto, w.layers[k].material); !bad.empty())
-      return name + ": layers[" + std::to_string(k) + "].material: " + bad;
+      return name + ": layers[" + std::to_string(k) + "].material: " + NellaLingua(bad);
     w.layers[k].thicknessNm = t.hasThickness ? t.thicknessNm : 0;
   }
   return "";
@@ -27,7 +28,7 @@ std::string BoxOf(const ExperimentDescription& d, const std::string& name, const
   for (int a = 0; a < 3; ++a)
     if (d.hasSize[a]) *dims[a] = SizeUmFromNm(d.sizeNm[a]);
   if (d.hasLayers && !Compose(box, Atomo, Composto, w.layers[0].material))
-    return name + ": layers[0].material: cannot be applied";
+    return name + ": layers[0].material" + NellaLingua(": cannot be applied");
   box.CalcolaMedie(Atomo);
   return "";
 }
@@ -41,11 +42,12 @@ std::string ApplyWindowDescription(const ExperimentDescription& d, const std::st
   if (std::string bad = BoxOf(d, name, w, box); !bad.empty()) return bad;
   SampleLayers stack;
   if (const std::string bad = StackLayers(stack, box, w.layers, w.layerCount, Atomo, Composto); !bad.empty())
-    return name + ": layers: " + bad;
+    return name + ": layers: " + NellaLingua(bad);
   if (d.hasTilt) w.tiltDeg = d.tiltDeg;
   const ElasticModel model = d.hasElastic ? d.elastic : WindowElasticModel();
   const double energy = d.hasEnergy ? d.energyKev : beam.energiaFascio;
-  if (const std::string bad = ElasticModelRefusal(model, box, stack, energy); !bad.empty()) return name + ": " + bad;
+  if (const std::string bad = ElasticModelRefusal(model, box, stack, energy); !bad.empty())
+    return name + ": " + NellaLingua(bad);
 
   g_varnisk.sample = w;
   g_varnisk.elastic = model;
@@ -65,7 +67,7 @@ std::string DescribeWindowSample(ExperimentDescription& out) {
     LayerDescription t;
     t.material = MaterialText(w.layers[k].material, Atomo, Composto);
     if (t.material.empty())
-      return "layer " + std::to_string(k + 1) + ": the start-up material has no name in the tables";
+      return NellaLingua("layer " + std::to_string(k + 1) + ": the start-up material has no name in the tables");
     t.hasThickness = k + 1 < w.layerCount;
     if (t.hasThickness) t.thicknessNm = w.layers[k].thicknessNm;
     d.layers.push_back(t);

@@ -16,6 +16,7 @@
 #include "ui/testoNumero.h"
 #include "ui/layersDialog.h"
 #include "ui/tiltDialog.h"
+#include "view/layersDraw.h"
 
 namespace {
 
@@ -45,6 +46,23 @@ wxString Simbolo(int z) {
   return simbolo;
 }
 
+// The key to the view's shades of a stack: each material once, with its tint.
+wxString ChiaveColori() {
+  const SampleLayers& l = g_varnisk.experiment.layers;
+  wxString testo;
+  if (!l.Layered()) return testo;
+  testo << Tr(" COLORI DEGLI STRATI NELLA VISTA:\n");
+  const int partenza = static_cast<int>(sample1.numeroAtomico[0]);
+  for (int k = 0; k < l.count; ++k) {
+    bool giaDetto = false;
+    for (int j = 0; j < k; ++j) giaDetto |= l.choice[j] == l.choice[k];
+    if (giaDetto) continue;
+    testo << "   " << DialogoStrati::NomeMateriale(l.choice[k]) << "   --   "
+          << Tr(TintName(MaterialTint(l.choice[k], partenza))) << "\n";
+  }
+  return testo << " ----------------------------------------------\n";
+}
+
 // The layers, when there are more than one (the composition above is the
 // top one's), and the tilt.
 wxString StratiEInclinazione() {
@@ -66,7 +84,7 @@ wxString StratiEInclinazione() {
         << Tr(" MODELLO DI DIFFUSIONE ELASTICA: ")
         << wxString::FromUTF8(ElasticModelLabel(g_varnisk.experiment.elastic)) << "\n"
         << " ----------------------------------------------\n";
-  return testo;
+  return testo << ChiaveColori();
 }
 
 const wxString rigaVuotaLarga = wxString(' ', 97) + "\n";

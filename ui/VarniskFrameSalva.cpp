@@ -6,6 +6,7 @@
 
 #include "state/lingua.h"
 #include "state/linguaSalvata.h"
+#include "state/testiCondivisi.h"
 #include "state/windowSampleFile.h"
 #include "ui/VarniskFrame.h"
 #include "ui/esportaTraiettorie.h"
@@ -24,7 +25,7 @@ void VarniskFrame::ApriCampione(wxCommandEvent&) {
   if (percorso.empty()) return;
   const std::string nome = percorso.utf8_string();
   ExperimentDescription d;  // its ranges are checked, in the window's language, as it is applied
-  std::string errore = ReadSampleFields(nome, d);
+  std::string errore = NellaLingua(ReadSampleFields(nome, d));
   if (errore.empty()) errore = ApplyWindowDescription(d, nome);
   if (!errore.empty()) wxMessageBox(wxString::FromUTF8(errore), Tr("Apri campione"), wxOK | wxICON_ERROR, this);
 }

@@ -117,13 +117,20 @@ void GraficoProfondita::Contenuto(wxGraphicsContext& gc, const Area& a) const {
   const wxString etichetta = wxString::Format(Tr("R Kanaya-Okayama = %.0f nm"), r);
   gc.SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL), wxColour(200, 0, 0));
   gc.SetPen(wxPen(wxColour(200, 0, 0), 2, wxPENSTYLE_SHORT_DASH));
-  if (r <= a.assi.x1) {
-    const double x = a.X(r);
-    gc.StrokeLine(x, a.rett.m_y, x, a.rett.GetBottom());
-    Testo(gc, etichetta, x - 3, a.rett.m_y + 3, 1.0, 0.0);
-  } else {
-    Testo(gc, etichetta + wxString::FromUTF8(" →"), a.rett.GetRight() - 3, a.rett.m_y + 3, 1.0, 0.0);
-  }
+  const bool dentro = r <= a.assi.x1;
+  const double x = dentro ? a.X(r) : a.rett.GetRight();  // beyond the plot: the arrow at its right edge
+  if (dentro) gc.StrokeLine(x, a.rett.m_y, x, a.rett.GetBottom());
+  const wxString testo = dentro ? etichetta : etichetta + wxString::FromUTF8(" →");
+  double larghezza = 0, altezza = 0;
+  gc.GetTextExtent(testo, &larghezza, &altezza);
+  Testo(gc, testo, InizioEtichetta(x, larghezza, a.rett.m_x, a.rett.GetRight()), a.rett.m_y + 3, 0.0, 0.0);
+}
+
+double GraficoProfondita::InizioEtichetta(double xLinea, double larghezza, double sinistra, double destra) {
+  const double s = scartoEtichetta;
+  double x = xLinea - s - larghezza;
+  if (x < sinistra + s) x = xLinea + s;
+  return std::clamp(x, sinistra + s, std::max(sinistra + s, destra - s - larghezza));
 }
 
 double GraficoDose::Dose(const EnergyMap& dose, uint64_t elettroni, int r) {

@@ -25,6 +25,11 @@ class GraficoProfondita : public Grafico {
   wxString Titolo() const override;
   const char* NomeFile() const override { return "profondita"; }
   static double RangeKanayaOkayamaNm();
+  // Where the range's label of width `larghezza` starts: left of its line at
+  // `xLinea`, or right of it when the left has no room, always within
+  // [sinistra, destra] (the plot's edges, px) when it fits there at all.
+  static double InizioEtichetta(double xLinea, double larghezza, double sinistra, double destra);
+  static constexpr double scartoEtichetta = 3;  // px between the label and the line or an edge
 
  protected:
   Assi Limiti() const override;

@@ -1,5 +1,6 @@
 #include "ui/layersDialog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "records/materialName.h"
 #include "state/globali.h"
 #include "state/lingua.h"
+#include "state/raccoltaFinestra.h"
 #include "ui/VarniskCombo.h"
 #include "ui/testoNumero.h"
 
@@ -34,6 +36,23 @@ double LeggiSpessore(const wxString& testo) {
 }
 
 wxString TestoSpessore(double nm) { return std::isfinite(nm) ? TestoNumero(nm) : wxString(); }
+
+// A layer that stops being the last one keeps its thickness, or is given one
+// if it had none (the bottom layer of a stack as it was applied has 0).
+void DaiSpessore(LayerSpec& strato) {
+  if (!(std::isfinite(strato.thicknessNm) && strato.thicknessNm > 0)) strato.thicknessNm = spessoreNuovoNm;
+}
+
+// A column as wide as its widest text, header included, and never narrower than `minimo`.
+void AdattaColonna(wxListView& lista, int colonna, int minimo) {
+  wxListItem testata;
+  testata.SetMask(wxLIST_MASK_TEXT);
+  lista.GetColumn(colonna, testata);
+  int larghezza = std::max(minimo, lista.GetTextExtent(testata.GetText()).x);
+  for (long riga = 0; riga < lista.GetItemCount(); ++riga)
+    larghezza = std::max(larghezza, lista.GetTextExtent(lista.GetItemText(riga, colonna)).x);
+  lista.SetColumnWidth(colonna, larghezza + DialogoStrati::margineColonna);
+}
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(DialogoStrati, wxDialog)
@@ -53,7 +72,9 @@ wxString DialogoStrati::NomeMateriale(MaterialChoice m) {
     case MaterialChoice::compound: return wxString(CompoundName(Composto, m.slot).c_str(), wxConvISO8859_1);
     case MaterialChoice::asLoaded: break;
   }
-  return Tr("campione di partenza");
+  // The start-up material by its name; a composition made by hand has none.
+  const std::string nome = NomeDelloStrato(m).nome;
+  return nome.empty() ? Tr("campione di partenza") : wxString(nome.c_str(), wxConvISO8859_1);
 }
 
 DialogoStrati::DialogoStrati(wxWindow* genitore)
@@ -67,6 +88,13 @@ DialogoStrati::DialogoStrati(wxWindow* genitore)
   lista->AppendColumn(Tr("Strato"), wxLIST_FORMAT_LEFT, 60);
   lista->AppendColumn(Tr("Materiale"), wxLIST_FORMAT_LEFT, 260);
   lista->AppendColumn(Tr("Spessore (nm)"), wxLIST_FORMAT_LEFT, 120);
+  // Room for the widest "fino al fondo" before any row exists.
+  lista->InsertItem(0, wxString());
+  lista->SetItem(0, 2, Tr("fino al fondo"));
+  AdattaColonne();
+  int larghezza = 0;
+  for (int c = 0; c < 3; ++c) larghezza += lista->GetColumnWidth(c);
+  lista->SetMinSize(wxSize(std::max(460, larghezza + 8), 220));
 
   // The same rows as the selection windows: elements, then the usable compounds.
   wxArrayString righe;
@@ -138,7 +166,13 @@ void DialogoStrati::Riempi() {
     lista->InsertItem(k, wxString::Format("%d", k + 1));
     MostraRiga(k);
   }
+  AdattaColonne();
   Seleziona(std::min(selezionato, static_cast<int>(strati.size()) - 1));
+}
+
+void DialogoStrati::AdattaColonne() {
+  const int minimi[] = {60, 260, 120};
+  for (int c = 0; c < 3; ++c) AdattaColonna(*lista, c, minimi[c]);
 }
 
 void DialogoStrati::CaricaEditori() {
@@ -147,8 +181,9 @@ void DialogoStrati::CaricaEditori() {
   for (size_t i = 0; i < voci.size(); ++i)
     if (voci[i] == s.material) voce = static_cast<int>(i);
   materiale->SetSelection(voce);
+  // The last layer's field says plainly that it reaches the bottom, and takes no input.
   const bool ultimo = selezionato + 1 == static_cast<int>(strati.size());
-  spessore->ChangeValue(ultimo ? wxString() : TestoSpessore(s.thicknessNm));
+  spessore->ChangeValue(ultimo ? Tr("fino al fondo") : TestoSpessore(s.thicknessNm));
   spessore->Enable(!ultimo);
 }
 
@@ -165,7 +200,7 @@ void DialogoStrati::AbilitaPulsanti() {
 void DialogoStrati::OnAggiungi(wxCommandEvent&) {
   if (static_cast<int>(strati.size()) >= maxLayers) return;
   LayerSpec& sopra = strati[selezionato];
-  if (!(std::isfinite(sopra.thicknessNm) && sopra.thicknessNm > 0)) sopra.thicknessNm = spessoreNuovoNm;
+  DaiSpessore(sopra);
   LayerSpec nuovo = sopra;
   if (nuovo.material.kind == MaterialChoice::asLoaded && !voci.empty()) nuovo.material = voci.front();
   strati.insert(strati.begin() + selezionato + 1, nuovo);
@@ -182,6 +217,8 @@ void DialogoStrati::OnRimuovi(wxCommandEvent&) {
 void DialogoStrati::Scambia(int a, int b) {
   if (a < 0 || b < 0 || a >= static_cast<int>(strati.size()) || b >= static_cast<int>(strati.size())) return;
   std::swap(strati[a], strati[b]);
+  // The layer that was last, now the upper of the two.
+  if (std::max(a, b) + 1 == static_cast<int>(strati.size())) DaiSpessore(strati[std::min(a, b)]);
   selezionato = b;
   Riempi();
 }

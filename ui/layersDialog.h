@@ -28,6 +28,9 @@ public:
   // the compound's name.
   static wxString NomeMateriale(MaterialChoice m);
 
+  // Room left in each column of the list beside its widest text, px.
+  static constexpr int margineColonna = 16;
+
 private:
   void OnAggiungi(wxCommandEvent&);
   void OnRimuovi(wxCommandEvent&);
@@ -38,6 +41,7 @@ private:
   void OnSpessore(wxCommandEvent&);
   void Scambia(int a, int b);
   void Riempi();                   // the rows again, the selection kept
+  void AdattaColonne();            // each column as wide as its texts
   void MostraRiga(int riga);       // one row's texts
   void CaricaEditori();            // the selected layer into the editors
   void AbilitaPulsanti();

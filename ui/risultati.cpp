@@ -12,8 +12,10 @@
 #include "state/raccoltaFinestra.h"
 #include "ui/finestraAutonoma.h"
 #include "ui/graficiRisultati.h"
+#include "ui/layersDialog.h"
 #include "ui/sceltaFile.h"
 #include "ui/scritturaSicura.h"
+#include "ui/testoNumero.h"
 
 RisultatiFrame::RisultatiFrame()
     : wxFrame(nullptr, wxID_ANY, Tr("Risultati"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "risultati"),
@@ -37,8 +39,11 @@ RisultatiFrame::RisultatiFrame()
   for (const auto& v : voci) pulsanti->Add(new wxButton(pannello, v.id, v.testo), 0, wxALL, 4);
   modello = new wxStaticText(pannello, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                              "modello_elastico");
+  campione = new wxStaticText(pannello, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                              "campione_risultati");
   MostraModello();
   auto* colonna = new wxBoxSizer(wxVERTICAL);
+  colonna->Add(campione, 0, wxLEFT | wxTOP, 8);
   colonna->Add(modello, 0, wxLEFT | wxTOP, 8);
   colonna->Add(griglia, 1, wxEXPAND | wxALL, 4);
   colonna->Add(pulsanti, 0, wxALIGN_RIGHT);
@@ -74,6 +79,19 @@ void RisultatiFrame::MostraModello() {
   const wxString testo =
       Tr("Modello di diffusione elastica: ") + wxString::FromUTF8(ElasticModelLabel(g_varnisk.experiment.elastic));
   if (modello->GetLabel() != testo) modello->SetLabel(testo);
+  const wxString strati = TestoCampione();
+  if (campione->GetLabel() != strati) campione->SetLabel(strati);
+}
+
+wxString TestoCampione() {
+  const WindowSample& w = g_varnisk.sample;
+  wxString testo = Tr("Campione: ");
+  for (int k = 0; k < w.layerCount; ++k) {
+    if (k > 0) testo << " / ";
+    testo << DialogoStrati::NomeMateriale(w.layers[k].material);
+    if (k + 1 < w.layerCount) testo << " " << TestoNumero(w.layers[k].thicknessNm) << " nm";
+  }
+  return testo << Tr(", inclinazione ") << TestoNumero(w.tiltDeg) << wxString::FromUTF8("°");
 }
 
 bool RisultatiFrame::SalvaGrafici(const wxString& percorso) {

@@ -24,8 +24,10 @@ class RisultatiFrame : public wxFrame {
 
   const std::vector<std::unique_ptr<Grafico>>& Grafici() const { return grafici; }
   int Ridisegni() const { return ridisegni; }
-  // The line above the plots naming the elastic model of their numbers.
+  // The line above the plots naming the elastic model of their numbers, and
+  // the one above it naming the sample's layers and tilt.
   const wxStaticText* Modello() const { return modello; }
+  const wxStaticText* Campione() const { return campione; }
 
   // The saving commands, each after its file dialog; also callable with a
   // path. Every plot goes to <base>-<plot>.png beside `percorso`.
@@ -45,10 +47,15 @@ class RisultatiFrame : public wxFrame {
   std::vector<std::unique_ptr<Grafico>> grafici;
   std::vector<PannelloGrafico*> pannelli;
   wxStaticText* modello = nullptr;
+  wxStaticText* campione = nullptr;
   wxTimer timer;
   int tick = 0;
   int ridisegni = 0;
 };
+
+// The sample as the results' header names it: "Campione: Au 50 nm / Si,
+// inclinazione 45°" (each layer's material, its thickness but the last's).
+wxString TestoCampione();
 
 // Identifiers of its buttons.
 enum : int {

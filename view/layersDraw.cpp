@@ -1,5 +1,6 @@
 #include "view/layersDraw.h"
 #include <GL/gl.h>
+#include <wx/translation.h>
 #include <algorithm>
 #include <cmath>
 #include "beam/incidentRay.h"
@@ -7,34 +8,43 @@
 #include "sim/layers.h"
 
 namespace {
-constexpr LayerShade tints[] = {
-    {0.20f, 0.40f, 0.95f}, {0.95f, 0.55f, 0.15f}, {0.25f, 0.80f, 0.30f}, {0.75f, 0.30f, 0.85f}};
+// Twelve hues 30 degrees apart, in order round the circle (gold on silicon
+// or on chromium 150 degrees apart).
+constexpr LayerShade tints[tintCount] = {
+    {1.00f, 0.00f, 0.00f}, {1.00f, 0.50f, 0.00f}, {1.00f, 1.00f, 0.00f}, {0.50f, 1.00f, 0.00f},
+    {0.00f, 1.00f, 0.00f}, {0.00f, 1.00f, 0.50f}, {0.00f, 1.00f, 1.00f}, {0.00f, 0.50f, 1.00f},
+    {0.00f, 0.00f, 1.00f}, {0.50f, 0.00f, 1.00f}, {1.00f, 0.00f, 1.00f}, {1.00f, 0.00f, 0.50f}};
+constexpr const char* names[tintCount] = {
+    wxTRANSLATE("rosso"), wxTRANSLATE("arancio"), wxTRANSLATE("giallo"), wxTRANSLATE("verde chiaro"),
+    wxTRANSLATE("verde"), wxTRANSLATE("verde acqua"), wxTRANSLATE("ciano"), wxTRANSLATE("azzurro"),
+    wxTRANSLATE("blu"), wxTRANSLATE("viola"), wxTRANSLATE("magenta"), wxTRANSLATE("rosa")};
 constexpr float tintShare = 0.55f;
 constexpr float outline[3] = {0.05f, 0.05f, 0.05f};
-
-float Contrast(const LayerShade& a, const LayerShade& b) {
-  return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
-}
+constexpr int compoundTints = 7;  // compounds start this far round from the elements
 }  // namespace
 
-void LayerShades(float r, float g, float b, int count, LayerShade* out) {
-  constexpr int n = sizeof tints / sizeof tints[0];
+int MaterialTint(const MaterialChoice& m, int startUpZ) {
+  const int id = m.kind == MaterialChoice::compound ? m.slot + compoundTints
+                 : m.kind == MaterialChoice::element ? m.slot
+                                                     : startUpZ;
+  return ((id % tintCount) + tintCount) % tintCount;
+}
+
+const char* TintName(int tint) { return names[tint]; }
+
+LayerShade TintedShade(float r, float g, float b, int tint) {
   const float k = 1 - tintShare;
-  out[0] = {r, g, b};
-  for (int layer = 1; layer < count; ++layer) {
-    const LayerShade& above = out[layer - 1];
-    // The layer's own tint, or the next one when that would look like the layer above.
-    for (int i = 0; i < n; ++i) {
-      const LayerShade& t = tints[(layer - 1 + i) % n];
-      out[layer] = {r * k + t.r * tintShare, g * k + t.g * tintShare, b * k + t.b * tintShare};
-      if (Contrast(out[layer], above) >= minLayerContrast) break;
-    }
-  }
+  const LayerShade& t = tints[tint];
+  return {r * k + t.r * tintShare, g * k + t.g * tintShare, b * k + t.b * tintShare};
+}
+
+void LayerShades(float r, float g, float b, const SampleLayers& l, int startUpZ, LayerShade* out) {
+  for (int k = 0; k < l.count; ++k) out[k] = TintedShade(r, g, b, MaterialTint(l.choice[k], startUpZ));
 }
 
 void DrawLayers(const _Campione& box, const SampleLayers& l) {
   LayerShade shades[maxLayers];
-  LayerShades(box.coloreR, box.coloreG, box.coloreB, l.count, shades);
+  LayerShades(box.coloreR, box.coloreG, box.coloreB, l, static_cast<int>(box.numeroAtomico[0]), shades);
   // Each layer is the whole box in its shade, cut to its slab by two clip
   // planes: its faces carry exactly the homogeneous box's shading. The top
   // and bottom faces are not cut, so the planes stop short of them.

@@ -1,17 +1,25 @@
 #pragma once
 // The sample as its layers and its tilt show it.
 class _Campione;
-struct SampleLayers;
 struct PointUm;
 
 struct LayerShade {
   float r, g, b;
 };
-// The colours of a stack of `count` layers whose top one has the sample's
-// colour: the top as it is, each lower layer the sample's colour mixed with
-// a tint, chosen so that it stands apart from the layer above it.
-void LayerShades(float r, float g, float b, int count, LayerShade* out);
-// How far apart two neighbouring layers' colours are at least, on some channel.
+#include "sim/layers.h"
+
+// Each material of a stack has one tint wherever it sits: the element's
+// atomic number or the compound's slot picks it among `tintCount`. The
+// start-up material is the element of `startUpZ` (the box's first element).
+constexpr int tintCount = 12;
+int MaterialTint(const MaterialChoice& m, int startUpZ);
+// The tint's name, Italian, marked for the catalog.
+const char* TintName(int tint);
+// The sample's colour mixed with the tint.
+LayerShade TintedShade(float r, float g, float b, int tint);
+// The shades of a stack's layers, top first, each its material's.
+void LayerShades(float r, float g, float b, const SampleLayers& layers, int startUpZ, LayerShade* out);
+// How far apart two tints' shades are at least, on some channel.
 constexpr float minLayerContrast = 0.2f;
 
 // The box cut into its layers, each in its shade with the faces and shading

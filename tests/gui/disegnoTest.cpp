@@ -377,22 +377,19 @@ TEST_F(Disegno, OnlyTheSlotThatChangedIsRebuilt) {
   for (int s = 0; s < slotFascio; ++s) ASSERT_EQ(traiettorieGL.Segmenti(s), 0) << "slot " << s;
 }
 
-// Each layer of a stack is drawn as the homogeneous box would be in its own
-// shade, the interfaces outlined dark; neighbouring shades stand apart
-// whatever the sample's colour.
+// Each layer of a stack is drawn as the homogeneous box would be in its
+// material's shade, the interfaces outlined dark; any two tints' shades stand
+// apart whatever the sample's colour.
 TEST_F(Disegno, LayersShowInTheirShadesWithTheirInterfacesOutlined) {
   const LayerShade basi[] = {{0.6f, 0.6f, 0.6f}, {1, 1, 1}, {0, 0, 0}, {0.2f, 0.4f, 0.95f}, {0.95f, 0.55f, 0.15f},
                              {0.25f, 0.8f, 0.3f}, {0.75f, 0.3f, 0.85f}, {0.5f, 0.6f, 0.9f}};
-  for (const LayerShade& b : basi) {
-    LayerShade ombre[maxLayers];
-    LayerShades(b.r, b.g, b.b, maxLayers, ombre);
-    EXPECT_EQ(ombre[0].r, b.r);
-    for (int k = 1; k < maxLayers; ++k)
-      EXPECT_GE(std::max({std::fabs(ombre[k].r - ombre[k - 1].r), std::fabs(ombre[k].g - ombre[k - 1].g),
-                          std::fabs(ombre[k].b - ombre[k - 1].b)}),
-                minLayerContrast)
-          << "base " << b.r << "," << b.g << "," << b.b << " layer " << k;
-  }
+  for (const LayerShade& b : basi)
+    for (int i = 0; i < tintCount; ++i)
+      for (int j = 0; j < i; ++j) {
+        const LayerShade p = TintedShade(b.r, b.g, b.b, i), q = TintedShade(b.r, b.g, b.b, j);
+        EXPECT_GE(std::max({std::fabs(p.r - q.r), std::fabs(p.g - q.g), std::fabs(p.b - q.b)}), minLayerContrast)
+            << "base " << b.r << "," << b.g << "," << b.b << " tints " << i << ", " << j;
+      }
 
   StatoSalvato stato;
   ASSERT_TRUE(ApplicaElemento(14));
@@ -405,7 +402,7 @@ TEST_F(Disegno, LayersShowInTheirShadesWithTheirInterfacesOutlined) {
   const Immagine strati = Fotogramma();
   const SampleLayers l = g_varnisk.experiment.layers;
   LayerShade ombre[3];
-  LayerShades(0.6f, 0.6f, 0.6f, 3, ombre);
+  LayerShades(0.6f, 0.6f, 0.6f, l, 14, ombre);
   const double fondo[] = {l.interfaceY[1], l.interfaceY[2], sample1.yMin};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(testing::Message() << "layer " << k);

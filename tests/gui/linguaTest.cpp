@@ -8,6 +8,11 @@
 
 #include "aiutiFinestre.h"
 #include "state/lingua.h"
+#include "state/testiCondivisi.h"
+#include "records/sampleFile.h"
+#include "sample/composition.h"
+#include "state/globali.h"
+#include "sim/layers.h"
 #include "avvioCon.h"
 #include "ui/VarniskFrame.h"
 #include "ui/woutImg.h"
@@ -111,7 +116,9 @@ TEST_F(Lingue, HelpsFirstTwentyLinesNameTheMostUsedCommands) {
   const struct {
     int menu;
     int id;
-  } comandi[] = {{0, idSalvaImmagine}, {0, idEsportaTraiettorie}, {3, idRisultati}, {2, idLingua}};
+  } comandi[] = {{0, idSalvaImmagine}, {0, idEsportaTraiettorie}, {3, idRisultati},         {2, idLingua},
+                 {0, idApriCampione},  {0, idSalvaCampione},      {1, idSetupStrati},       {1, idSetupInclinazione},
+                 {2, idModelloElastico}};
   for (const char* lingua : {"it", "en"}) {
     SCOPED_TRACE(lingua);
     ASSERT_TRUE(AvviaCon({"--lang", lingua}));
@@ -126,6 +133,35 @@ TEST_F(Lingue, HelpsFirstTwentyLinesNameTheMostUsedCommands) {
       EXPECT_TRUE(inizio.Contains(voce)) << voce.utf8_string() << " not in:\n" << inizio.utf8_string();
     }
     EXPECT_TRUE(inizio.Contains("Ctrl+S"));
+  }
+}
+
+// The help's two-column tables: each entry ends before its description's
+// column, with a space between; an entry too long for its column (a menu
+// path) stands alone, its description on the lines below.
+TEST_F(Lingue, HelpsEntriesNeverRunIntoTheirDescriptions) {
+  const struct {
+    const char* lingua;
+    const char* tabella;
+    size_t colonna;
+  } tabelle[] = {{"it", "I PIÙ USATI", 38},         {"it", "VISTA 3D - TASTIERA", 16},
+                 {"en", "MOST USED", 38},           {"en", "3D VIEW - KEYBOARD", 16}};
+  for (const auto& t : tabelle) {
+    SCOPED_TRACE(std::string(t.lingua) + " " + t.tabella);
+    ASSERT_TRUE(AvviaCon({"--lang", t.lingua}));
+    RigheFile help;
+    ASSERT_TRUE(help.Aggiorna(PercorsoHelpComandi()));
+    size_t n = 0;
+    while (n < help.NumeroRighe() && !help.Riga(n).StartsWith(wxString::FromUTF8(t.tabella))) ++n;
+    ASSERT_LT(n, help.NumeroRighe());
+    const wxString rientro(' ', t.colonna);
+    for (++n; n < help.NumeroRighe() && !help.Riga(n).empty(); ++n) {
+      const wxString riga = help.Riga(n);
+      if (riga.StartsWith(rientro)) continue;  // a description's next line
+      const bool sola = riga.Contains(" > ") && n + 1 < help.NumeroRighe() && help.Riga(n + 1).StartsWith(rientro);
+      if (riga.length() < t.colonna || sola) continue;
+      EXPECT_TRUE(riga[t.colonna - 1] == ' ' && riga[t.colonna] != ' ') << riga.utf8_string();
+    }
   }
 }
 
@@ -155,6 +191,58 @@ TEST(TestoDifetto, ItalianByDefaultAndTheRunnersWordsInEnglish) {
   EXPECT_EQ(TestoDifetto(energia), energia.Message());
   // Every refusal's catalog entry is the runner's wording, so the two never drift apart.
   for (const FaultWords* w : AllFaultWords()) EXPECT_EQ(Tr(w->italiano).utf8_string(), w->english) << w->italiano;
+  ImpostaLingua(Lingua::italiano);
+}
+
+// The refusals of the code the window shares with the runner, as the window
+// shows them: in Italian none is left in English, and in English each is the
+// runner's own text. Each shared phrase's catalog entry is the runner's words.
+TEST(NellaLingua, SharedRefusalsComeInTheWindowsLanguage) {
+  _Campione scatola = sample1;
+  scatola.CalcolaMedie(Atomo);
+  const LayerSpec sottile[] = {{{MaterialChoice::element, 79}, 0}, {{MaterialChoice::element, 14}, 0}};
+  const LayerSpec spesso[] = {{{MaterialChoice::element, 79}, 1e7}, {{MaterialChoice::element, 14}, 0}};
+  auto pila = [&](const LayerSpec* s, int n) {
+    SampleLayers l;
+    return StackLayers(l, scatola, s, n, Atomo, Composto);
+  };
+  auto materiale = [](const char* testo) {
+    MaterialChoice m;
+    return ParseMaterial(testo, Atomo, Composto, m);
+  };
+  auto file = [](const char* testo) {
+    ExperimentDescription d;
+    return ParseSampleText(testo, "f.json", d);
+  };
+  const struct {
+    const char* caso;
+    std::string inglese;
+    const char* italiano;  // a part of what the Italian window shows
+  } casi[] = {
+      {"no layers", pila(sottile, 0), "un campione ha da 1 a 16 strati, non 0"},
+      {"no thickness", pila(sottile, 2), "strato 1: lo spessore deve essere un numero positivo di nm"},
+      {"thicker than the box", pila(spesso, 2), "gli strati tranne l'ultimo devono finire sopra"},
+      {"unknown symbol", materiale("Qq"), "'Qq': non è un simbolo di elemento della tabella"},
+      {"no such compound", materiale("c99999"), "'c99999': nessun composto utilizzabile con il codice 99999"},
+      {"no such element", materiale("200"), "'200': nessun elemento con quel numero atomico"},
+      {"layers not a list", file(R"({"layers": 3})"), "f.json: layers: un elenco di strati, dall'alto"},
+      {"a layer's thickness", file(R"({"layers": [{"material": "Au", "thickness_nm": "x"}]})"),
+       "f.json: layers[0].thickness_nm: un numero di nm"},
+      {"unknown key", file(R"({"colour": 1})"), "non è un campo di una descrizione di campione"},
+      {"not an object", file("[1]"), "f.json: non è una descrizione di campione (un oggetto JSON)"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_FALSE(c.inglese.empty());
+    ASSERT_TRUE(ImpostaLingua(Lingua::italiano));
+    const std::string italiano = NellaLingua(c.inglese);
+    EXPECT_NE(italiano.find(c.italiano), std::string::npos) << italiano;
+    ASSERT_TRUE(ImpostaLingua(Lingua::inglese));
+    EXPECT_EQ(NellaLingua(c.inglese), c.inglese);
+  }
+  int n = 0;
+  const FraseCondivisa* frasi = FrasiCondivise(&n);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(Tr(frasi[i].italiano).utf8_string(), frasi[i].inglese) << frasi[i].italiano;
   ImpostaLingua(Lingua::italiano);
 }
 

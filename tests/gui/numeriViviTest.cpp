@@ -3,6 +3,7 @@
 // summary, its CSV row and the trajectories file must be the runner's.
 #include <wx/filename.h>
 #include <wx/regex.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
@@ -21,6 +22,9 @@
 #include "state/applicaScelta.h"
 #include "ui/esportaTraiettorie.h"
 #include "ui/numeriVivi.h"
+#include "ui/risultati.h"
+#include "state/elasticChoice.h"
+#include "state/windowSample.h"
 #include "view/VarniskIo.h"
 
 using namespace guitest;
@@ -242,6 +246,52 @@ TEST_F(NumeriVivi, SavedCountsNameTheMaterialAsTheRunnerDoes) {
   sample1.SistemaCampione();
   EXPECT_TRUE(MaterialeDelCampione().nome.empty());
   EXPECT_FALSE(RiassuntoJson().contains("material"));
+}
+
+// A tilted stack, counted by the window and by the runner given the same
+// layers and tilt: the saved summary and CSV are the runner's (layers, tilt,
+// model, no single material), and the results' header names them.
+TEST_F(NumeriVivi, SavedCountsOfATiltedStackAreTheRunners) {
+  const struct {
+    const char* caso;
+    ElasticModel modello;
+    const char* opzione;
+  } casi[] = {{"screened Rutherford", ElasticModel::screenedRutherford, ""},
+              {"Mott", ElasticModel::mott, " --elastic mott"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_TRUE(ApplicaElemento(79));
+    for (int asse = 0; asse < 3; ++asse) ApplicaDimensione(modoDimensioneX + asse, 800);
+    ApplicaEnergia(20);
+    InviaMenu(frame, c.modello == ElasticModel::mott ? idModelloMott : idModelloRutherford);
+    const LayerSpec pila[] = {{{MaterialChoice::element, 79}, 50}, {{MaterialChoice::element, 29}, 100},
+                              {{MaterialChoice::element, 14}, 0}};
+    ASSERT_EQ(ApplyLayers(pila, 3), "");
+    ASSERT_EQ(ApplyTilt(45), "");
+    g_varnisk.mtRandom.generatore.seed(9);
+    DatiFinestra().semeFisso = true;
+    DatiFinestra().seme = 9;
+    pausa = false;
+    for (int i = 0; i < 80; ++i) frame->GetCanvas()->DisegnaFrame();
+    ASSERT_EQ(ConteggiFinestra().electrons, 80u);
+
+    const std::string base = std::string("'") + VARNISK_SIM_EXE + "' --data '" + VARNISK_SOURCE_DIR +
+                             "' --single-stream --seed 9 --electrons 80 --energy 20 --size-x 800 --size-y 800"
+                             " --size-z 800 --layer Au:50 --layer Cu:100 --layer Si --tilt 45" +
+                             c.opzione;
+    const nlohmann::ordered_json corsa = nlohmann::ordered_json::parse(Esegui(base));
+    const nlohmann::ordered_json finestra = RiassuntoJson();
+    EXPECT_FALSE(finestra.contains("material")) << "a stack is not one material";
+    EXPECT_EQ(finestra.dump(2), corsa.dump(2));
+    EXPECT_EQ(SenzaSecondi(RiassuntoCsv()), SenzaSecondi(Esegui(base + " --csv")));
+
+    InviaMenu(frame, idRisultati);
+    RisultatiFrame* risultati = Finestre<RisultatiFrame>().back();
+    EXPECT_EQ(risultati->Campione()->GetLabel(),
+              wxString::FromUTF8("Campione: Au 50 nm / Cu 100 nm / Si, inclinazione 45°"));
+    EXPECT_TRUE(risultati->Modello()->GetLabel().EndsWith(wxString::FromUTF8(ElasticModelLabel(c.modello))));
+    ChiudiTutte<RisultatiFrame>();
+  }
 }
 
 // The four fractions shown add up to the electrons counted: the side ones too.

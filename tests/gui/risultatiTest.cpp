@@ -20,6 +20,10 @@
 #include "ui/graficiRisultati.h"
 #include "ui/risultati.h"
 #include "view/VarniskIo.h"
+#include "state/lingua.h"
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <memory>
 
 using namespace guitest;
 
@@ -110,6 +114,30 @@ TEST_F(Risultati, PlotsShowTheCountsAndMarkTheKanayaOkayamaRange) {
   EXPECT_NEAR(integrale, dose.Total() / n, 1e-9 * integrale);
   frame->GetCanvas()->timer.Start(1);
   NuovoEsperimento();
+}
+
+// The range's label lies whole within the plot wherever its line falls,
+// beside the line and not across it, in both languages.
+TEST(EtichettaRange, LiesWithinThePlotBesideItsLine) {
+  wxBitmap tela(wxSize(800, 520), 24);
+  wxMemoryDC dc(tela);
+  std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+  ASSERT_TRUE(gc);
+  gc->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL), *wxBLACK);
+  const double sinistra = 62, destra = 784, s = GraficoProfondita::scartoEtichetta;
+  for (Lingua lingua : {Lingua::italiano, Lingua::inglese}) {
+    ASSERT_TRUE(ImpostaLingua(lingua));
+    double l = 0, h = 0;
+    gc->GetTextExtent(wxString::Format(Tr("R Kanaya-Okayama = %.0f nm"), 26900.0), &l, &h);
+    for (double linea : {sinistra + 1, sinistra + 40, (sinistra + destra) / 2, destra - 10, destra}) {
+      SCOPED_TRACE(testing::Message() << CodiceLingua(lingua) << " line at " << linea);
+      const double x = GraficoProfondita::InizioEtichetta(linea, l, sinistra, destra);
+      EXPECT_GE(x, sinistra + s);
+      EXPECT_LE(x + l, destra - s + 1e-9);
+      EXPECT_TRUE(x + l <= linea - s + 1e-9 || x >= linea + s - 1e-9) << "the label crosses its line";
+    }
+  }
+  ImpostaLingua(Lingua::italiano);
 }
 
 // Pixels of the interfaces' dotted blue, per column of a plot.

@@ -24,6 +24,10 @@
 #include "ui/testoNumero.h"
 #include "ui/tiltDialog.h"
 #include "view/VarniskIo.h"
+#include "view/layersDraw.h"
+#include "avvioCon.h"
+#include "state/windowSample.h"
+#include <wx/stattext.h>
 
 using namespace guitest;
 
@@ -177,7 +181,9 @@ TEST_F(Strati, LayerDialogRefusesWhatDoesNotFitAndAppliesWhatDoes) {
                   return wxID_OK;
                 }),
                 AspettaMessaggio(wxID_OK, &troppo), AspettaMessaggio(wxID_OK, &vuoto));
-  EXPECT_TRUE(troppo.testo.Contains("the layers but the last must end above the sample's bottom face; the last layer fills the rest")) << troppo.testo;
+  EXPECT_TRUE(troppo.testo.Contains(wxString::FromUTF8(
+      "gli strati tranne l'ultimo devono finire sopra la faccia inferiore del campione di 800 nm")))
+      << troppo.testo;
   EXPECT_TRUE(vuoto.testo.Contains("strato 1: lo spessore deve essere un numero positivo di nm")) << vuoto.testo;
   EXPECT_TRUE(troppo.stile & wxICON_ERROR);
   EXPECT_FALSE(chiuso) << "a refused stack keeps the dialog open";
@@ -281,7 +287,8 @@ TEST_F(Strati, SampleSavedAndOpenedThroughTheMenu) {
   Messaggio m;
   wxTEST_DIALOG(InviaMenu(frame, idApriCampione), wxExpectModal<wxFileDialog>(cattivo),
                 AspettaMessaggio(wxID_OK, &m));
-  EXPECT_TRUE(m.testo.StartsWith(cattivo + ": layers[0].material: 'Qq'")) << m.testo;
+  EXPECT_TRUE(m.testo.StartsWith(cattivo + wxString::FromUTF8(": layers[0].material: 'Qq': non è un simbolo")))
+      << m.testo;
   EXPECT_FALSE(m.testo.Contains("\n"));
   EXPECT_EQ(std::memcmp(&x.layers, &salvato.layers, sizeof x.layers), 0);
   EXPECT_EQ(x.tiltDeg, 20);
@@ -302,6 +309,121 @@ TEST_F(Strati, InformationBoxListsTheLayersAndTheTilt) {
                           " ----------------------------------------------\n"
                           " INCLINAZIONE DEL CAMPIONE: 12.5 gradi\n";
   EXPECT_TRUE(m.testo.Contains(atteso)) << m.testo.utf8_string();
+}
+
+// The start-up material is named; the last layer's field says that it
+// reaches the bottom; a layer moved up from the bottom, where it had no
+// thickness, is given one, and the stack is then applied as it shows.
+TEST_F(Strati, LayerDialogNamesTheStartUpMaterialAndMovesTheLastLayerUpWithAThickness) {
+  ASSERT_TRUE(ApplicaElemento(26));
+  KeepOneLayer({});  // the start-up sample: iron, as sample.ini gives it
+  {
+    DialogoStrati d(frame);
+    EXPECT_EQ(d.Lista()->GetItemText(0, 1), "Fe");
+    EXPECT_EQ(d.Spessore()->GetValue(), "fino al fondo");
+    EXPECT_FALSE(d.Spessore()->IsEnabled());
+  }
+  const LayerSpec film[] = {{Element(79), 50}, {Element(6), 30}, {Element(14), 0}};
+  ASSERT_EQ(ApplyLayers(film, 3), "");
+  DialogoStrati d(frame);
+  const struct {
+    const char* passo;
+    std::function<void()> fai;
+    std::vector<Strato> atteso;
+  } passi[] = {
+      {"the bottom layer up", [&] { SelezionaRiga(&d, 2), Premi(&d, idStratoSu); }, {{79, 50}, {14, 100}, {6, 30}}},
+      {"and up again", [&] { Premi(&d, idStratoSu); }, {{14, 100}, {79, 50}, {6, 30}}},
+      {"carbon back to the top", [&] { SelezionaRiga(&d, 2), Premi(&d, idStratoSu), Premi(&d, idStratoSu); },
+       {{6, 30}, {14, 100}, {79, 50}}},
+  };
+  for (const auto& p : passi) {
+    SCOPED_TRACE(p.passo);
+    p.fai();
+    const std::vector<Strato> visti = Visti(d);
+    ASSERT_EQ(visti.size(), p.atteso.size());
+    for (size_t k = 0; k < visti.size(); ++k) {
+      EXPECT_EQ(visti[k].z, p.atteso[k].z) << "layer " << k;
+      if (k + 1 < visti.size()) {
+        EXPECT_EQ(visti[k].nm, p.atteso[k].nm) << "layer " << k;
+      }
+    }
+    EXPECT_EQ(ApplyLayers(d.Strati().data(), static_cast<int>(d.Strati().size())), "");
+  }
+}
+
+// Every text of the layers' list fits its column, and every label of the
+// layers and tilt dialogs its own width, in both languages.
+TEST(StratiTesti, LabelsAndColumnsHoldTheirTexts) {
+  for (const char* lingua : {"it", "en"}) {
+    SCOPED_TRACE(lingua);
+    ASSERT_TRUE(AvviaCon({"--lang", lingua}));
+    VarniskFrame* frame = RiapriFinestraPrincipale();
+    ASSERT_NE(frame, nullptr);
+    StatoSalvato stato;
+    ASSERT_TRUE(ApplicaElemento(14));
+    const LayerSpec film[] = {{Element(79), 50}, {Element(14), 0}};
+    ASSERT_EQ(ApplyLayers(film, 2), "");
+    DialogoStrati d(frame);
+    d.Show();
+    PompaPer(100);
+    wxListView* lista = d.Lista();
+    for (int c = 0; c < lista->GetColumnCount(); ++c) {
+      wxListItem testata;
+      testata.SetMask(wxLIST_MASK_TEXT);
+      lista->GetColumn(c, testata);
+      std::vector<wxString> testi = {testata.GetText()};
+      for (long r = 0; r < lista->GetItemCount(); ++r) testi.push_back(lista->GetItemText(r, c));
+      for (const wxString& t : testi)
+        EXPECT_LE(lista->GetTextExtent(t).x + DialogoStrati::margineColonna, lista->GetColumnWidth(c))
+            << t.utf8_string();
+    }
+    int colonne = 0;
+    for (int c = 0; c < lista->GetColumnCount(); ++c) colonne += lista->GetColumnWidth(c);
+    EXPECT_LE(colonne, lista->GetClientSize().x) << "the columns show without scrolling";
+    for (wxDialog* dialogo : std::initializer_list<wxDialog*>{&d, new DialogoInclinazione(frame)}) {
+      dialogo->Show();
+      PompaPer(50);
+      for (wxWindow* w : dialogo->GetChildren()) {
+        if (auto* etichetta = dynamic_cast<wxStaticText*>(w)) {
+          EXPECT_LE(etichetta->GetTextExtent(etichetta->GetLabel()).x, etichetta->GetSize().x)
+              << etichetta->GetLabel().utf8_string();
+        }
+      }
+      if (dialogo != &d) dialogo->Destroy();
+    }
+  }
+  ASSERT_TRUE(AvviaCon({}));
+  RiapriFinestraPrincipale();
+}
+
+// Each material has one shade wherever it sits, and the information box
+// names each material's shade.
+TEST_F(Strati, EachMaterialHasOneShadeAndTheInformationBoxNamesIt) {
+  ASSERT_TRUE(ApplicaElemento(14));
+  const LayerSpec primo[] = {{Element(79), 50}, {Element(14), 50}, {Element(29), 0}};
+  const LayerSpec secondo[] = {{Element(29), 50}, {Element(79), 50}, {Element(14), 0}};
+  LayerShade ombre[2][3];
+  for (int p = 0; p < 2; ++p) {
+    ASSERT_EQ(ApplyLayers(p == 0 ? primo : secondo, 3), "");
+    LayerShades(0.6f, 0.6f, 0.6f, g_varnisk.experiment.layers, 14, ombre[p]);
+  }
+  const struct {
+    const char* materiale;
+    int primo, secondo;
+  } posti[] = {{"Au", 0, 1}, {"Si", 1, 2}, {"Cu", 2, 0}};
+  for (const auto& m : posti) {
+    SCOPED_TRACE(m.materiale);
+    EXPECT_EQ(ombre[0][m.primo].r, ombre[1][m.secondo].r);
+    EXPECT_EQ(ombre[0][m.primo].g, ombre[1][m.secondo].g);
+    EXPECT_EQ(ombre[0][m.primo].b, ombre[1][m.secondo].b);
+  }
+  Messaggio info;
+  wxTEST_DIALOG(InviaMenu(frame, idSysInfo), AspettaMessaggio(wxID_OK, &info));
+  wxString chiave = wxString::FromUTF8(" COLORI DEGLI STRATI NELLA VISTA:\n");
+  for (int z : {29, 79, 14})
+    chiave << "   " << DialogoStrati::NomeMateriale(Element(z)) << "   --   "
+           << wxString::FromUTF8(TintName(MaterialTint(Element(z), 0))) << "\n";
+  EXPECT_TRUE(info.testo.Contains(chiave)) << info.testo.utf8_string();
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(WindowSampleFileTest, FieldsLeftOutKeepTheSampleAndTheStartUpMaterialHasN
 
   const LayerSpec onStartUp[] = {{MaterialChoice{}, 100}, {Element(14), 0}};
   ASSERT_EQ(ApplyLayers(onStartUp, 2), "");
-  EXPECT_EQ(DescribeWindowSample(d), "layer 1: the start-up material has no name in the tables");
+  EXPECT_EQ(DescribeWindowSample(d), "strato 1: il materiale di partenza non ha un nome nelle tabelle");
 }
 
 // A bad file is refused in one line naming the file and the field, and
@@ -111,7 +111,8 @@ TEST_F(WindowSampleFileTest, BadFileNamesTheFileAndFieldAndChangesNothing) {
       {"unknown symbol", R"({"layers": [{"material": "Au", "thickness_nm": 50}, {"material": "Si"}]})",
        ": layers[0].material: 'Au'"},
       {"stack thicker than the box", R"({"layers": [{"material": "Cu", "thickness_nm": 900}, {"material": "Si"}]})",
-       ": layers: the layers but the last must end above the sample's bottom face; the last layer fills the rest"},
+       ": layers: gli strati tranne l'ultimo devono finire sopra la faccia inferiore del campione; l'ultimo strato "
+       "riempie il resto"},
       {"box made too thin for the stack", R"({"layers": [{"material": "Cu", "thickness_nm": 500}, {"material": "Si"}],
           "size_nm": [800, 400, 800]})",
        ": layers: gli strati tranne l'ultimo devono finire sopra la faccia inferiore del campione di 400 nm"},

@@ -95,13 +95,14 @@ TEST_F(WindowSampleTest, RefusedLayersOrTiltLeaveEverythingAsItWas) {
     const char* refusal;
   } cases[] = {
       {"stack thicker than the box", {{Element(29), 600}, {Element(14), 500}, {Element(6), 0}}, 0,
-       "the layers but the last must end above the sample's bottom face; the last layer fills the rest"},
+       "layers: gli strati tranne l'ultimo devono finire sopra la faccia inferiore del campione di 1000 nm; l'ultimo "
+       "strato riempie il resto"},
       {"empty thickness", {{Element(29), nan}, {Element(14), 0}}, 0,
        "layers: strato 1: lo spessore deve essere un numero positivo di nm"},
       {"zero thickness", {{Element(29), 50}, {Element(14), 0}, {Element(6), 0}}, 0,
        "layers: strato 2: lo spessore deve essere un numero positivo di nm"},
       {"start-up material below the top", {{Element(29), 50}, {MaterialChoice{}, 0}}, 0,
-       "layer 2: choose its material from the tables"},
+       "strato 2: sceglierne il materiale dalle tabelle"},
       {"tilt of 90 degrees", {}, 90, "tilt_deg: da 0 a meno di 90 gradi"},
       {"negative tilt", {}, -1, "tilt_deg: da 0 a meno di 90 gradi"},
       {"tilt not a number", {}, nan, "tilt_deg: da 0 a meno di 90 gradi"},

@@ -1,0 +1,74 @@
+#include "state/testiCondivisi.h"
+#include <iterator>
+#include <regex>
+#include <vector>
+#include <wx/translation.h>
+#include "records/experimentDescription.h"
+#include "state/lingua.h"
+
+namespace {
+// The phrases as sim/layers, records/sampleFile and the window's own checks
+// write them; the Italian is marked for the catalog.
+constexpr FraseCondivisa frasi[] = {
+    {"a sample has 1 to {} layers, not {}", wxTRANSLATE("un campione ha da 1 a {} strati, non {}")},
+    {"layer {}: the thickness must be a positive number of nm",
+     wxTRANSLATE("strato {}: lo spessore deve essere un numero positivo di nm")},
+    {"the layers but the last must end above the sample's bottom face; the last layer fills the rest",
+     wxTRANSLATE("gli strati tranne l'ultimo devono finire sopra la faccia inferiore del campione; "
+                 "l'ultimo strato riempie il resto")},
+    {"layer {}: too thin to tell its faces apart", wxTRANSLATE("strato {}: troppo sottile per distinguerne le facce")},
+    {"layer {}: its material cannot be applied", wxTRANSLATE("strato {}: il suo materiale non si può applicare")},
+    {"layer {}: a layer of a stack needs a positive density",
+     wxTRANSLATE("strato {}: uno strato di una pila deve avere una densità positiva")},
+    {"layer {}: choose its material from the tables", wxTRANSLATE("strato {}: sceglierne il materiale dalle tabelle")},
+    {"layer {}: the start-up material has no name in the tables",
+     wxTRANSLATE("strato {}: il materiale di partenza non ha un nome nelle tabelle")},
+    {": cannot be applied", wxTRANSLATE(": non si può applicare")},
+    {": no usable compound with code {}", wxTRANSLATE(": nessun composto utilizzabile con il codice {}")},
+    {": no element with that atomic number in the table",
+     wxTRANSLATE(": nessun elemento con quel numero atomico nella tabella")},
+    {": not an element symbol of the table, an atomic number or c and a compound code",
+     wxTRANSLATE(": non è un simbolo di elemento della tabella, un numero atomico né c e il codice di un composto")},
+    {": an object with \"material\" and, but for the last, \"thickness_nm\"",
+     wxTRANSLATE(": un oggetto con \"material\" e, tranne l'ultimo, \"thickness_nm\"")},
+    {": a symbol (\"Au\"), an atomic number or \"c\" and a compound code",
+     wxTRANSLATE(": un simbolo (\"Au\"), un numero atomico o \"c\" e il codice di un composto")},
+    {": a number of nm", wxTRANSLATE(": un numero di nm")},
+    {": not a field of a layer", wxTRANSLATE(": non è un campo di uno strato")},
+    {": missing", wxTRANSLATE(": manca")},
+    {": an array of layers, top first", wxTRANSLATE(": un elenco di strati, dall'alto")},
+    {": three sizes in nm, x, y, z", wxTRANSLATE(": tre dimensioni in nm, x, y, z")},
+    {": \"mott\", \"nist\" or \"rutherford\"", wxTRANSLATE(": \"mott\", \"nist\" o \"rutherford\"")},
+    {"not a sample description (a JSON object)", wxTRANSLATE("non è una descrizione di campione (un oggetto JSON)")},
+    {": not a field of a sample description", wxTRANSLATE(": non è un campo di una descrizione di campione")},
+};
+
+// The phrase as a pattern: its words as they are, each value a run without a colon.
+std::regex Modello(const std::string& frase) {
+  static const std::regex speciali(R"([.^$|()\[\]{}*+?\\])");
+  std::string r;
+  size_t da = 0;
+  for (size_t a = frase.find("{}"); a != std::string::npos; a = frase.find("{}", da)) {
+    r += std::regex_replace(frase.substr(da, a - da), speciali, R"(\$&)") + "([^:]*)";
+    da = a + 2;
+  }
+  return std::regex(r + std::regex_replace(frase.substr(da), speciali, R"(\$&)"));
+}
+}  // namespace
+
+const FraseCondivisa* FrasiCondivise(int* quante) {
+  *quante = static_cast<int>(std::size(frasi));
+  return frasi;
+}
+
+std::string NellaLingua(const std::string& inglese) {
+  std::string testo = inglese;
+  for (const FraseCondivisa& f : frasi) {
+    std::smatch m;
+    if (!std::regex_search(testo, m, Modello(f.inglese))) continue;
+    std::vector<std::string> valori;
+    for (size_t g = 1; g < m.size(); ++g) valori.push_back(m[g].str());
+    testo = m.prefix().str() + FillWords(Tr(f.italiano).utf8_string(), valori) + m.suffix().str();
+  }
+  return testo;
+}
