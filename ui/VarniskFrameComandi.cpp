@@ -58,7 +58,7 @@ wxString ChiaveColori() {
     for (int j = 0; j < k; ++j) giaDetto |= l.choice[j] == l.choice[k];
     if (giaDetto) continue;
     testo << "   " << DialogoStrati::NomeMateriale(l.choice[k]) << "   --   "
-          << Tr(TintName(MaterialTint(l.choice[k], partenza))) << "\n";
+          << Tr(TintName(MaterialTint(l.choice[k], l, partenza))) << "\n";
   }
   return testo << " ----------------------------------------------\n";
 }

@@ -23,11 +23,33 @@ constexpr float outline[3] = {0.05f, 0.05f, 0.05f};
 constexpr int compoundTints = 7;  // compounds start this far round from the elements
 }  // namespace
 
-int MaterialTint(const MaterialChoice& m, int startUpZ) {
-  const int id = m.kind == MaterialChoice::compound ? m.slot + compoundTints
-                 : m.kind == MaterialChoice::element ? m.slot
-                                                     : startUpZ;
+namespace {
+// A material's key among the stack's (compounds after every element) and the
+// tint it asks for: its atomic number's, or its compound slot's turned round.
+int MaterialKey(const MaterialChoice& m, int startUpZ) {
+  return m.kind == MaterialChoice::compound ? 1000 + m.slot : m.kind == MaterialChoice::element ? m.slot : startUpZ;
+}
+int WantedTint(int key) {
+  const int id = key >= 1000 ? key - 1000 + compoundTints : key;
   return ((id % tintCount) + tintCount) % tintCount;
+}
+}  // namespace
+
+int MaterialTint(const MaterialChoice& m, const SampleLayers& l, int startUpZ) {
+  int keys[maxLayers];
+  int n = 0;
+  for (int k = 0; k < l.count; ++k)
+    if (const int key = MaterialKey(l.choice[k], startUpZ); std::find(keys, keys + n, key) == keys + n) keys[n++] = key;
+  std::sort(keys, keys + n);
+  bool taken[tintCount] = {};
+  const int wanted = MaterialKey(m, startUpZ);
+  for (int i = 0; i < n; ++i) {
+    int t = WantedTint(keys[i]);
+    for (int step = 0; step < tintCount && taken[t]; ++step) t = (t + 1) % tintCount;
+    taken[t] = true;
+    if (keys[i] == wanted) return t;
+  }
+  return WantedTint(wanted);
 }
 
 const char* TintName(int tint) { return names[tint]; }
@@ -39,7 +61,7 @@ LayerShade TintedShade(float r, float g, float b, int tint) {
 }
 
 void LayerShades(float r, float g, float b, const SampleLayers& l, int startUpZ, LayerShade* out) {
-  for (int k = 0; k < l.count; ++k) out[k] = TintedShade(r, g, b, MaterialTint(l.choice[k], startUpZ));
+  for (int k = 0; k < l.count; ++k) out[k] = TintedShade(r, g, b, MaterialTint(l.choice[k], l, startUpZ));
 }
 
 void DrawLayers(const _Campione& box, const SampleLayers& l) {

@@ -9,10 +9,14 @@ struct LayerShade {
 #include "sim/layers.h"
 
 // Each material of a stack has one tint wherever it sits: the element's
-// atomic number or the compound's slot picks it among `tintCount`. The
-// start-up material is the element of `startUpZ` (the box's first element).
+// atomic number or the compound's slot picks it among `tintCount`. Two
+// materials of one stack never share a tint (up to twelve of them): taking
+// the stack's materials by atomic number, then compound slot, one whose tint
+// is taken takes the next free one round the circle. The order of the layers
+// changes no tint. The start-up material is the element of `startUpZ` (the
+// box's first element).
 constexpr int tintCount = 12;
-int MaterialTint(const MaterialChoice& m, int startUpZ);
+int MaterialTint(const MaterialChoice& m, const SampleLayers& layers, int startUpZ);
 // The tint's name, Italian, marked for the catalog.
 const char* TintName(int tint);
 // The sample's colour mixed with the tint.

@@ -422,8 +422,29 @@ TEST_F(Strati, EachMaterialHasOneShadeAndTheInformationBoxNamesIt) {
   wxString chiave = wxString::FromUTF8(" COLORI DEGLI STRATI NELLA VISTA:\n");
   for (int z : {29, 79, 14})
     chiave << "   " << DialogoStrati::NomeMateriale(Element(z)) << "   --   "
-           << wxString::FromUTF8(TintName(MaterialTint(Element(z), 0))) << "\n";
+           << wxString::FromUTF8(TintName(MaterialTint(Element(z), g_varnisk.experiment.layers, 0))) << "\n";
   EXPECT_TRUE(info.testo.Contains(chiave)) << info.testo.utf8_string();
+}
+
+// Materials whose own tints coincide (14, 26 and 74 are twelve apart, and the
+// compound of slot 7 asks for element 14's) still get tints of their own in
+// one stack, the same whatever the order of the layers.
+TEST(TinteStrati, TheMaterialsOfOneStackNeverShareATint) {
+  const MaterialChoice si = Element(14), fe = Element(26), w = Element(74), c7 = {MaterialChoice::compound, 7};
+  const MaterialChoice ordini[][4] = {{si, fe, w, c7}, {c7, w, fe, si}, {fe, c7, si, w}};
+  int prime[4] = {};
+  for (int o = 0; o < 3; ++o) {
+    SampleLayers l;
+    l.count = 4;
+    for (int k = 0; k < 4; ++k) l.choice[k] = ordini[o][k];
+    const MaterialChoice tutti[] = {si, fe, w, c7};
+    for (int a = 0; a < 4; ++a) {
+      const int t = MaterialTint(tutti[a], l, 0);
+      if (o == 0) prime[a] = t;
+      EXPECT_EQ(t, prime[a]) << "material " << a << " changed its tint with the order " << o;
+      for (int b = 0; b < a; ++b) EXPECT_NE(t, MaterialTint(tutti[b], l, 0)) << a << " and " << b;
+    }
+  }
 }
 
 }  // namespace
