@@ -37,7 +37,7 @@ struct MaterialChoice {
   int slot = 0;
   FormulaMaterial made;  // what a formula is made of
 
-  MaterialChoice(Kind k = asLoaded, int s = 0, const FormulaMaterial& f = {}) : kind(k), slot(s), made(f) {}
+  constexpr MaterialChoice(Kind k = asLoaded, int s = 0, const FormulaMaterial& f = {}) : kind(k), slot(s), made(f) {}
   bool operator==(const MaterialChoice&) const = default;
 };
 
