@@ -80,7 +80,7 @@ TEST(FormulaMaterial, RefusesEachBadTextWithItsReason) {
       {"Fe2C@inf", "density"},
       {"Fe2C@101", "density"},
       {"Fe2C@3@4", "density"},
-      {"HCNOAlSiSFeCoCu@1", "more than 10 elements"},
+      {"HCNOAlSiSFeCoCuAu@1", "more than 10 elements"},
       {"HCNOAlSFeCoCuAuH@1", ""},  // ten elements, H repeated: accepted
   };
   for (const auto& c : cases) {

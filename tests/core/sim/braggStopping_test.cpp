@@ -48,8 +48,9 @@ TEST(BraggStopping, TwoElementsAgainstTheLawByHand) {
   EXPECT_NEAR(mean, 0.07567432474357154, 1e-7 * 0.075);
 }
 
-// One step into the cube from above, with the given elastic model.
-double StepLoss(const _Campione& box, ElasticModel model, double& freePathCm, const BraggLayer*& used) {
+// One step into the cube from above, with the given elastic model; `used`:
+// the Bragg terms the step was given, if any (copied: the experiment ends here).
+double StepLoss(const _Campione& box, ElasticModel model, double& freePathCm, bool& given, BraggLayer& used) {
   Experiment x;
   x.sample = box;
   x.layers = SingleLayer(box);
@@ -67,7 +68,8 @@ double StepLoss(const _Campione& box, ElasticModel model, double& freePathCm, co
   caso.generatore.seed(5489u);
   Calcola c;
   Bind(c, x, caso);
-  used = c.bragg ? &c.bragg->layer[0] : nullptr;
+  given = c.bragg != nullptr;
+  if (given) used = c.bragg->layer[0];
   c.xPrecedente = 0, c.yPrecedente = 200, c.zPrecedente = 0;
   c.xAttuale = 0, c.yAttuale = 9.9, c.zAttuale = 0;
   c.energia = 10.0;
@@ -83,15 +85,16 @@ TEST(BraggStopping, EachModelsStepLosesByItsRule) {
     const bool compound = box.totaleAtomi > 1;
     for (ElasticModel model : {ElasticModel::screenedRutherford, ElasticModel::mott, ElasticModel::nist}) {
       double s = 0;
-      const BraggLayer* bragg = nullptr;
-      const double loss = StepLoss(box, model, s, bragg);
+      bool given = false;
+      BraggLayer bragg;
+      const double loss = StepLoss(box, model, s, given, bragg);
       ASSERT_GT(s, 0);
       const double mean = EnergyLossKev(box.densitaMedia, box.numeroAtomicoMedio, box.pesoAtomicoMedio, 10.0,
                                         box.potenzialeIonizzazione, s);
       const bool byElements = compound && model != ElasticModel::screenedRutherford;
-      EXPECT_EQ(bragg != nullptr, model != ElasticModel::screenedRutherford) << ElasticModelName(model);
+      EXPECT_EQ(given, model != ElasticModel::screenedRutherford) << ElasticModelName(model);
       if (byElements) {
-        EXPECT_EQ(loss, 10.0 - (10.0 - BraggLossKev(*bragg, 10.0, s))) << ElasticModelName(model);
+        EXPECT_EQ(loss, 10.0 - (10.0 - BraggLossKev(bragg, 10.0, s))) << ElasticModelName(model);
         EXPECT_GT(std::fabs(loss - mean), 1e-3 * mean) << ElasticModelName(model);
       } else {
         EXPECT_EQ(loss, 10.0 - (10.0 - mean)) << ElasticModelName(model) << " " << compound;
