@@ -70,7 +70,8 @@ TEST(Formula, BadMaterialsExitTwoWithOneLine) {
 
 // The default density is the table's, mixed by volume: 1 / sum(w_i / rho_i).
 TEST(Formula, DefaultDensityIsSaidInTheSummary) {
-  const RunResult r = RunSim(With(kRun, {"--layer", "Al=0.25+Fe=0.75", "--electrons", "0"}));
+  const RunResult r =
+      RunSim({"--data", VARNISK_SOURCE_DIR, "--layer", "Al=0.25+Fe=0.75", "--electrons", "0"});
   ASSERT_EQ(r.status, 0) << r.err;
   const double expected = 1 / (0.25 / 2.699 + 0.75 / 7.874);  // Al and Fe in ini/defAtomieDens
   EXPECT_NEAR(Json::parse(r.out)["layers"][0]["density"].get<double>(), expected, 1e-12 * expected);
