@@ -15,6 +15,9 @@ std::string BuildElasticTables(Experiment& x, const _Atomi& atoms, const _Compos
     if (fault) *fault = f;
     return f.Text();
   }
+  auto bragg = std::make_shared<BraggStopping>();
+  if (std::string bad = BuildBraggStopping(x.sample, x.layers, atoms, compounds, *bragg); !bad.empty()) return bad;
+  x.bragg = std::move(bragg);
   if (x.elastic == ElasticModel::mott) return BuildMottMaterials(x.sample, x.layers, atoms, compounds, dataDir, x.mott);
   return BuildNistMaterials(x.sample, x.layers, atoms, compounds, dataDir, x.nist);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include "records/experimentDescription.h"
+#include "sample/formulaMaterial.h"
 #include "sample/materiali.h"
 #include "sample/mottTable.h"
 #include "sample/nistTable.h"
@@ -135,24 +136,33 @@ int SmallNumber(const std::string& text) {
   return std::stoi(text);
 }
 
+int SymbolNumber(const std::string& symbol, const void*) {
+  for (int z = 1; z <= ultimoElemento; ++z)
+    if (symbol == kSymbols[z]) return z;
+  return 0;
+}
+
 // A layer's material as the runner writes it: the element's atomic number
-// (its symbol or number), 0 for a compound ("c" and its code); refused otherwise.
+// (its symbol or number), 0 for a compound ("c" and its code) or a formula
+// as the runner reads it; refused otherwise.
 int MaterialElement(const std::string& text, const std::string& path) {
   if (text.size() > 1 && text[0] == 'c' && SmallNumber(text.substr(1)) > 0) return 0;
   if (const int z = SmallNumber(text); z > 0) return z;
-  for (int z = 1; z <= ultimoElemento; ++z)
-    if (text == kSymbols[z]) return z;
-  Refuse(path, Quoted(text) + ": not an element symbol, an atomic number or c and a compound code");
+  if (const int z = SymbolNumber(text, nullptr); z > 0) return z;
+  FormulaMaterial made;
+  if (ParseFormulaMaterial(text, SymbolNumber, nullptr, made).empty()) return 0;
+  Refuse(path, Quoted(text) + ": not an element symbol, an atomic number, c and a compound code or a formula");
 }
 
-// The top material, {"element": Z} or {"compound": code}: Z, or 0 for a compound.
+// The top material, {"element": Z} or {"compound": code}: Z, or 0 for a
+// compound (code 0: a formula, which the layers spell).
 int TopElement(const Json& c, const std::string& path) {
   const std::string at = path + ".material";
   const Json& m = Member(c, path, "material");
   if (!m.is_object() || m.size() != 1) Refuse(at, "not {\"element\": Z} or {\"compound\": code}");
   const bool element = m.contains("element");
   if (!element && !m.contains("compound")) Refuse(at, "not {\"element\": Z} or {\"compound\": code}");
-  const int n = static_cast<int>(WholeIn(m.begin().value(), at + "." + m.begin().key(), 1, ultimoElemento));
+  const int n = static_cast<int>(WholeIn(m.begin().value(), at + "." + m.begin().key(), element ? 1 : 0, ultimoElemento));
   return element ? n : 0;
 }
 

@@ -62,8 +62,22 @@ std::string FindMaterial(const StartUpData& d, const std::string& text, Material
     number = d.compounds.codice[choice.slot];
     return CheckCompound(d.compounds, choice.slot, d.atoms, compounds, elements);
   }
+  if (choice.kind == MaterialChoice::formula) {
+    number = 0;  // no table's number: the material's text says what it is
+    const FormulaMaterial& f = choice.made;
+    for (int e = 0; e < f.count; ++e)
+      if (std::string bad = CheckElement(d.atoms, f.z[e], !(f.densityGcm3 > 0), elements); !bad.empty()) return bad;
+    _Campione probe;
+    if (!ComposeFormula(probe, d.atoms, f)) return Quoted(text) + ": cannot be composed from the element table";
+    return "";
+  }
   number = choice.slot;  // an element of the table: ParseMaterial found it there
   return CheckElement(d.atoms, choice.slot, true, elements);
+}
+
+Configuration::Kind KindOf(const MaterialChoice& m) {
+  if (m.kind == MaterialChoice::compound) return Configuration::compound;
+  return m.kind == MaterialChoice::formula ? Configuration::formula : Configuration::element;
 }
 
 // A box of one material, as --element, --compound or the start-up sample give it.
@@ -99,9 +113,7 @@ std::string StartUp(const SimOptions& o, StartUpData& d, ConfigurationSweep& swe
       const std::string field = o.layersIndexed ? "layers[" + std::to_string(m.layers.size()) + "].material: " : "";
       if (std::string bad = FindMaterial(d, l.material, choice, number); !bad.empty())
         return o.layersSource + ": " + field + bad;
-      if (m.layers.empty())
-        m.kind = choice.kind == MaterialChoice::compound ? Configuration::compound : Configuration::element,
-        m.number = number, m.slot = choice.slot;
+      if (m.layers.empty()) m.kind = KindOf(choice), m.number = number, m.slot = choice.slot;
       m.layers.push_back({choice, l.thicknessesNm.empty() ? 0.0 : l.thicknessesNm.front()});
     }
     materials.push_back(m);
@@ -220,6 +232,11 @@ std::string BuildExperiment(const SimOptions& o, const StartUpData& d, const Con
       return "--compound: compound " + std::to_string(c.number) + " cannot be applied";
     s.CalcolaMedie(d.atoms);
   }
+  if (c.kind == Configuration::formula) {
+    if (c.layers.empty() || !Compose(s, d.atoms, d.compounds, c.layers[0].material))
+      return "--layer: the top layer's material cannot be applied";
+    s.CalcolaMedie(d.atoms);
+  }
   double* const sizes[3] = {&s.dimX, &s.dimY, &s.dimZ};
   for (int axis = 0; axis < 3; ++axis) {
     if (!o.hasSize[axis]) continue;
@@ -243,6 +260,7 @@ std::string BuildExperiment(const SimOptions& o, const StartUpData& d, const Con
 }
 
 std::string MaterialName(const StartUpData& d, const Configuration& c) {
+  if (c.kind == Configuration::formula && !c.layers.empty()) return LayerText(d, c.layers[0].material);
   return c.kind == Configuration::compound ? CompoundName(d.compounds, c.slot)
                                            : ElementName(d.atoms, c.slot, c.number);
 }
@@ -255,6 +273,7 @@ std::string LayerText(const StartUpData& d, const MaterialChoice& m) {
 
 std::string LayerName(const StartUpData& d, const MaterialChoice& m) {
   if (m.kind == MaterialChoice::compound) return CompoundName(d.compounds, m.slot);
+  if (m.kind == MaterialChoice::formula) return MaterialText(m, d.atoms, d.compounds);
   const int z = m.kind == MaterialChoice::element ? m.slot : static_cast<int>(d.sample.numeroAtomico[0]);
   return ElementName(d.atoms, z, z);
 }

@@ -16,8 +16,8 @@
 // One configuration of a run: a material (or the start-up sample), its
 // layers, an energy and a tilt.
 struct Configuration {
-  enum Kind { startUp, element, compound } kind = startUp;  // of the top layer
-  int number = 0;  // atomic number or compound code
+  enum Kind { startUp, element, compound, formula } kind = startUp;  // of the top layer
+  int number = 0;  // atomic number or compound code; 0 for a formula
   int slot = 0;    // of the element or compound table
   bool hasEnergy = false;
   double energyKev = 0;
@@ -113,6 +113,7 @@ StackDescription StackOf(const StartUpData& data, const Configuration& c, const 
 
 // The run's name for a material, as a sweep's rows show it.
 std::string MaterialName(const StartUpData& data, const Configuration& c);
+// A formula is a compound outside the table: "compound" with the number 0.
 inline const char* MaterialKey(const Configuration& c) {
-  return c.kind == Configuration::compound ? "compound" : "element";
+  return c.kind == Configuration::compound || c.kind == Configuration::formula ? "compound" : "element";
 }

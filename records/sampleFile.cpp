@@ -1,5 +1,6 @@
 #include "records/sampleFile.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include "sample/quoted.h"
@@ -25,7 +26,7 @@ std::string Layer(const Json& v, const std::string& at, LayerDescription& layer)
     if (key == "material") {
       if (value.is_string()) layer.material = value.get<std::string>();
       else if (value.is_number_unsigned()) layer.material = std::to_string(value.get<uint64_t>());
-      else return at + ".material: a symbol (\"Au\"), an atomic number or \"c\" and a compound code";
+      else return at + ".material: a symbol (\"Au\"), an atomic number, \"c\" and a compound code or a formula";
     } else if (key == "thickness_nm") {
       if (!value.is_number()) return at + ".thickness_nm: a number of nm";
       layer.thicknessNm = value.get<double>();
@@ -153,34 +154,67 @@ std::string WriteSampleFile(const std::string& path, const ExperimentDescription
   return "";
 }
 
+namespace {
+int SymbolInTable(const std::string& symbol, const void* context) {
+  const _Atomi& atoms = *static_cast<const _Atomi*>(context);
+  for (int z = 1; z <= ultimoElemento; ++z)
+    if (atoms.numeroAtomico[z] == z && ElementName(atoms, z, z) == symbol) return z;
+  return 0;
+}
+
+void AppendNumber(std::string& s, double v) {
+  char b[32];
+  const auto r = std::to_chars(b, b + sizeof b, v);  // the shortest text that reads back to v
+  s.append(b, r.ptr);
+}
+
+std::string FormulaText(const FormulaMaterial& f, const _Atomi& atoms) {
+  std::string s;
+  for (int i = 0; i < f.count; ++i) {
+    if (f.byMass && i > 0) s += '+';
+    s += ElementName(atoms, f.z[i], f.z[i]);
+    if (f.byMass) s += '=';
+    if (f.byMass || f.amount[i] != 1) AppendNumber(s, f.amount[i]);
+  }
+  if (f.densityGcm3 > 0) s += '@', AppendNumber(s, f.densityGcm3);
+  return s;
+}
+}  // namespace
+
 std::string ParseMaterial(const std::string& text, const _Atomi& atoms, const _Composti& compounds,
                           MaterialChoice& out) {
   if (text.size() > 1 && text[0] == 'c' && !Digits(text.substr(1)).empty()) {
     const long code = std::stol(text.substr(1));
     const int slot = compounds.SlotDelCodice(code, atoms);
     if (slot < 0) return Quoted(text) + ": no usable compound with code " + text.substr(1);
-    out = {MaterialChoice::compound, slot};
+    out = {MaterialChoice::compound, slot, {}};
     return "";
   }
   if (!Digits(text).empty()) {
     const long z = std::stol(text);
     if (!NumeroAtomicoValido(static_cast<int>(z)) || atoms.numeroAtomico[z] != z)
       return Quoted(text) + ": no element with that atomic number in the table";
-    out = {MaterialChoice::element, static_cast<int>(z)};
+    out = {MaterialChoice::element, static_cast<int>(z), {}};
     return "";
   }
-  for (int z = 1; z <= ultimoElemento; ++z)
-    if (atoms.numeroAtomico[z] == z && ElementName(atoms, z, z) == text) {
-      out = {MaterialChoice::element, z};
-      return "";
-    }
-  return Quoted(text) + ": not an element symbol of the table, an atomic number or c and a compound code";
+  if (const int z = SymbolInTable(text, &atoms); z > 0) {
+    out = {MaterialChoice::element, z, {}};
+    return "";
+  }
+  FormulaMaterial made;
+  if (std::string bad = ParseFormulaMaterial(text, SymbolInTable, &atoms, made); !bad.empty())
+    return Quoted(text) + ": " + bad +
+           " (a material is an element symbol, an atomic number, c and a compound code, a formula such as Al2O3 "
+           "or mass fractions such as Al=0.241+Fe=0.759, either with @ and a density in g/cm3)";
+  out = {MaterialChoice::formula, 0, made};
+  return "";
 }
 
 std::string MaterialText(const MaterialChoice& m, const _Atomi& atoms, const _Composti& compounds) {
   switch (m.kind) {
     case MaterialChoice::element: return ElementName(atoms, m.slot, m.slot);
     case MaterialChoice::compound: return "c" + std::to_string(compounds.codice[m.slot]);
+    case MaterialChoice::formula: return FormulaText(m.made, atoms);
     case MaterialChoice::asLoaded: break;
   }
   return "";

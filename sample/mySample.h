@@ -16,12 +16,12 @@ public:
   float coloreR, coloreG, coloreB;
   double densita[maxCostituenti];
   double numeroAtomico[maxCostituenti];
-  int numeroAtomi[maxCostituenti];
+  double numeroAtomi[maxCostituenti];  // whole for a formula; atom fractions for mass fractions
   double densitaMedia;
   double pesoAtomicoMedio;
   double numeroAtomicoMedio;
   double potenzialeIonizzazione;
-  int totaleAtomi;
+  double totaleAtomi;
 
   _Campione();
   void Azzera();

@@ -12,6 +12,7 @@
 #include "sim/joyFrame.h"
 #include "sim/mottModel.h"
 #include "sim/nistModel.h"
+#include "sim/braggStopping.h"
 
 // Z^0.67 depends on the material only; keep it for as long as Z stays the same.
 double Calcola::ZPow067InMemoria(double z) {
@@ -134,7 +135,11 @@ int Calcola::CalcolaStep(int step) {
   } else {
     CercaCambioFase(step);
   }
-  energiaDopo = energia - EnergyLossKev(m.rho, m.z, m.pesoA, e, m.j, freePath);
+  // A tabulated model's material of several elements loses energy element by
+  // element (Bragg); a pure element, and screened Rutherford, by the mean atom.
+  const BraggLayer* bragg = this->bragg ? &this->bragg->layer[m.strato] : nullptr;
+  energiaDopo = energia - (bragg && bragg->count > 1 ? BraggLossKev(*bragg, e, freePath)
+                                                     : EnergyLossKev(m.rho, m.z, m.pesoA, e, m.j, freePath));
   if (energiaDopo < 0) energiaDopo = 0;
   return restaDentro ? (prima = regioneDentro) : DoveSono(false);
 }

@@ -18,6 +18,7 @@ void Bind(Calcola& c, const Experiment& x, _MtRandom& caso) {
   c.Collega(x.sample, x.layers, caso);
   c.mott = x.elastic == ElasticModel::mott ? x.mott.get() : nullptr;
   c.nist = x.elastic == ElasticModel::nist ? x.nist.get() : nullptr;
+  c.bragg = x.elastic != ElasticModel::screenedRutherford ? x.bragg.get() : nullptr;
 }
 
 void StartElectron(Calcola& c, const Experiment& x) {

@@ -7,6 +7,7 @@
 #include <string>
 #include "beam/incidentRay.h"
 #include "sample/mySample.h"
+#include "sim/braggStopping.h"
 #include "sim/layers.h"
 #include "sim/mottModel.h"
 #include "sim/myMcFunctions.h"
@@ -64,6 +65,8 @@ struct Experiment {
   ElasticModel elastic = ElasticModel::screenedRutherford;
   std::shared_ptr<const MottMaterials> mott;  // every layer's, with the Mott model only
   std::shared_ptr<const NistMaterials> nist;  // every layer's, with the NIST model only
+  // Every layer's stopping by Bragg additivity, with a tabulated model only.
+  std::shared_ptr<const BraggStopping> bragg;
 };
 
 // Tilts the sample by `tiltDeg` (see TiltedSource): the source moves, the

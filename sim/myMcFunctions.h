@@ -8,6 +8,7 @@ class _Campione;
 class _MtRandom;
 struct MottMaterials;
 struct NistMaterials;
+struct BraggStopping;
 struct Direzione;
 
 constexpr int maxFreePath = 3000;
@@ -62,6 +63,8 @@ public:
   const MottMaterials* mott = nullptr;
   // The layers' NIST materials when the NIST model scatters; null otherwise.
   const NistMaterials* nist = nullptr;
+  // The layers' Bragg stopping with a tabulated model; null for the mean atom's.
+  const BraggStopping* bragg = nullptr;
   EsitoPercorso ultimoEsito;  // the driver's report on the last electron followed
   // The layer of the last step, and after a step cut at an interface the
   // layer the electron moves into (-1 otherwise): the next step goes on

@@ -123,8 +123,8 @@ void DescribeOptions(CLI::App& app, SimOptions& o) {
   };
   CLI::Option* layer =
       app.add_option("--layer", std::move(takeLayers),
-                     "one layer of the sample, repeated top first: an element symbol (Au), atomic number (79) or "
-                     "c + compound code (c12), and for every layer but the last its thickness in nm; a list of "
+                     "one layer of the sample, repeated top first: an element symbol (Au), atomic number (79), "
+                     "c + compound code (c12), formula (Al2O3@3.98) or mass fractions (Al=0.241+Fe=0.759), and for every layer but the last its thickness in nm; a list of "
                      "thicknesses on one layer runs each (not with --element or --compound)")
           ->type_name("MATERIAL[:NM]")
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

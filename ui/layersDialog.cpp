@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "records/materialName.h"
+#include "records/sampleFile.h"
 #include "state/globali.h"
 #include "state/lingua.h"
 #include "state/raccoltaFinestra.h"
@@ -70,6 +71,8 @@ wxString DialogoStrati::NomeMateriale(MaterialChoice m) {
     case MaterialChoice::element: return wxString::FromUTF8(ElementName(Atomo, m.slot, m.slot));
     // The tables hold 8-bit characters, read as Latin-1 as the lists read them.
     case MaterialChoice::compound: return wxString(CompoundName(Composto, m.slot).c_str(), wxConvISO8859_1);
+    // A formula comes only from a sample file: shown as the file writes it.
+    case MaterialChoice::formula: return wxString::FromUTF8(MaterialText(m, Atomo, Composto));
     case MaterialChoice::asLoaded: break;
   }
   // The start-up material by its name; a composition made by hand has none.

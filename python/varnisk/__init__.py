@@ -41,7 +41,8 @@ def _material(field, value):
         return value
     if isinstance(value, (int, np.integer)) and not isinstance(value, bool) and value >= 0:
         return str(int(value))
-    raise ValueError(f'{field}: a symbol ("Au"), an atomic number or "c" and a compound code, not {value!r}')
+    raise ValueError(f'{field}: a symbol ("Au"), an atomic number, "c" and a compound code or a formula '
+                     f'("Al2O3@3.98", "Al=0.241+Fe=0.759"), not {value!r}')
 
 
 def _path(name, value):
@@ -128,8 +129,9 @@ class Experiment:
     the step limit. Arguments left as None take the start-up sample's and
     beam's values, as varnisk-sim does without the option.
 
-    material: an element symbol ("Au"), an atomic number (79) or "c" and a
-        compound code ("c12"); or layers: [(material, thickness_nm), ...,
+    material: an element symbol ("Au"), an atomic number (79), "c" and a
+        compound code ("c12"), a formula ("Al2O3@3.98") or mass fractions
+        ("Al=0.241+Fe=0.759", either with "@" and a density); or layers: [(material, thickness_nm), ...,
         (material, None)], top first, the last filling the box.
     size_nm: (x, y, z). energy_kev: the beam's energy. tilt_deg: 0 <= t < 90.
     elastic: "rutherford" (screened Rutherford, the default), "mott" or "nist".

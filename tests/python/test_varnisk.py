@@ -42,6 +42,8 @@ SAME_AS_RUNNER = [
           tilt_deg=30, elastic="nist"),
      ["--layer", "Au:50", "--layer", "c12:120.5", "--layer", "Si", "--size-x", "20000", "--size-y", "20000",
       "--size-z", "20000", "--energy", "15", "--tilt", "30", "--elastic", "nist"]),
+    (dict(layers=[("Au=0.6+Cu=0.4", 80), ("Al2O3@3.98", None)], energy_kev=15, elastic="mott"),
+     ["--layer", "Au=0.6+Cu=0.4:80", "--layer", "Al2O3@3.98", "--energy", "15", "--elastic", "mott"]),
 ]
 
 
@@ -106,6 +108,10 @@ REFUSED = [
      ["--layer", "Au:3000", "--layer", "Si", "--size-y", "2000"]),
     ("layers", dict(layers=[("Au", 5), ("Qq", None)]), ["--layer", "Au:5", "--layer", "Qq"]),
     ("layers", dict(layers=[]), None),
+    ("material", dict(material="Al2O3"), ["--layer", "Al2O3"]),
+    ("material", dict(material="Al=0.5+Fe=0.4"), ["--layer", "Al=0.5+Fe=0.4"]),
+    ("layers", dict(layers=[("Au", 5), ("Fe3Qq", None)]), ["--layer", "Au:5", "--layer", "Fe3Qq"]),
+    ("layers", dict(layers=[("Au", 5), ("Al0Fe", None)]), ["--layer", "Au:5", "--layer", "Al0Fe"]),
     ("layers", dict(layers=5), None),
     ("layers", dict(layers=[("Au", 5)] * 16 + [("Si", None)]), ["--layer", "Au:5"] * 16 + ["--layer", "Si"]),
     ("layers[1]", dict(layers=[("Au", 5), "Si"]), None),

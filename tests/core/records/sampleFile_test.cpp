@@ -162,4 +162,33 @@ TEST(SampleFile, MaterialsByNameNumberOrCode) {
   }
 }
 
+// A formula or mass fractions read into a formula choice, written back as
+// text that reads to the same choice; a symbol stays an element.
+TEST(SampleFile, MaterialsByFormulaReadBackTheSame) {
+  prova::CaricaTabelleDiProva();
+  const struct {
+    const char* text;
+    const char* written;  // MaterialText of what was read
+  } casi[] = {
+      {"Al2O3@3.95", "Al2O3@3.95"}, {"Fe3C", "Fe3C"},           {"Al=0.241+Fe=0.759", "Al=0.241+Fe=0.759"},
+      {"CoO@6.44", "CoO@6.44"},     {"O3Al2@4", "O3Al2@4"},     {"CH4CH4@0.5", "C2H8@0.5"},
+      {"Cu=1", "Cu=1"},             {"Cu1@8", "Cu@8"},
+  };
+  for (const auto& c : casi) {
+    MaterialChoice m;
+    ASSERT_EQ(ParseMaterial(c.text, Atomo, Composto, m), "") << c.text;
+    EXPECT_EQ(m.kind, MaterialChoice::formula) << c.text;
+    EXPECT_EQ(MaterialText(m, Atomo, Composto), c.written) << c.text;
+    MaterialChoice ancora;
+    ASSERT_EQ(ParseMaterial(MaterialText(m, Atomo, Composto), Atomo, Composto, ancora), "") << c.text;
+    EXPECT_EQ(ancora, m) << c.text;
+  }
+  MaterialChoice m;
+  ASSERT_EQ(ParseMaterial("Co", Atomo, Composto, m), "");
+  EXPECT_EQ(m, (MaterialChoice{MaterialChoice::element, 27}));
+  const std::string rifiuto = ParseMaterial("Al2O3", Atomo, Composto, m);
+  EXPECT_NE(rifiuto.find("'Al2O3': element 8 is a gas"), std::string::npos) << rifiuto;
+  EXPECT_EQ(m, (MaterialChoice{MaterialChoice::element, 27}));  // unchanged
+}
+
 }  // namespace
