@@ -7,8 +7,8 @@
 #include "state/lingua.h"
 
 namespace {
-// The phrases as sim/layers, records/sampleFile and the window's own checks
-// write them; the Italian is marked for the catalog.
+// The phrases as sim/layers, records/sampleFile, sample/formulaMaterial and the
+// window's own checks write them; the Italian is marked for the catalog.
 constexpr FraseCondivisa frasi[] = {
     {"a sample has 1 to {} layers, not {}", wxTRANSLATE("un campione ha da 1 a {} strati, non {}")},
     {"layer {}: the thickness must be a positive number of nm",
@@ -33,6 +33,38 @@ constexpr FraseCondivisa frasi[] = {
      wxTRANSLATE(": un oggetto con \"material\" e, tranne l'ultimo, \"thickness_nm\"")},
     {": a symbol (\"Au\"), an atomic number or \"c\" and a compound code",
      wxTRANSLATE(": un simbolo (\"Au\"), un numero atomico o \"c\" e il codice di un composto")},
+    {"\"{}\" is not an element symbol of the table",
+     wxTRANSLATE("\"{}\" non è un simbolo di elemento della tabella")},
+    {" (a material is an element symbol, an atomic number, c and a compound code, a formula such as Al2O3 or mass fractions such as Al=0.241+Fe=0.759, either with @ and a density in g/cm3)",
+     wxTRANSLATE(" (un materiale è un simbolo di elemento, un numero atomico, c e il codice di un composto, una formula come Al2O3 o frazioni in massa come Al=0.241+Fe=0.759, con o senza @ e una densità in g/cm3)")},
+    {"a part without an element symbol",
+     wxTRANSLATE("una parte senza simbolo di elemento")},
+    {"element {} is given twice",
+     wxTRANSLATE("l'elemento {} è dato due volte")},
+    {"more than {} elements",
+     wxTRANSLATE("più di {} elementi")},
+    {"\"{}\": a part is an element symbol, '=' and its mass fraction",
+     wxTRANSLATE("\"{}\": una parte è un simbolo di elemento, '=' e la sua frazione in massa")},
+    {"\"{}\": the mass fraction is not a number",
+     wxTRANSLATE("\"{}\": la frazione in massa non è un numero")},
+    {"\"{}\": a mass fraction must be positive",
+     wxTRANSLATE("\"{}\": una frazione in massa deve essere positiva")},
+    {"the mass fractions add up to {}, not 1",
+     wxTRANSLATE("le frazioni in massa sommano a {}, non a 1")},
+    {"unexpected '{}': a formula is symbols and counts",
+     wxTRANSLATE("'{}' inatteso: una formula è fatta di simboli e numeri")},
+    {"\"{}\": zero atoms",
+     wxTRANSLATE("\"{}\": zero atomi")},
+    {"more than {} atoms of one element",
+     wxTRANSLATE("più di {} atomi di un elemento")},
+    {"the density after '@' must be a number of g/cm3 above 0 and at most 100",
+     wxTRANSLATE("la densità dopo '@' deve essere un numero di g/cm3 sopra 0 e al massimo 100")},
+    {"element {} is a gas in the element table: give the material's density after '@' (g/cm3), as in Al2O3@3.98",
+     wxTRANSLATE("l'elemento {} è un gas nella tabella degli elementi: dare la densità del materiale dopo '@' (g/cm3), come in Al2O3@3.98")},
+    {"longer than {} characters",
+     wxTRANSLATE("più lungo di {} caratteri")},
+    {"an empty formula",
+     wxTRANSLATE("una formula vuota")},
     {": a number of nm", wxTRANSLATE(": un numero di nm")},
     {": not a field of a layer", wxTRANSLATE(": non è un campo di uno strato")},
     {": missing", wxTRANSLATE(": manca")},

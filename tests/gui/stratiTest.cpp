@@ -287,7 +287,7 @@ TEST_F(Strati, SampleSavedAndOpenedThroughTheMenu) {
   Messaggio m;
   wxTEST_DIALOG(InviaMenu(frame, idApriCampione), wxExpectModal<wxFileDialog>(cattivo),
                 AspettaMessaggio(wxID_OK, &m));
-  EXPECT_TRUE(m.testo.StartsWith(cattivo + wxString::FromUTF8(": layers[0].material: 'Qq': non è un simbolo")))
+  EXPECT_TRUE(m.testo.StartsWith(cattivo + wxString::FromUTF8(": layers[0].material: 'Qq': \"Qq\" non è un simbolo")))
       << m.testo;
   EXPECT_FALSE(m.testo.Contains("\n"));
   EXPECT_EQ(std::memcmp(&x.layers, &salvato.layers, sizeof x.layers), 0);
