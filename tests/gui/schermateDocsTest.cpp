@@ -27,11 +27,21 @@ void Salva(const wxImage& img, const wxString& cartella, const char* nome) {
   EXPECT_TRUE(img.SaveFile(percorso, wxBITMAP_TYPE_PNG)) << percorso.utf8_string();
 }
 
-TEST(Schermate, SelectionHelpAndLegendWindows) {
-  const char* cartella = std::getenv("VARNISK_SCHERMATE");
-  if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
-  VarniskFrame* frame = RiapriFinestraPrincipale();
-  ASSERT_NE(frame, nullptr);
+// Each picture starts from a freshly opened main window; none is taken
+// unless VARNISK_SCHERMATE names the directory to write them to.
+class Schermate : public ::testing::Test {
+protected:
+  void SetUp() override {
+    cartella = std::getenv("VARNISK_SCHERMATE");
+    if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
+    frame = RiapriFinestraPrincipale();
+    ASSERT_NE(frame, nullptr);
+  }
+  const char* cartella = nullptr;
+  VarniskFrame* frame = nullptr;
+};
+
+TEST_F(Schermate, SelectionHelpAndLegendWindows) {
 
   // A selection window with its list open and iron highlighted.
   InviaMenu(frame, idSetupSample);
@@ -69,11 +79,7 @@ TEST(Schermate, SelectionHelpAndLegendWindows) {
 }
 
 // The results window after a few hundred electrons, and the main window in English.
-TEST(Schermate, ResultsAndEnglishWindows) {
-  const char* cartella = std::getenv("VARNISK_SCHERMATE");
-  if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
-  VarniskFrame* frame = RiapriFinestraPrincipale();
-  ASSERT_NE(frame, nullptr);
+TEST_F(Schermate, ResultsAndEnglishWindows) {
   const int attesi = beam.totaleElettroni + 600;
   PompaFinche([&] { return beam.totaleElettroni >= attesi; }, 60000);
   InviaMenu(frame, idRisultati);
@@ -94,11 +100,7 @@ TEST(Schermate, ResultsAndEnglishWindows) {
 
 // The results window of a copper film on silicon with X-rays on: the
 // phi(rho z) curves with the interface marked, and the table with k.
-TEST(Schermate, ResultsWithXrays) {
-  const char* cartella = std::getenv("VARNISK_SCHERMATE");
-  if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
-  VarniskFrame* frame = RiapriFinestraPrincipale();
-  ASSERT_NE(frame, nullptr);
+TEST_F(Schermate, ResultsWithXrays) {
   StatoSalvato stato;
   ASSERT_TRUE(ApplicaElemento(14));
   for (int asse = 0; asse < 3; ++asse) ASSERT_TRUE(ApplicaDimensione(modoDimensioneX + asse, 5000));
@@ -119,11 +121,7 @@ TEST(Schermate, ResultsWithXrays) {
 }
 
 // A gold film on silicon, tilted, with a full ring; and the layers dialog.
-TEST(Schermate, FilmOnSubstrateTiltedAndLayersDialog) {
-  const char* cartella = std::getenv("VARNISK_SCHERMATE");
-  if (!cartella) GTEST_SKIP() << "VARNISK_SCHERMATE not set";
-  VarniskFrame* frame = RiapriFinestraPrincipale();
-  ASSERT_NE(frame, nullptr);
+TEST_F(Schermate, FilmOnSubstrateTiltedAndLayersDialog) {
   StatoSalvato stato;
   ASSERT_TRUE(ApplicaElemento(14));
   const LayerSpec film[] = {{{MaterialChoice::element, 79}, 100}, {{MaterialChoice::element, 14}, 0}};
