@@ -4,16 +4,7 @@
 #include "sample/materiali.h"
 #include "sim/mottShared.h"
 
-const std::array<double, mottEnergyCount - 1> mottLnEnergyStep = [] {
-  std::array<double, mottEnergyCount - 1> l{};
-  for (int i = 0; i + 1 < mottEnergyCount; ++i) {
-    // Read through volatile so that the compiler cannot fold the logarithm
-    // into a constant that might differ from the library's in the last place.
-    volatile double ratio = mottEnergiesKev[i + 1] / mottEnergiesKev[i];
-    l[i] = std::log(ratio);
-  }
-  return l;
-}();
+const std::array<double, mottEnergyCount - 1> mottLnEnergyStep = EnergyLnSteps<mottEnergyCount>(mottEnergiesKev);
 
 MottElement MottElementOf(int z, const MottTable& t) {
   MottElement el;

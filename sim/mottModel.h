@@ -35,6 +35,7 @@
 #include "sample/mottTable.h"
 #include "sample/mySample.h"
 #include "sim/MtRandom.h"
+#include "sim/energyBracket.h"
 #include "sim/freePath.h"
 #include "sim/layers.h"
 
@@ -65,20 +66,13 @@ struct MottElement {
 };
 MottElement MottElementOf(int z, const MottTable& table);
 
-struct MottBracket {
-  int i;     // the interval's lower table
-  double w;  // the weight of table i + 1
-};
+using MottBracket = EnergyBracket;
 // The interval i of an energy (see Bracket above).
-inline int MottInterval(double eKev) {
-  const double* e = mottEnergiesKev;
-  const int i = static_cast<int>(std::upper_bound(e, e + mottEnergyCount, eKev) - e) - 1;
-  return std::clamp(i, 0, mottEnergyCount - 2);
-}
+inline int MottInterval(double eKev) { return EnergyInterval(mottEnergiesKev, mottEnergyCount, eKev); }
 
 // The bracket of an energy in interval i.
 inline MottBracket MottBracketIn(double eKev, int i) {
-  return {i, std::log(eKev / mottEnergiesKev[i]) / mottLnEnergyStep[i]};
+  return EnergyBracketIn(mottEnergiesKev, mottLnEnergyStep.data(), eKev, i);
 }
 
 // The bracket of an energy within the tables' range.
@@ -86,7 +80,7 @@ inline MottBracket MottEnergyBracket(double eKev) { return MottBracketIn(eKev, M
 
 // Total cross section at the bracket's energy, A^2.
 inline double MottSigmaA2(const MottElement& el, const MottBracket& b) {
-  return el.sigmaA2[b.i] * std::exp(b.w * el.lnSigmaRatio[b.i]);
+  return SigmaAtBracket(el.sigmaA2, el.lnSigmaRatio, b);
 }
 
 // cos theta at table energy i for a uniform u in [0, 1].

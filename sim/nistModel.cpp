@@ -12,14 +12,7 @@ const std::array<double, nistEnergyCount> nistEnergiesKev = [] {
   return e;
 }();
 
-const std::array<double, nistEnergyCount - 1> nistLnEnergyStep = [] {
-  std::array<double, nistEnergyCount - 1> l{};
-  for (int i = 0; i + 1 < nistEnergyCount; ++i) {
-    volatile double ratio = nistEnergiesKev[i + 1] / nistEnergiesKev[i];
-    l[i] = std::log(ratio);
-  }
-  return l;
-}();
+const std::array<double, nistEnergyCount - 1> nistLnEnergyStep = EnergyLnSteps<nistEnergyCount>(nistEnergiesKev.data());
 
 NistElement NistElementOf(int z, const NistTable& t) {
   NistElement el;

@@ -34,6 +34,7 @@
 #include "sample/mySample.h"
 #include "sample/nistTable.h"
 #include "sim/MtRandom.h"
+#include "sim/energyBracket.h"
 #include "sim/freePath.h"
 #include "sim/layers.h"
 
@@ -59,24 +60,17 @@ struct NistElement {
 };
 NistElement NistElementOf(int z, const NistTable& table);
 
-struct NistBracket {
-  int i;     // the interval's lower table
-  double w;  // the weight of table i + 1
-};
+using NistBracket = EnergyBracket;
 // The interval i of an energy (see Bracket above).
-inline int NistInterval(double eKev) {
-  const double* e = nistEnergiesKev.data();
-  const int i = static_cast<int>(std::upper_bound(e, e + nistEnergyCount, eKev) - e) - 1;
-  return std::clamp(i, 0, nistEnergyCount - 2);
-}
+inline int NistInterval(double eKev) { return EnergyInterval(nistEnergiesKev.data(), nistEnergyCount, eKev); }
 inline NistBracket NistBracketIn(double eKev, int i) {
-  return {i, std::log(eKev / nistEnergiesKev[i]) / nistLnEnergyStep[i]};
+  return EnergyBracketIn(nistEnergiesKev.data(), nistLnEnergyStep.data(), eKev, i);
 }
 inline NistBracket NistEnergyBracket(double eKev) { return NistBracketIn(eKev, NistInterval(eKev)); }
 
 // Total cross section at the bracket's energy, A^2.
 inline double NistSigmaA2(const NistElement& el, const NistBracket& b) {
-  return el.sigmaA2[b.i] * std::exp(b.w * el.lnSigmaRatio[b.i]);
+  return SigmaAtBracket(el.sigmaA2, el.lnSigmaRatio, b);
 }
 
 // q = sin(theta / 2) at table energy i for a uniform u in [0, 1] (see Angle above).
