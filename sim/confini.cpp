@@ -4,11 +4,10 @@
 #include "sim/myMcFunctions.h"
 #include "beam/myBeam.h"
 #include "sim/joyFrame.h"
+#include "sim/scatola.h"
 
 int WoBinIch(const _Campione& s, double x, double y, double z) {
-  const bool dentro = s.xMin <= x && x <= s.xMax && s.yMin <= y && y <= s.yMax &&
-                      s.zMin <= z && z <= s.zMax && s.densitaMedia > 0;
-  return dentro ? regioneDentro : regioneFuori;
+  return s.densitaMedia > 0 && NellaScatolaChiusa(s, x, y, z) ? regioneDentro : regioneFuori;
 }
 
 int Calcola::DoveSono(bool attuale) {

@@ -18,6 +18,7 @@
 #include "sim/mottModel.h"
 #include "sim/myMcFunctions.h"
 #include "sim/nistModel.h"
+#include "sim/scatola.h"
 
 inline StepMaterial StepMaterialOf(double density, double atomicWeight, double atomicNumber, double ionisationKev,
                                    double zPow067) {
@@ -29,15 +30,6 @@ inline StepMaterial StepMaterialOf(double density, double atomicWeight, double a
           CrossSectionFactor(atomicNumber),
           AtomsFactor(density),
           LossFactorsOf(density, atomicNumber, ionisationKev)};
-}
-
-// WoBinIch's test for a sample of positive density (the closed box), and its
-// strict form (the open box), read here where the bounds are at hand.
-inline bool NellaScatolaChiusa(const _Campione& c, double x, double y, double z) {
-  return c.xMin <= x && x <= c.xMax && c.yMin <= y && y <= c.yMax && c.zMin <= z && z <= c.zMax;
-}
-inline bool NellaScatolaAperta(const _Campione& c, double x, double y, double z) {
-  return c.xMin < x && x < c.xMax && c.yMin < y && y < c.yMax && c.zMin < z && z < c.zMax;
 }
 
 // The members as the driver's state and back: inlined, so that the state
